@@ -1,0 +1,118 @@
+#pragma once
+// Recording fakes for the process-wide services, for tests. Install them with
+// engine::services::setAudio / setSettings / setClock (ScopedServices does both ways).
+
+#include <ctime>
+#include <map>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "engine/core/Services.h"
+
+namespace engine::testing {
+
+class RecordingAudio final : public AudioEngine {
+public:
+    struct Call {
+        std::string what;  // "play", "setVolume", "stop", "stopAll", "pauseAll", "resumeAll"
+        std::string path;
+        bool loop = false;
+        float volume = 0;
+        int id = -1;
+    };
+
+    int play(const std::string& path, bool loop, float volume) override {
+        const int id = nextId_++;
+        calls.push_back({"play", path, loop, volume, id});
+        return id;
+    }
+    void setVolume(int id, float volume) override { calls.push_back({"setVolume", "", false, volume, id}); }
+    void stop(int id) override { calls.push_back({"stop", "", false, 0, id}); }
+    void stopAll() override { calls.push_back({"stopAll"}); }
+    void pauseAll() override { calls.push_back({"pauseAll"}); }
+    void resumeAll() override { calls.push_back({"resumeAll"}); }
+
+    // Paths played, in order.
+    std::vector<std::string> played() const {
+        std::vector<std::string> out;
+        for (const Call& c : calls) {
+            if (c.what == "play") {
+                out.push_back(c.path);
+            }
+        }
+        return out;
+    }
+    size_t count(const std::string& what) const {
+        size_t n = 0;
+        for (const Call& c : calls) {
+            n += c.what == what ? 1 : 0;
+        }
+        return n;
+    }
+
+    std::vector<Call> calls;
+
+private:
+    int nextId_ = 1;
+};
+
+class MemorySettings final : public SettingsStore {
+public:
+    bool getBool(const std::string& key, bool fallback) override { return get(key, fallback); }
+    int getInt(const std::string& key, int fallback) override { return get(key, fallback); }
+    float getFloat(const std::string& key, float fallback) override { return get(key, fallback); }
+    void setBool(const std::string& key, bool value) override { values[key] = value; }
+    void setInt(const std::string& key, int value) override { values[key] = value; }
+    void setFloat(const std::string& key, float value) override { values[key] = value; }
+    bool has(const std::string& key) override { return values.count(key) != 0; }
+
+    std::map<std::string, std::variant<bool, int, float>> values;
+
+private:
+    template <class T>
+    T get(const std::string& key, T fallback) {
+        const auto it = values.find(key);
+        if (it == values.end()) {
+            return fallback;
+        }
+        return std::visit([](auto v) { return static_cast<T>(v); }, it->second);
+    }
+};
+
+// A clock that stands still at a chosen moment, in the local time zone.
+class FixedClock final : public Clock {
+public:
+    explicit FixedClock(std::time_t t = 0) : time(t) {}
+    std::time_t now() override { return time; }
+    // Sets the clock to noon of a local calendar day (month 0-11, like std::tm).
+    void setLocalDate(int yearsSince1900, int month, int day) {
+        std::tm tm{};
+        tm.tm_year = yearsSince1900;
+        tm.tm_mon = month;
+        tm.tm_mday = day;
+        tm.tm_hour = 12;
+        tm.tm_isdst = -1;
+        time = std::mktime(&tm);
+    }
+    std::time_t time;
+};
+
+// Installs fakes for the lifetime of a test and puts the stand-ins back afterwards.
+struct ScopedServices {
+    RecordingAudio audio;
+    MemorySettings settings;
+    FixedClock clock;
+    ScopedServices() {
+        services::setAudio(&audio);
+        services::setSettings(&settings);
+        services::setClock(&clock);
+    }
+    ~ScopedServices() {
+        services::setAudio(nullptr);
+        services::setSettings(nullptr);
+        services::setClock(nullptr);
+    }
+};
+
+}  // namespace engine::testing
