@@ -1,0 +1,43 @@
+#include "engine/core/Device.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+
+namespace engine::device {
+namespace {
+
+std::string& chosen() {
+    static std::string code;
+    return code;
+}
+
+std::string twoLetters(const char* value) {
+    if (!value || std::strlen(value) < 2) {
+        return {};
+    }
+    if (!std::isalpha(static_cast<unsigned char>(value[0])) ||
+        !std::isalpha(static_cast<unsigned char>(value[1]))) {
+        return {};  // "C", "POSIX" and the like name no language
+    }
+    return {static_cast<char>(std::tolower(static_cast<unsigned char>(value[0]))),
+            static_cast<char>(std::tolower(static_cast<unsigned char>(value[1])))};
+}
+
+}  // namespace
+
+std::string language() {
+    if (!chosen().empty()) {
+        return chosen();
+    }
+    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        if (std::string code = twoLetters(std::getenv(var)); !code.empty()) {
+            return code;
+        }
+    }
+    return "en";
+}
+
+void setLanguage(const std::string& code) { chosen() = twoLetters(code.c_str()); }
+
+}  // namespace engine::device
