@@ -21,7 +21,7 @@ public:
 
     // Called when the action starts on `target` (and again when a repeat restarts it).
     virtual void startWithTarget(Node* target);
-    // Called once when the action finishes or is stopped.
+    // Called when the action finishes or is stopped; it lets go of the target.
     virtual void stop();
     // Advances the action by dt seconds.
     virtual void step(float dt) = 0;
@@ -51,11 +51,11 @@ public:
     bool isDone() const override;
     // t in [0, 1] (eases may pass values outside it).
     virtual void update(float t) = 0;
-    float getElapsed() const { return elapsed_; }
+    float getElapsed() const { return static_cast<float>(elapsed_); }
 
 protected:
     float duration_;
-    float elapsed_ = 0;
+    double elapsed_ = 0;
     bool stepped_ = false;
 };
 

@@ -34,6 +34,7 @@ private:
         bool paused = false;
     };
     Entry* find(const Node* target) const;
+    Entry* findOrAdd(Node* target);
     void compact();
 
     std::vector<std::unique_ptr<Entry>> entries_;

@@ -71,6 +71,8 @@ private:
         Ptr<MultiTouchListener> multi;
         Ptr<KeyListener> key;
         size_t order = 0;  // arrival, breaks ties between listeners of one node
+        size_t drawIndex = 0;
+        bool removed = false;
     };
     struct Claim {
         int touchId;
@@ -78,12 +80,14 @@ private:
     };
 
     std::vector<Registration*> listenersInPriority();
+    void add(std::unique_ptr<Registration> registration);
     void prune();
 
     std::vector<std::unique_ptr<Registration>> registrations_;
     std::vector<Claim> claims_;
     std::vector<Touch> active_;  // touches that are down, for previous and start locations
     size_t arrivals_ = 0;
+    int dispatching_ = 0;
 };
 
 }  // namespace engine

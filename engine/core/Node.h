@@ -180,6 +180,7 @@ public:
     virtual void visitEnd(DrawContext& context);
 
 private:
+    friend class Director;  // marks the scene it runs as running
     void insertChild(NodePtr child, int zOrder);
     void sortChildren() const;
     void detachChild(size_t index, bool cleanup);

@@ -45,12 +45,13 @@ private:
         double elapsed = 0;
         std::function<void(float)> fn;
         bool removed = false;
-        bool fresh = true;  // scheduled during this frame: starts counting next frame
+        bool fresh = false;  // scheduled during this frame's update: starts counting next frame
     };
 
     std::vector<UpdateEntry> updates_;
     std::vector<Step> steps_;
     std::unordered_set<const Node*> paused_;
+    bool updating_ = false;
 };
 
 }  // namespace engine
