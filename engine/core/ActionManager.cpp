@@ -6,6 +6,10 @@
 
 namespace engine {
 
+// While the manager steps actions, removed actions are not destroyed: their slot is emptied and
+// they wait in the graveyard until the frame's stepping is over, so an action that removes
+// itself (or its node) never runs on freed memory.
+
 ActionManager::Entry* ActionManager::find(const Node* target) const {
     const auto it = byTarget_.find(target);
     return it == byTarget_.end() ? nullptr : it->second;
@@ -16,7 +20,7 @@ ActionManager::Entry* ActionManager::findOrAdd(Node* target) {
     if (entry && entry->alive.lock().get() != target) {
         // A node that died at this address: its entry now belongs to the new node.
         entry->alive = target->weak_from_this();
-        entry->actions.clear();
+        retire(*entry);
         entry->paused = false;
     }
     if (!entry) {
@@ -28,6 +32,28 @@ ActionManager::Entry* ActionManager::findOrAdd(Node* target) {
         entries_.push_back(std::move(fresh));
     }
     return entry;
+}
+
+void ActionManager::retire(Entry& entry) {
+    if (updating_) {
+        for (Ptr<Action>& slot : entry.actions) {
+            if (slot) {
+                Ptr<Action> action = std::move(slot);
+                if (action->getTarget()) {
+                    action->stop();
+                }
+                graveyard_.push_back(std::move(action));
+            }
+        }
+        return;
+    }
+    std::vector<Ptr<Action>> stopped;
+    stopped.swap(entry.actions);
+    for (const Ptr<Action>& action : stopped) {
+        if (action && action->getTarget()) {
+            action->stop();
+        }
+    }
 }
 
 void ActionManager::addAction(Ptr<Action> action, Node* target) {
@@ -44,18 +70,11 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     if (!entry) {
         return;
     }
-    // Detach the list first: stop() may run code that adds actions to this target again.
-    std::vector<Ptr<Action>> stopped;
-    stopped.swap(entry->actions);
-    for (const Ptr<Action>& action : stopped) {
-        if (action && action->getTarget()) {
-            action->stop();
-        }
-    }
+    retire(*entry);
     if (entry->alive.expired()) {
         entry->paused = false;  // the node is being destroyed
     }
-    if (!updating_ && entry->actions.empty()) {
+    if (!updating_) {
         compact();
     }
 }
@@ -67,14 +86,19 @@ void ActionManager::removeAction(Action* action) {
     for (const auto& entry : entries_) {
         auto& list = entry->actions;
         const auto it = std::find_if(list.begin(), list.end(), [&](const Ptr<Action>& a) { return a.get() == action; });
-        if (it != list.end()) {
-            const Ptr<Action> hold = *it;
-            list.erase(it);
-            if (hold->getTarget()) {
-                hold->stop();
-            }
-            return;
+        if (it == list.end()) {
+            continue;
         }
+        Ptr<Action> hold = std::move(*it);
+        if (updating_) {
+            graveyard_.push_back(hold);
+        } else {
+            list.erase(it);
+        }
+        if (hold->getTarget()) {
+            hold->stop();
+        }
+        return;
     }
 }
 
@@ -87,7 +111,7 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
     if (const Entry* entry = find(target)) {
         for (const Ptr<Action>& action : entry->actions) {
-            if (action->getTag() == tag) {
+            if (action && action->getTag() == tag) {
                 return action.get();
             }
         }
@@ -97,7 +121,11 @@ Action* ActionManager::getActionByTag(int tag, const Node* target) const {
 
 size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
     const Entry* entry = find(target);
-    return entry ? entry->actions.size() : 0;
+    if (!entry) {
+        return 0;
+    }
+    return static_cast<size_t>(std::count_if(entry->actions.begin(), entry->actions.end(),
+                                             [](const Ptr<Action>& a) { return a != nullptr; }));
 }
 
 void ActionManager::pauseTarget(Node* target) {
@@ -118,13 +146,7 @@ bool ActionManager::isTargetPaused(const Node* target) const {
 
 void ActionManager::clear() {
     for (const auto& entry : entries_) {
-        std::vector<Ptr<Action>> stopped;
-        stopped.swap(entry->actions);
-        for (const Ptr<Action>& action : stopped) {
-            if (action->getTarget()) {
-                action->stop();
-            }
-        }
+        retire(*entry);
     }
     entries_.clear();
     byTarget_.clear();
@@ -132,7 +154,7 @@ void ActionManager::clear() {
 
 void ActionManager::update(float dt) {
     updating_ = true;
-    // Entries added while stepping start next frame.
+    // Targets and actions added while stepping start next frame.
     const size_t count = entries_.size();
     for (size_t i = 0; i < count; ++i) {
         Entry* entry = entries_[i].get();
@@ -142,39 +164,30 @@ void ActionManager::update(float dt) {
         // Hold the node: an action may remove it from the scene, dropping its last owner.
         const NodePtr hold = entry->alive.lock();
         if (!hold) {
-            entry->actions.clear();
+            retire(*entry);
             continue;
         }
-        // Step the actions that were running when the frame began; new ones wait a frame.
-        std::vector<Action*> running;
-        running.reserve(entry->actions.size());
-        for (const Ptr<Action>& a : entry->actions) {
-            running.push_back(a.get());
-        }
-        for (Action* raw : running) {
-            auto& list = entry->actions;
-            const auto it = std::find_if(list.begin(), list.end(), [&](const Ptr<Action>& a) { return a.get() == raw; });
-            if (it == list.end()) {
-                continue;  // removed by an earlier action this frame
+        const size_t running = entry->actions.size();
+        for (size_t k = 0; k < running && k < entry->actions.size() && !entry->paused; ++k) {
+            Action* action = entry->actions[k].get();
+            if (!action) {
+                continue;  // removed earlier this frame
             }
-            const Ptr<Action> action = *it;
             action->step(dt);
-            if (action->isDone()) {
-                auto& after = entry->actions;
-                const auto done = std::find(after.begin(), after.end(), action);
-                if (done != after.end()) {
-                    after.erase(done);
-                    if (action->getTarget()) {
-                        action->stop();
-                    }
+            if (k < entry->actions.size() && entry->actions[k].get() == action && action->isDone()) {
+                Ptr<Action> done = std::move(entry->actions[k]);
+                if (done->getTarget()) {
+                    done->stop();
                 }
-            }
-            if (entry->paused) {
-                break;
+                graveyard_.push_back(std::move(done));
             }
         }
     }
     updating_ = false;
+    for (const auto& entry : entries_) {
+        std::erase(entry->actions, nullptr);
+    }
+    graveyard_.clear();
     compact();
 }
 

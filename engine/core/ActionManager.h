@@ -35,10 +35,12 @@ private:
     };
     Entry* find(const Node* target) const;
     Entry* findOrAdd(Node* target);
+    void retire(Entry& entry);  // stops and drops every action of the entry
     void compact();
 
     std::vector<std::unique_ptr<Entry>> entries_;
     std::unordered_map<const Node*, Entry*> byTarget_;
+    std::vector<Ptr<Action>> graveyard_;
     bool updating_ = false;
 };
 

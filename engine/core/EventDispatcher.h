@@ -14,6 +14,9 @@
 namespace engine {
 
 struct Touch {
+    Touch() = default;
+    Touch(int touchId, Vec2 at) : id(touchId), location(at), previousLocation(at), startLocation(at) {}
+
     int id = 0;
     Vec2 location;          // design points, y up
     Vec2 previousLocation;  // where the last event of this touch was
