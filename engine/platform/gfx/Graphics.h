@@ -1,0 +1,99 @@
+#pragma once
+// The renderer back-end: SDL's 2D renderer drawing the Director's running scene.
+//
+// Two back-ends behind one class: a window (accelerated with vsync, falling back to software)
+// and headless (SDL's software renderer drawing into an in-memory surface; no display needed).
+// A frame: clear, walk the scene into a DrawContext, submit each batch with one
+// SDL_RenderGeometry call, draw the statistics overlay when the Director asks for it, write the
+// captures the Director holds, present.
+//
+// Only engine/platform includes this header; SDL_Window is forward-declared.
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/render/DrawContext.h"
+#include "engine/render/Image.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+
+namespace engine {
+
+class Texture;
+
+struct FrameStats {
+    double fps = 0;      // frames per second, measured over the last half second or so
+    double frameMs = 0;  // CPU time of the last renderFrame (walk, submit, present)
+    int drawCalls = 0;   // SDL_RenderGeometry calls of the last frame (overlay excluded)
+    int quads = 0;       // quads of the last frame (overlay excluded)
+};
+
+class Graphics {
+public:
+    // nullptr (and a log line) when SDL cannot make the surface or renderer.
+    static std::unique_ptr<Graphics> createHeadless(int width, int height);
+    static std::unique_ptr<Graphics> createForWindow(SDL_Window* window);
+    // The one in use: the last one made that still exists, else nullptr.
+    static Graphics* current();
+
+    virtual ~Graphics();
+    Graphics(const Graphics&) = delete;
+    Graphics& operator=(const Graphics&) = delete;
+
+    Size getOutputSize() const;  // pixels
+    bool isHeadless() const { return surface_ != nullptr; }
+    void setClearColor(Color4B color) { clear_ = color; }
+
+    // Clears, walks the running scene of the Director, draws the statistics overlay when
+    // Director::isDisplayStats(), fulfils Director::takeCaptureRequests(), presents.
+    void renderFrame();
+    // The last drawn frame as a PNG file; false (and a log line) when it cannot be written.
+    bool writePng(const std::string& path);
+    // The last drawn frame's pixels.
+    bool readPixels(Image& out);
+    FrameStats getLastFrameStats() const { return stats_; }
+
+    // ----- pieces of a frame, for tests and benchmarks -----
+    // Design points to output pixels, from the Director's resolution and visible origin.
+    Affine designToPixels() const;
+    // Walks the Director's running scene into the frame's draw context.
+    const DrawContext& buildFrame();
+    // Clears the target.
+    void clear();
+    // Submits a built context, one SDL_RenderGeometry call per batch; answers the calls made.
+    int submit(const DrawContext& context);
+    // Submits the same quads one SDL_RenderCopyEx call each (the unbatched way, for
+    // comparison); answers the calls made.
+    int submitEachQuadSeparately(const DrawContext& context);
+    // Makes sure the texture is on this renderer; false when it cannot be.
+    bool upload(const Texture& texture);
+    void present();
+
+private:
+    Graphics(SDL_Window* window, SDL_Renderer* renderer, SDL_Surface* surface);
+    struct SdlTexture;
+    void* deviceTextureFor(const Texture* texture);
+    void drawStatsOverlay();
+    void fulfilCaptures();
+    bool readPixelsNow(Image& out);
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* surface_ = nullptr;  // headless target
+    uint64_t id_ = 0;
+    Color4B clear_{0, 0, 0, 255};
+    DrawContext frame_;
+    DrawContext overlay_;
+    std::shared_ptr<Texture> overlayFont_;
+    FrameStats stats_;
+    std::chrono::steady_clock::time_point fpsWindowStart_;
+    int fpsFrames_ = 0;
+    bool hasFrame_ = false;
+};
+
+}  // namespace engine

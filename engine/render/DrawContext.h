@@ -1,0 +1,115 @@
+#pragma once
+// One frame's worth of drawing: the walk of the scene graph and the batched quads it produces.
+//
+// The walk visits nodes in draw order (children with a negative z-order, then the node's own
+// draw, then the other children), multiplies the transforms down the tree, passes colour and
+// opacity down where a node cascades them, and skips invisible subtrees. Nodes add textured,
+// coloured quads in design points; the context maps them to output pixels, drops quads wholly
+// off screen and merges consecutive quads of one texture, blend mode and clip rectangle into
+// one batch (one draw call). Nothing here allocates once the arrays have grown to a scene's size.
+//
+// Sections: vertices and batches | the walk | adding quads | clipping | results
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Node.h"
+#include "engine/render/Blend.h"
+
+namespace engine {
+
+class Texture;
+
+class DrawContext {
+public:
+    // ===== vertices and batches =====
+    // Laid out like the renderer's own vertex (position, RGBA colour, texture coordinate).
+    struct Vertex {
+        float x, y;
+        uint8_t r, g, b, a;
+        float u, v;
+    };
+    // Integer pixel rectangle, origin top-left; w < 0 means "no clipping".
+    struct ClipRect {
+        int x = 0, y = 0, w = -1, h = -1;
+        bool none() const { return w < 0; }
+        bool operator==(const ClipRect&) const = default;
+    };
+    struct Batch {
+        const Texture* texture = nullptr;  // nullptr: plain coloured quads
+        BlendMode blend = BlendMode::Alpha;
+        ClipRect clip;
+        int firstVertex = 0;
+        int quadCount = 0;
+    };
+
+    // ===== the walk =====
+    // Starts a frame: `designToPixels` maps design points to output pixels (y down).
+    void begin(const Affine& designToPixels, Size outputPixels);
+    // Walks `root` and everything under it.
+    void visit(Node& root);
+    // Walks one subtree under a given parent transform and inherited colour (used by visit and
+    // by nodes that draw a subtree of their own).
+    void visitNode(Node& node, const Affine& parentWorld, const Color4F& inherited);
+
+    // ===== adding quads =====
+    // Corners and texture coordinates in the order bottom-left, bottom-right, top-right,
+    // top-left of the quad; corners in design points. A quad wholly outside the output (and the
+    // clip rectangle) is dropped; one with zero alpha too.
+    void addQuad(const Texture* texture, BlendMode blend, const Vec2 corners[4],
+                 const Vec2 uvs[4], Color4B color);
+    // The same with a colour per corner.
+    void addQuad(const Texture* texture, BlendMode blend, const Vec2 corners[4],
+                 const Vec2 uvs[4], const Color4B colors[4]);
+    // The rectangle `local` of a node's content space, through `world`, with the given corner
+    // texture coordinates.
+    void addRect(const Texture* texture, BlendMode blend, const Affine& world, const Rect& local,
+                 const Vec2 uvs[4], Color4B color);
+    // A plain coloured rectangle directly in output pixels (the statistics overlay uses it).
+    void addPixelRect(const Texture* texture, const Rect& pixels, const Vec2 uvs[4],
+                      Color4B color);
+
+    // True when the box (design points, after `world`) can be seen at all.
+    bool isVisible(const Affine& world, const Rect& local) const;
+
+    // ===== clipping =====
+    // Intersects the clip with a rectangle in design points (axis-aligned after the view).
+    void pushClip(const Rect& designRect);
+    // Draws what follows only outside the rectangle (pushClip's complement). Only whole
+    // batches can be repeated, so the subtree is drawn once per visible strip around it.
+    void pushInvertedClip(const Rect& designRect);
+    void popClip();
+
+    // ===== results =====
+    const std::vector<Vertex>& getVertices() const { return vertices_; }
+    const std::vector<Batch>& getBatches() const { return batches_; }
+    int getQuadCount() const { return static_cast<int>(vertices_.size() / 4); }
+    int getDrawCallCount() const { return static_cast<int>(batches_.size()); }
+    const Affine& getDesignToPixels() const { return view_; }
+    Size getOutputSize() const { return output_; }
+
+    static Color4B toColor4B(const Color4F& c);
+
+private:
+    struct ClipState {
+        ClipRect rect;
+        bool inverted = false;
+        Rect hole;        // pixels, for inverted clips
+        size_t firstBatch = 0;
+        ClipRect outer;
+    };
+    ClipRect currentClip() const;
+    void appendQuad(const Texture* texture, BlendMode blend, const Vertex v[4]);
+    bool quadOnScreen(const Vertex v[4]) const;
+
+    Affine view_;
+    Size output_;
+    std::vector<Vertex> vertices_;
+    std::vector<Batch> batches_;
+    std::vector<ClipState> clips_;
+    std::vector<Batch> scratch_;
+    bool forceNewBatch_ = false;
+};
+
+}  // namespace engine

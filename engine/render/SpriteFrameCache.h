@@ -1,0 +1,41 @@
+#pragma once
+// Named sprite frames, filled from sprite-sheet property lists (the XML plist that sprite
+// packers export, formats 2 and 3).
+
+#include <string>
+#include <unordered_map>
+
+#include "engine/render/SpriteFrame.h"
+
+namespace engine {
+
+class SpriteFrameCache {
+public:
+    static SpriteFrameCache& getInstance();
+
+    // The texture named in the sheet's metadata (textureFileName / realTextureFileName, beside
+    // the plist), else the .png with the plist's name. False and a log line naming the file
+    // when the sheet or its texture cannot be read; frames already known stay.
+    bool addSpriteFramesWithFile(const std::string& plist);
+    // With a texture that is already loaded.
+    bool addSpriteFramesWithFile(const std::string& plist, Ptr<Texture> texture);
+    // The same from the text of a plist (`name` is only used in log lines).
+    bool addSpriteFramesWithData(const std::string& plistText, Ptr<Texture> texture,
+                                 const std::string& name);
+
+    void addSpriteFrame(Ptr<SpriteFrame> frame, const std::string& name);
+    // nullptr and one log line for a name no loaded sheet holds.
+    Ptr<SpriteFrame> getSpriteFrameByName(const std::string& name) const;
+    // No log line.
+    bool hasFrame(const std::string& name) const;
+    size_t getFrameCount() const { return frames_.size(); }
+
+    void removeSpriteFrameByName(const std::string& name);
+    void removeAll();
+
+private:
+    SpriteFrameCache() = default;
+    std::unordered_map<std::string, Ptr<SpriteFrame>> frames_;
+};
+
+}  // namespace engine

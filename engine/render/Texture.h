@@ -1,0 +1,118 @@
+#pragma once
+// Textures and the texture cache.
+//
+// A Texture keeps its decoded pixels in memory and is uploaded to the renderer in use
+// (Graphics::current()) on the main thread, when it is made or at the latest when it is first
+// drawn; a renderer made later uploads it again from the kept pixels. The cache loads PNG files
+// synchronously or on a worker thread; asynchronous completions always run on the main thread
+// and in the order they were requested.
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+
+#include "engine/core/Math.h"
+#include "engine/core/Node.h"
+#include "engine/render/Image.h"
+
+namespace engine {
+
+namespace gfx {
+struct DeviceTexture;  // the renderer's side of a texture (engine/platform/gfx)
+}
+
+class Texture {
+public:
+    // An empty image gives nullptr (and a log line naming `key`).
+    static Ptr<Texture> create(Image image, std::string key = {});
+
+    explicit Texture(Image image, std::string key);
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    int getPixelsWide() const { return image_.width; }
+    int getPixelsHigh() const { return image_.height; }
+    // In points; points are pixels (content scale 1).
+    Size getContentSize() const {
+        return {static_cast<float>(image_.width), static_cast<float>(image_.height)};
+    }
+    // The path the cache knows it by (empty for textures made in code).
+    const std::string& getKey() const { return key_; }
+    const Image& getImage() const { return image_; }
+
+    // Replaces the pixels (labels do this when their text changes); uploaded again on next use.
+    void setImage(Image image);
+    // Linear filtering (default) or nearest-pixel sampling.
+    void setAntiAliased(bool on);
+    bool isAntiAliased() const { return antiAliased_; }
+    // Changes whenever the pixels or the sampling change.
+    uint64_t getRevision() const { return revision_; }
+
+    // Renderer bookkeeping: the uploaded copy, valid for one renderer and one revision.
+    struct DeviceSlot {
+        std::shared_ptr<gfx::DeviceTexture> texture;
+        uint64_t rendererId = 0;
+        uint64_t revision = 0;
+    };
+    DeviceSlot& deviceSlot() const { return device_; }
+
+private:
+    Image image_;
+    std::string key_;
+    bool antiAliased_ = true;
+    uint64_t revision_ = 1;
+    mutable DeviceSlot device_;
+};
+
+class TextureCache {
+public:
+    static TextureCache& getInstance();
+
+    // Loads (or finds) the PNG. Relative paths are under engine::files::resourceRoot().
+    // nullptr and a log line naming the file when it is missing or cannot be decoded.
+    Ptr<Texture> addImage(const std::string& path);
+    // Decodes on the worker thread; `done` runs on the main thread (through
+    // engine::postToMainThread), in request order, with nullptr when the file is bad.
+    void addImageAsync(const std::string& path, std::function<void(Ptr<Texture>)> done);
+    // A texture made elsewhere (a generated picture) under a key of its own.
+    void addTexture(const std::string& key, Ptr<Texture> texture);
+
+    Ptr<Texture> getTextureForKey(const std::string& path) const;
+    void removeTextureForKey(const std::string& path);
+    void removeAll();
+    size_t getTextureCount() const;
+    // Asynchronous requests not yet handed to the main thread.
+    size_t getPendingCount() const;
+
+    ~TextureCache();
+
+private:
+    TextureCache() = default;
+    struct Job {
+        std::string path;
+        std::string fullPath;
+        std::function<void(Ptr<Texture>)> done;
+    };
+    void startWorker();
+    void workerLoop();
+    static std::string fullPathOf(const std::string& path);
+
+    mutable std::mutex texturesMutex_;
+    std::unordered_map<std::string, Ptr<Texture>> textures_;
+
+    mutable std::mutex jobsMutex_;
+    std::condition_variable jobsReady_;
+    std::deque<Job> jobs_;
+    size_t inFlight_ = 0;
+    bool stopping_ = false;
+    std::thread worker_;
+};
+
+}  // namespace engine
