@@ -1,0 +1,58 @@
+#pragma once
+// The mission table and the progress of the current mission. The game layer counts on its own
+// object; the menus read the shared one. Both take the mission number from the settings.
+//
+// After the last mission (200) is done the stored number is 201: nothing counts any more, no
+// mission can be skipped, and the panel keeps showing mission 200 as done.
+
+#include "progress/Mission.h"
+#include "progress/MissionTable.h"
+
+class Missions {
+public:
+    // Loads the current mission and its progress from the settings.
+    Missions();
+    static Missions& getInstance();
+    // Reloads the shared object from the settings (tests).
+    static void resetSharedForTesting();
+
+    // The stored mission number, as the panel shows it (0-200).
+    int getMission() const;
+    // The count of the mission at the stored number.
+    int getCount() const;
+    // Progress of the current mission: seconds for a seconds mission, else the counter; the
+    // full count once every mission is done.
+    float getCounter() const;
+    // True once all 201 missions are done.
+    bool isFinished() const;
+    const Mission& getCurrent() const;
+
+    // Takes the stored number, with zero progress, when it differs from the cached one.
+    void checkMission();
+
+    void addBlueRock();
+    void addRedRock();
+    void addPlays();
+    void addMoney();
+    void addSeconds(float seconds);
+    void addHeart();
+
+    // The end-of-run check: -1 while the mission is not done, else the new mission number.
+    int isMissionDone();
+
+    // The price of skipping mission n.
+    static int skipPrice(int mission);
+    // The skip button's rule: pays the price of the stored mission from the wallet, stores the
+    // next mission with zero progress, re-checks the shared object and sends the analytics.
+    // Answers false and changes nothing when the coins do not cover the price or no mission is
+    // left. The panel animation, the sound and the input lock are the caller's.
+    static bool skipMission();
+
+private:
+    void countUnits(int type);
+    void sendDoneAnalytics(int type, int newMission);
+
+    int mission_ = 0;  // cached; 0-201
+    int counter_ = 0;
+    float timeCounter_ = 0;
+};
