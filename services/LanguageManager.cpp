@@ -1,0 +1,139 @@
+#include "services/LanguageManager.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Device.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Files.h"
+
+namespace {
+
+using Texts = std::unordered_map<std::string, std::optional<std::string>>;
+
+// Reads the members of the top-level object in file order, keeping the first of a repeated
+// name and marking values that are not strings; nested values are skipped over.
+class FlatObjectReader final : public nlohmann::json_sax<nlohmann::json> {
+public:
+    explicit FlatObjectReader(Texts& out) : out_(out) {}
+
+    bool null() override { return scalar(); }
+    bool boolean(bool) override { return scalar(); }
+    bool number_integer(number_integer_t) override { return scalar(); }
+    bool number_unsigned(number_unsigned_t) override { return scalar(); }
+    bool number_float(number_float_t, const string_t&) override { return scalar(); }
+    bool binary(binary_t&) override { return scalar(); }
+    bool string(string_t& value) override {
+        if (depth_ == 0) {
+            return notAnObject();
+        }
+        if (depth_ == 1) {
+            out_.emplace(key_, value);
+        }
+        return true;
+    }
+    bool start_object(std::size_t) override { return open(); }
+    bool end_object() override {
+        --depth_;
+        return true;
+    }
+    bool start_array(std::size_t) override {
+        if (depth_ == 0) {
+            return notAnObject();
+        }
+        return open();
+    }
+    bool end_array() override {
+        --depth_;
+        return true;
+    }
+    bool key(string_t& name) override {
+        if (depth_ == 1) {
+            key_ = name;
+        }
+        return true;
+    }
+    bool parse_error(std::size_t position, const std::string&,
+                     const nlohmann::detail::exception& e) override {
+        error_ = "byte " + std::to_string(position) + ": " + e.what();
+        return false;
+    }
+
+    const std::string& error() const { return error_; }
+
+private:
+    bool scalar() {
+        if (depth_ == 0) {
+            return notAnObject();
+        }
+        if (depth_ == 1) {
+            out_.emplace(key_, std::nullopt);
+        }
+        return true;
+    }
+    bool open() {
+        if (depth_ == 1) {
+            out_.emplace(key_, std::nullopt);
+        }
+        ++depth_;
+        return true;
+    }
+    bool notAnObject() {
+        error_ = "the document is not one object of texts";
+        return false;
+    }
+
+    Texts& out_;
+    int depth_ = 0;
+    std::string key_;
+    std::string error_;
+};
+
+}  // namespace
+
+LanguageManager::LanguageManager() {
+    const std::string file = fileForLanguage(engine::device::language());
+    if (const auto text = engine::files::readResource(file)) {
+        loadFromText(*text, file);
+    } else {
+        engine::log("language: %s cannot be read; every text will be empty", file.c_str());
+    }
+}
+
+LanguageManager& LanguageManager::getInstance() {
+    static LanguageManager instance;
+    return instance;
+}
+
+void LanguageManager::resetForTesting() { getInstance() = LanguageManager(); }
+
+std::string LanguageManager::fileForLanguage(const std::string& code) {
+    return code == "ru" ? "Languages/ru.json" : "Languages/en.json";
+}
+
+bool LanguageManager::loadFromText(const std::string& json, const std::string& source) {
+    texts_.clear();
+    reported_.clear();
+    FlatObjectReader reader(texts_);
+    if (!nlohmann::json::sax_parse(json, &reader) || !reader.error().empty()) {
+        engine::log("language: %s is not a valid language file (%s); every text will be empty",
+                    source.c_str(), reader.error().c_str());
+        texts_.clear();
+        return false;
+    }
+    return true;
+}
+
+std::string LanguageManager::getStringForKey(const std::string& key) {
+    const auto it = texts_.find(key);
+    if (it != texts_.end() && it->second) {
+        return *it->second;
+    }
+    if (reported_.insert(key).second) {
+        engine::log(it == texts_.end() ? "language: no text for \"%s\""
+                                       : "language: the text of \"%s\" is not a string",
+                    key.c_str());
+    }
+    return {};
+}
+
+bool LanguageManager::isEn() const { return engine::device::language() == "en"; }
