@@ -1,0 +1,126 @@
+#include "engine/widgets/Menu.h"
+
+#include "engine/core/Director.h"
+#include "engine/widgets/WidgetTouch.h"
+
+namespace engine {
+
+Ptr<Menu> Menu::create() { return std::make_shared<Menu>(); }
+
+Ptr<Menu> Menu::create(const std::vector<Ptr<MenuItem>>& items) {
+    auto menu = create();
+    for (const auto& item : items) {
+        menu->addItem(item);
+    }
+    return menu;
+}
+
+Menu::Menu() {
+    setContentSize(Director::getInstance().getDesignResolution());
+    setCascadeOpacityEnabled(true);
+}
+
+void Menu::setEnabled(bool enabled) {
+    enabled_ = enabled;
+    if (!enabled) {
+        release();
+    }
+}
+
+void Menu::onEnter() {
+    Node::onEnter();
+    if (listening_) {
+        return;
+    }
+    auto listener = std::make_shared<TouchListener>();
+    listener->swallowTouches = true;
+    listener->onTouchBegan = [this](Touch& t) { return touchBegan(t); };
+    listener->onTouchMoved = [this](Touch& t) { touchMoved(t); };
+    listener->onTouchEnded = [this](Touch& t) { touchEnded(t); };
+    listener->onTouchCancelled = [this](Touch& t) { touchCancelled(t); };
+    Director::getInstance().getEventDispatcher().addListener(listener, this);
+    listening_ = true;
+}
+
+void Menu::cleanup() {
+    Node::cleanup();  // drops the listener
+    listening_ = false;
+    release();
+}
+
+MenuItem* Menu::getItemAt(Vec2 worldPoint) const {
+    const auto& children = getChildren();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        auto* item = dynamic_cast<MenuItem*>(it->get());
+        if (item && item->isEnabled() && widgets::isTouchable(*item, worldPoint)) {
+            return item;
+        }
+    }
+    return nullptr;
+}
+
+bool Menu::touchBegan(Touch& touch) {
+    if (!enabled_ || touchId_ >= 0 || !widgets::isShownOnScreen(*this)) {
+        return false;
+    }
+    MenuItem* item = getItemAt(touch.location);
+    if (!item) {
+        return false;
+    }
+    touchId_ = touch.id;
+    pressed_ = item->weak_from_this();
+    item->selected();
+    return true;
+}
+
+void Menu::touchMoved(Touch& touch) {
+    if (touch.id != touchId_) {
+        return;
+    }
+    const auto pressed = std::dynamic_pointer_cast<MenuItem>(pressed_.lock());
+    if (!pressed) {
+        return;
+    }
+    // The item looks pressed only while the finger is on it.
+    const bool onIt = getItemAt(touch.location) == pressed.get();
+    if (onIt && !pressed->isSelected()) {
+        pressed->selected();
+    } else if (!onIt && pressed->isSelected()) {
+        pressed->unselected();
+    }
+}
+
+void Menu::touchEnded(Touch& touch) {
+    if (touch.id != touchId_) {
+        return;
+    }
+    const auto pressed = std::dynamic_pointer_cast<MenuItem>(pressed_.lock());
+    touchId_ = -1;
+    pressed_.reset();
+    if (!pressed) {
+        return;
+    }
+    pressed->unselected();
+    const bool endedOnIt = enabled_ && widgets::isShownOnScreen(*this) &&
+                           pressed->getParent() == this &&
+                           getItemAt(touch.location) == pressed.get();
+    if (endedOnIt) {
+        pressed->activate();
+    }
+}
+
+void Menu::touchCancelled(Touch& touch) {
+    if (touch.id == touchId_) {
+        release();
+    }
+}
+
+void Menu::release() {
+    if (const auto pressed = std::dynamic_pointer_cast<MenuItem>(pressed_.lock())) {
+        pressed->unselected();
+    }
+    pressed_.reset();
+    touchId_ = -1;
+}
+
+}  // namespace engine
