@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
-#include <set>
 
 #include "engine/core/Log.h"
 #include "engine/core/Services.h"
@@ -20,17 +19,13 @@ using namespace storage_keys;
 
 engine::SettingsStore& settings() { return engine::services::settings(); }
 
-// A value outside [lo, hi] becomes the nearest end; logged once per key.
+// A value outside [lo, hi] becomes the nearest end, with a log line.
 int clampRead(const char* key, int value, int lo, int hi) {
     if (value >= lo && value <= hi) {
         return value;
     }
-    static std::set<std::string> reported;
     const int safe = std::clamp(value, lo, hi);
-    if (reported.insert(key).second) {
-        engine::log("storage: \"%s\" holds %d, outside %d..%d; using %d", key, value, lo, hi,
-                    safe);
-    }
+    engine::log("storage: \"%s\" holds %d, outside %d..%d; using %d", key, value, lo, hi, safe);
     return safe;
 }
 
@@ -38,11 +33,8 @@ float nonNegativeRead(const char* key, float value) {
     if (std::isfinite(value) && value >= 0) {
         return value;
     }
-    static std::set<std::string> reported;
-    if (reported.insert(key).second) {
-        engine::log("storage: \"%s\" holds %g, not a count of seconds; using 0", key,
-                    static_cast<double>(value));
-    }
+    engine::log("storage: \"%s\" holds %g, not a count of seconds; using 0", key,
+                static_cast<double>(value));
     return 0;
 }
 
@@ -158,12 +150,8 @@ int Storage::getFreakAccessory() {
     }
     // Past the roster the safe reading is "no accessory"; below it, the first hero.
     const int safe = value < 0 ? 0 : kNoAccessory;
-    static bool reported = false;
-    if (!reported) {
-        reported = true;
-        engine::log("storage: \"%s\" holds %d, neither a roster index nor %d; using %d",
-                    kFreakAccessory, value, kNoAccessory, safe);
-    }
+    engine::log("storage: \"%s\" holds %d, neither a roster index nor %d; using %d",
+                kFreakAccessory, value, kNoAccessory, safe);
     return safe;
 }
 
