@@ -29,9 +29,9 @@ public:
     }
     void setVolume(int id, float volume) override { calls.push_back({"setVolume", "", false, volume, id}); }
     void stop(int id) override { calls.push_back({"stop", "", false, 0, id}); }
-    void stopAll() override { calls.push_back({"stopAll"}); }
-    void pauseAll() override { calls.push_back({"pauseAll"}); }
-    void resumeAll() override { calls.push_back({"resumeAll"}); }
+    void stopAll() override { calls.push_back({"stopAll", "", false, 0, -1}); }
+    void pauseAll() override { calls.push_back({"pauseAll", "", false, 0, -1}); }
+    void resumeAll() override { calls.push_back({"resumeAll", "", false, 0, -1}); }
 
     // Paths played, in order.
     std::vector<std::string> played() const {

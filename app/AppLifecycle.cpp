@@ -1,0 +1,46 @@
+#include "app/AppLifecycle.h"
+
+#include "engine/core/Director.h"
+#include "engine/core/Services.h"
+#include "game/Game.h"
+#include "progress/Storage.h"
+#include "services/PlatformServices.h"
+
+using namespace engine;
+
+SurfaceAttributes AppLifecycle::surfaceAttributes() {
+    SurfaceAttributes attributes;
+    attributes.red = attributes.green = attributes.blue = attributes.alpha = 8;
+    attributes.depth = 24;
+    attributes.stencil = 8;
+    return attributes;
+}
+
+bool AppLifecycle::applicationDidFinishLaunching() {
+    Director& director = Director::getInstance();
+    if (!director.hasView()) {
+        director.createView("My Game");
+    }
+    director.setDisplayStats(true);
+    director.setAnimationInterval(1.0 / 60);
+    director.setContentScaleFactor(1.0f);
+    director.setDesignResolution({1536, 2048});
+    director.runWithScene(Game::createScene());
+    return true;
+}
+
+void AppLifecycle::applicationDidEnterBackground() {
+    Director::getInstance().stopAnimation();
+    Storage::getInstance().addSessionTime(Game::sessionTime);
+    PlatformServices& platform = PlatformServices::getInstance();
+    platform.flurryLogEventWithParameters("GamesInSession", {{"Games", Game::games}});
+    platform.gaSendEvent("Game", "SessionParameters", "Games", Game::games);
+    services::audio().pauseAll();
+}
+
+void AppLifecycle::applicationWillEnterForeground() {
+    Director::getInstance().startAnimation();
+    Game::sessionTime = 0;
+    Game::games = 0;
+    services::audio().resumeAll();
+}

@@ -1,0 +1,286 @@
+// The scene, the layer's initialisation, the loading of the sprite sheets and the set-up that
+// runs once the last sheet is in memory.
+#include <array>
+
+#include "city/City.h"
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Services.h"
+#include "engine/render/Animation.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "game/Game.h"
+#include "hero/Hero.h"
+#include "progress/Missions.h"
+#include "progress/Roster.h"
+#include "progress/Storage.h"
+#include "progress/Wallet.h"
+#include "services/PlatformServices.h"
+#include "services/SoundManager.h"
+#include "ui/UIManager.h"
+
+using namespace engine;
+
+int Game::games = 0;
+float Game::sessionTime = 0;
+
+namespace {
+
+struct Sheet {
+    const char* texture;
+    const char* plist;
+};
+// Loaded in this order; the set-up runs when the last one arrives.
+constexpr std::array<Sheet, 10> kSheets = {{
+    {"Parts/Parts1.png", "Parts/Parts1.plist"},
+    {"Parts/Parts2.png", "Parts/Parts2.plist"},
+    {"Parts/Parts3.png", "Parts/Parts3.plist"},
+    {"Close/GrayClose1.png", "Close/GrayClose1.plist"},
+    {"Close/GrayClose2.png", "Close/GrayClose2.plist"},
+    {"Close/YellowClose.png", "Close/YellowClose.plist"},
+    {"City/GameObjects2.png", "City/GameObjects2.plist"},
+    {"MainMenu/MainMenu.png", "MainMenu/MainMenu.plist"},
+    {"MarketWindow/PopUP.png", "MarketWindow/PopUP.plist"},
+    {"GameObjects/GameObjects.png", "GameObjects/GameObjects.plist"},
+}};
+constexpr const char* kLastSheet = "GameObjects/GameObjects.plist";
+constexpr int kCloudCount = 7;
+constexpr int kHeroTagBase = 100;
+
+}  // namespace
+
+// ===== scene =====
+
+Ptr<Scene> Game::createScene() {
+    auto scene = Scene::create();
+    auto layer = std::make_shared<Game>();
+    if (layer->init()) {
+        scene->addChild(layer);
+    } else {
+        engine::log("game: the game layer could not be initialised");
+    }
+    return scene;
+}
+
+Game::Game() = default;
+
+Game::~Game() {
+    for (int id : walletListeners) {
+        Wallet::getInstance().removeListener(id);
+    }
+}
+
+bool Game::init() {
+    if (!Layer::init()) {
+        return false;
+    }
+    uiManager = std::make_unique<UIManager>(this, heroes);
+    uiManager->initSplashScreen();
+    scheduleOnce([this](float dt) { loadResources(dt); }, 0, "loadResources");
+    return true;
+}
+
+// ===== loading =====
+
+void Game::loadResources(float) {
+    Wallet& wallet = Wallet::getInstance();
+    walletListeners.push_back(wallet.addGoodBalanceListener(
+        [this](const std::string& item, int balance, int added) { onGoodBalanceChanged(item, balance, added); }));
+    walletListeners.push_back(wallet.addCurrencyBalanceListener(
+        [this](const std::string& item, int balance, int added) { onCurrencyBalanceChanged(item, balance, added); }));
+
+    visibleSize = Director::getInstance().getVisibleSize();
+    visibleOrigin = Director::getInstance().getVisibleOrigin();
+
+    // The layer outlives every request: it lives as long as the application.
+    for (const Sheet& sheet : kSheets) {
+        const std::string plist = sheet.plist;
+        TextureCache::getInstance().addImageAsync(sheet.texture,
+                                                  [this, plist](Ptr<Texture> texture) { loaded(texture, plist); });
+    }
+}
+
+void Game::loaded(Ptr<Texture> texture, const std::string& sheet) {
+    if (texture) {
+        SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet, texture);
+    } else {
+        engine::log("game: the texture of %s did not load; its frames are missing", sheet.c_str());
+    }
+    if (sheet != kLastSheet || setUp) {
+        return;
+    }
+    runSetUp();
+}
+
+void Game::runSetUp() {
+    setUp = true;
+
+    // 1-2. City and missions.
+    city = std::make_unique<City>(this);
+    inputEnabled = true;
+    missions = std::make_unique<Missions>();
+    tutorialNoPause = false;
+    attackEnabled = true;
+    quitArmed = false;
+    continued = false;
+
+    // 3. Every shot's and the super power's particle trail go into one batch.
+    particleBatch = ParticleBatchNode::create("Gameplay/particle_texture.png", 500);
+    if (particleBatch) {
+        addChild(particleBatch, 0);
+    }
+
+    // 4-5. The line-up, in roster order.
+    Hero::currentSkin = Storage::getInstance().getLastScrollerPosition();
+    lives = 3;
+    for (int i = 0; i < kRosterSize; ++i) {
+        heroes.push_back(std::make_shared<Hero>(this, rosterName(i), i));
+    }
+
+    // 6. The basic hero is always owned.
+    Wallet& wallet = Wallet::getInstance();
+    if (wallet.getItemBalance(rosterItemId(kFirstFreeHero)) == 0) {
+        wallet.giveItem(rosterItemId(kFirstFreeHero), 1);
+    }
+
+    // 7. Menus.
+    buildMenus();
+
+    // 8. The custom hero, when the player has one.
+    if (services::settings().getBool(storage_keys::kFreakIsUsed, false)) {
+        insertCustomHero();
+    }
+    if (Hero::currentSkin < 0 || Hero::currentSkin >= static_cast<int>(heroes.size())) {
+        engine::log("game: stored line-up position %d is outside the line-up, using the basic hero",
+                    Hero::currentSkin);
+        Hero::currentSkin = kFirstFreeHero;
+    }
+
+    // 9-13.
+    layOutCarousel();
+    setPowers();
+    createClouds();
+
+    PlatformServices& platform = PlatformServices::getInstance();
+    if (!platform.playGamesIsSignedIn()) {
+        platform.playGamesSignIn();
+    }
+
+    auto touches = std::make_shared<MultiTouchListener>();
+    touches->onTouchesBegan = [this](const std::vector<Touch*>& t) { onTouchesBegan(t); };
+    touches->onTouchesMoved = [this](const std::vector<Touch*>& t) { onTouchesMoved(t); };
+    touches->onTouchesEnded = [this](const std::vector<Touch*>& t) { onTouchesEnded(t); };
+    Director::getInstance().getEventDispatcher().addListener(touches, this);
+    auto keys = std::make_shared<KeyListener>();
+    keys->onKeyReleased = [this](KeyCode key) { onKeyReleased(key); };
+    Director::getInstance().getEventDispatcher().addListener(keys, this);
+    scheduleUpdate();
+}
+
+void Game::buildMenus() { uiManager->removeSplashScreen(); }
+
+void Game::insertCustomHero() {
+    auto custom = std::make_shared<Hero>(this, rosterName(kFirstFreeHero), kFirstFreeHero);
+    heroes.insert(heroes.begin() + kFirstFreeHero, custom);
+    for (size_t slot = 0; slot < heroes.size(); ++slot) {
+        heroes[slot]->setScaleHero(1);
+        heroes[slot]->setTag(static_cast<int>(slot));
+    }
+
+    // Stored parts are roster indices; one outside the roster falls back to the basic hero.
+    Storage& storage = Storage::getInstance();
+    const int bodyIndex = storage.getFreakBody();
+    const int headIndex = storage.getFreakHead();
+    const int handsIndex = storage.getFreakHands();
+    const int pantsIndex = storage.getFreakPants();
+    const int accessoryIndex = storage.getFreakAccessory();
+    custom->setBody(rosterName(bodyIndex));
+    custom->setHead(rosterName(headIndex));
+    custom->setHands(rosterName(handsIndex), handsIndex);
+    custom->setPants(rosterName(pantsIndex), pantsIndex, bodyIndex);
+    if (accessoryIndex == kNoAccessory || !isRosterIndex(accessoryIndex) ||
+        !hasAccessory(partLayout(accessoryIndex))) {
+        custom->setAccessories(rosterName(kFirstFreeHero), kNoAccessory);
+    } else {
+        custom->setAccessories(rosterName(accessoryIndex), accessoryIndex);
+    }
+}
+
+void Game::layOutCarousel() {
+    const float ox = visibleOrigin.x, oy = visibleOrigin.y, w = visibleSize.width;
+    for (size_t slot = 0; slot < heroes.size(); ++slot) {
+        const float x = ox + w * 0.5f * (static_cast<float>(slot) - static_cast<float>(Hero::currentSkin) + 1);
+        heroes[slot]->setPositionXY(x, oy + 500);
+        heroes[slot]->setZorder(false);
+    }
+    Hero& current = *heroes[static_cast<size_t>(Hero::currentSkin)];
+    current.setScaleHero(2);
+    current.setPositionXY(ox + w * 0.5f, oy + 375);
+    current.setZorder(true);
+}
+
+void Game::createClouds() {
+    Random& random = services::random();
+    const float w = visibleSize.width, h = visibleSize.height;
+    for (int i = 0; i < kCloudCount; ++i) {
+        const uint32_t pick = random.next32() % 3;
+        const char* frame = pick == 1 ? "Cloud2.png" : pick == 2 ? "Cloud3.png" : "Cloud1.png";
+        auto cloud = Sprite::createWithSpriteFrameName(frame);
+        if (!cloud) {
+            cloud = Sprite::create();
+        }
+        const bool right = random.bit();
+        const int speed = right ? static_cast<int>(random.bit()) + 1 : ~static_cast<int>(random.bit());
+        const float r = random.uniform01();
+        cloud->setTag(speed);
+        cloud->setPositionX(speed > 0 ? r * 2 * w - w : r * 2 * w + w);
+        cloud->setPositionY(h * (0.3f + 0.6f * random.uniform01()));
+        addChild(cloud, -1);
+        clouds.push_back(cloud);
+    }
+}
+
+// ===== re-opening input =====
+
+void Game::waitPlay(float) {
+    uiManager->menuInputEnabled = true;
+    uiManager->gameTouchEnabled = true;
+    inputEnabled = true;
+    quitArmed = false;
+    if (Node* quit = getChildByName("QuitPopUp")) {
+        quit->setPosition(visibleOrigin.x + visibleSize.width * 0.5f, visibleOrigin.y - visibleSize.height * 0.25f);
+    }
+}
+
+// ===== wallet notifications =====
+
+void Game::onGoodBalanceChanged(const std::string& itemId, int balance, int) {
+    const int index = rosterIndexOfItem(itemId);
+    if (index < 0 || balance <= 0 || heroes.empty()) {
+        return;
+    }
+    // The figure of the hero that was just given: normally the selected one.
+    const std::string heroName = rosterName(index);
+    Hero* figure = nullptr;
+    if (Hero::currentSkin >= 0 && Hero::currentSkin < static_cast<int>(heroes.size()) &&
+        heroes[static_cast<size_t>(Hero::currentSkin)]->getName() == heroName) {
+        figure = heroes[static_cast<size_t>(Hero::currentSkin)].get();
+    }
+    for (size_t slot = 0; !figure && slot < heroes.size(); ++slot) {
+        if (heroes[slot]->getName() == heroName && !heroes[slot]->getOpen()) {
+            figure = heroes[slot].get();
+        }
+    }
+    if (figure && !figure->getOpen()) {
+        figure->initHero();
+        figure->setPositionXY(visibleOrigin.x + 0.5f * visibleSize.width, visibleOrigin.y + 375);
+    }
+    inputEnabled = false;
+    unschedule("waitPlay");
+    scheduleOnce([this](float dt) { waitPlay(dt); }, 0.5f, "waitPlay");
+    if (Hero::currentSkin != kFirstFreeHero) {
+        SoundManager::getInstance().playBuyHero();
+    }
+}
+
+void Game::onCurrencyBalanceChanged(const std::string&, int, int) {}

@@ -1,0 +1,62 @@
+// The picture shown while the sprite sheets load: a full-screen splash, a row of animated dots
+// and a "loading" caption. It loads what it needs by itself.
+#include <cstdio>
+
+#include "engine/core/Action.h"
+#include "engine/core/Log.h"
+#include "engine/render/Animation.h"
+#include "engine/render/Label.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/Texture.h"
+#include "services/LanguageManager.h"
+#include "ui/UIManager.h"
+
+using namespace engine;
+
+namespace {
+constexpr int kDotFrames = 15;
+constexpr float kDotDelay = 0.05f;
+}  // namespace
+
+void UIManager::initSplashScreen() {
+    const float ox = visibleOrigin.x, oy = visibleOrigin.y, vw = visibleSize.width, vh = visibleSize.height;
+
+    auto splash = Sprite::create("MainMenu/SplashScreen.png");
+    if (!splash) {
+        splash = Sprite::create();
+    }
+    splash->setPosition(ox + vw / 2, oy + vh / 2);
+    hostLayer->addChild(splash, 10, "splashScreen");
+
+    SpriteFrameCache::getInstance().addSpriteFramesWithFile("MainMenu/Dots.plist",
+                                                            TextureCache::getInstance().addImage("MainMenu/Dots.png"));
+    auto dots = Sprite::createWithSpriteFrameName("Dot0001.png");
+    if (!dots) {
+        dots = Sprite::create();
+    }
+    // The dots keep their height from the bottom of the design area, not of the visible part.
+    dots->setPosition(ox + vw / 2, 0.15f * vh);
+    hostLayer->addChild(dots, 11, "dots");
+    std::vector<std::string> frames;
+    for (int i = 1; i <= kDotFrames; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "Dot00%02d.png", i);
+        frames.emplace_back(name);
+    }
+    dots->runAction(repeatForever(animate(Animation::createWithFrameNames(frames, kDotDelay))));
+
+    auto caption = Label::createWithTTF(LanguageManager::getInstance().getStringForKey("Loading"),
+                                        "fonts/Comfortaa-Bold.ttf", 55);
+    if (caption) {
+        caption->setTextColor({0, 0, 0, 255});
+        caption->setPosition(ox + vw / 2, dots->getPositionY() + 0.65f * caption->getContentSize().height + oy);
+        hostLayer->addChild(caption, 11, "loading");
+    }
+}
+
+void UIManager::removeSplashScreen() {
+    for (const char* name : {"splashScreen", "dots", "loading"}) {
+        hostLayer->removeChildByName(name, true);
+    }
+}
