@@ -36,10 +36,16 @@ public:
     void visitEnd(DrawContext& context) override;
 
 private:
+    Rect opaqueBox(const Node& stencil) const;
+
     NodePtr stencil_;
     float alphaThreshold_ = 1;
     bool inverted_ = false;
     bool pushed_ = false;
+    // The last opaque box worked out for a sprite stencil, kept while frame and threshold stay.
+    mutable const void* cachedFrame_ = nullptr;
+    mutable float cachedThreshold_ = -1;
+    mutable Rect cachedBox_;
 };
 
 }  // namespace engine

@@ -1,0 +1,507 @@
+// The SDL renderer back-end.
+//
+// Sections: device textures | creation | a frame | submitting batches | pixels and captures |
+//           statistics overlay
+
+#include "engine/platform/gfx/Graphics.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <filesystem>
+
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
+#include "engine/platform/gfx/ImageCodec.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+// ===== device textures =====
+
+namespace gfx {
+// An SDL texture that knows whether its renderer still exists: the renderer frees its
+// textures when it is destroyed, so a texture that outlives it must not free itself again.
+struct DeviceTexture {
+    SDL_Texture* texture = nullptr;
+    std::weak_ptr<SDL_Renderer*> renderer;
+    int width = 0;
+    int height = 0;
+    ~DeviceTexture() {
+        if (texture && !renderer.expired()) {
+            SDL_DestroyTexture(texture);
+        }
+    }
+};
+}  // namespace gfx
+
+namespace {
+
+static_assert(sizeof(DrawContext::Vertex) == sizeof(SDL_Vertex));
+static_assert(offsetof(DrawContext::Vertex, x) == offsetof(SDL_Vertex, position));
+static_assert(offsetof(DrawContext::Vertex, r) == offsetof(SDL_Vertex, color));
+static_assert(offsetof(DrawContext::Vertex, u) == offsetof(SDL_Vertex, tex_coord));
+
+Graphics* currentGraphics = nullptr;
+uint64_t nextRendererId = 1;
+
+SDL_BlendMode toSdl(BlendMode mode) {
+    switch (mode) {
+        case BlendMode::Additive:
+            return SDL_BLENDMODE_ADD;
+        case BlendMode::Multiply:
+            return SDL_BLENDMODE_MOD;
+        case BlendMode::Opaque:
+            return SDL_BLENDMODE_NONE;
+        case BlendMode::Alpha:
+        default:
+            return SDL_BLENDMODE_BLEND;
+    }
+}
+
+// Renderer-alive tokens, one per Graphics, kept beside it (the header stays SDL-free of them).
+std::shared_ptr<SDL_Renderer*>& aliveToken(uint64_t id) {
+    static std::vector<std::pair<uint64_t, std::shared_ptr<SDL_Renderer*>>> tokens;
+    for (auto& [key, token] : tokens) {
+        if (key == id) {
+            return token;
+        }
+    }
+    tokens.emplace_back(id, nullptr);
+    return tokens.back().second;
+}
+
+// Indices of `quads` quads: (0 1 2) (2 3 0) for each group of four vertices.
+const std::vector<int>& quadIndices(int quads) {
+    static std::vector<int> indices;
+    const size_t needed = static_cast<size_t>(quads) * 6;
+    if (indices.size() < needed) {
+        size_t have = indices.size() / 6;
+        indices.reserve(std::max(needed, indices.size() * 2));
+        for (; have < static_cast<size_t>(quads); ++have) {
+            const int v = static_cast<int>(have * 4);
+            indices.insert(indices.end(), {v, v + 1, v + 2, v + 2, v + 3, v});
+        }
+    }
+    return indices;
+}
+
+}  // namespace
+
+// ===== creation =====
+
+std::unique_ptr<Graphics> Graphics::createHeadless(int width, int height) {
+    if (width <= 0 || height <= 0) {
+        log("Headless graphics: size %dx%d is not usable", width, height);
+        return nullptr;
+    }
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) {
+        log("Headless graphics: no %dx%d surface: %s", width, height, SDL_GetError());
+        return nullptr;
+    }
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    if (!renderer) {
+        log("Headless graphics: no software renderer: %s", SDL_GetError());
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    return std::unique_ptr<Graphics>(new Graphics(nullptr, renderer, surface));
+}
+
+std::unique_ptr<Graphics> Graphics::createForWindow(SDL_Window* window) {
+    if (!window) {
+        log("Window graphics: no window");
+        return nullptr;
+    }
+    SDL_Renderer* renderer =
+        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer) {
+        log("Window graphics: no accelerated renderer (%s); drawing in software", SDL_GetError());
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!renderer) {
+        log("Window graphics: no renderer at all: %s", SDL_GetError());
+        return nullptr;
+    }
+    return std::unique_ptr<Graphics>(new Graphics(window, renderer, nullptr));
+}
+
+Graphics* Graphics::current() { return currentGraphics; }
+
+Graphics::Graphics(SDL_Window* window, SDL_Renderer* renderer, SDL_Surface* surface)
+    : window_(window), renderer_(renderer), surface_(surface), id_(nextRendererId++) {
+    aliveToken(id_) = std::make_shared<SDL_Renderer*>(renderer);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    fpsWindowStart_ = std::chrono::steady_clock::now();
+    currentGraphics = this;
+}
+
+Graphics::~Graphics() {
+    if (currentGraphics == this) {
+        currentGraphics = nullptr;
+    }
+    overlayFont_.reset();
+    aliveToken(id_).reset();  // textures made here no longer free themselves
+    SDL_DestroyRenderer(renderer_);
+    if (surface_) {
+        SDL_FreeSurface(surface_);
+    }
+}
+
+Size Graphics::getOutputSize() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+// ===== a frame =====
+
+Affine Graphics::designToPixels() const {
+    const Director& director = Director::getInstance();
+    const Size out = getOutputSize();
+    Size frame = director.getFrameSize();
+    if (frame.width <= 0 || frame.height <= 0) {
+        frame = out;
+    }
+    const float s = director.getViewScale();
+    const float kx = s * out.width / frame.width;
+    const float ky = s * out.height / frame.height;
+    const Vec2 o = director.getVisibleOrigin();
+    return {kx, 0, 0, -ky, -o.x * kx, out.height + o.y * ky};
+}
+
+const DrawContext& Graphics::buildFrame() {
+    frame_.begin(designToPixels(), getOutputSize());
+    if (Scene* scene = Director::getInstance().getRunningScene()) {
+        frame_.visit(*scene);
+    }
+    return frame_;
+}
+
+void Graphics::clear() {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, clear_.a);
+    SDL_RenderClear(renderer_);
+}
+
+void Graphics::present() { SDL_RenderPresent(renderer_); }
+
+void Graphics::renderFrame() {
+    const auto start = std::chrono::steady_clock::now();
+    clear();
+    buildFrame();
+    const int calls = submit(frame_);
+    hasFrame_ = true;
+    fulfilCaptures();  // the picture the game drew, without the statistics
+    if (Director::getInstance().isDisplayStats()) {
+        drawStatsOverlay();
+    }
+    present();
+    const auto end = std::chrono::steady_clock::now();
+
+    stats_.drawCalls = calls;
+    stats_.quads = frame_.getQuadCount();
+    stats_.frameMs = std::chrono::duration<double, std::milli>(end - start).count();
+    ++fpsFrames_;
+    const double window = std::chrono::duration<double>(end - fpsWindowStart_).count();
+    if (window >= 0.5) {
+        stats_.fps = fpsFrames_ / window;
+        fpsFrames_ = 0;
+        fpsWindowStart_ = end;
+    }
+}
+
+// ===== submitting batches =====
+
+bool Graphics::upload(const Texture& texture) { return deviceTextureFor(&texture) != nullptr; }
+
+void* Graphics::deviceTextureFor(const Texture* texture) {
+    Texture::DeviceSlot& slot = texture->deviceSlot();
+    if (slot.texture && slot.rendererId == id_ && slot.revision == texture->getRevision()) {
+        return slot.texture->texture;
+    }
+    const Image& image = texture->getImage();
+    if (image.empty()) {
+        return nullptr;
+    }
+    // Same renderer and size: new pixels into the texture we have (labels changing text).
+    if (slot.texture && slot.rendererId == id_ && slot.texture->width == image.width &&
+        slot.texture->height == image.height) {
+        SDL_UpdateTexture(slot.texture->texture, nullptr, image.rgba.data(), image.width * 4);
+    } else {
+        SDL_Texture* sdl = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                                             SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+        if (!sdl) {
+            if (slot.rendererId != id_ || slot.revision != texture->getRevision()) {
+                log("Texture \"%s\" (%dx%d) cannot be uploaded: %s", texture->getKey().c_str(),
+                    image.width, image.height, SDL_GetError());
+            }
+            slot.texture.reset();
+            slot.rendererId = id_;
+            slot.revision = texture->getRevision();
+            return nullptr;
+        }
+        SDL_UpdateTexture(sdl, nullptr, image.rgba.data(), image.width * 4);
+        auto device = std::make_shared<gfx::DeviceTexture>();
+        device->texture = sdl;
+        device->renderer = aliveToken(id_);
+        device->width = image.width;
+        device->height = image.height;
+        slot.texture = std::move(device);
+    }
+    SDL_SetTextureScaleMode(slot.texture->texture,
+                            texture->isAntiAliased() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    slot.rendererId = id_;
+    slot.revision = texture->getRevision();
+    return slot.texture->texture;
+}
+
+int Graphics::submit(const DrawContext& context) {
+    const std::vector<DrawContext::Vertex>& vertices = context.getVertices();
+    const std::vector<DrawContext::Batch>& batches = context.getBatches();
+    int largest = 0;
+    for (const DrawContext::Batch& b : batches) {
+        largest = std::max(largest, b.quadCount);
+    }
+    const std::vector<int>& indices = quadIndices(largest);
+    DrawContext::ClipRect clip;  // none
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    int calls = 0;
+    for (const DrawContext::Batch& b : batches) {
+        if (!(b.clip == clip)) {
+            clip = b.clip;
+            if (clip.none()) {
+                SDL_RenderSetClipRect(renderer_, nullptr);
+            } else {
+                const SDL_Rect r{clip.x, clip.y, clip.w, clip.h};
+                SDL_RenderSetClipRect(renderer_, &r);
+            }
+        }
+        SDL_Texture* texture = nullptr;
+        if (b.texture) {
+            texture = static_cast<SDL_Texture*>(deviceTextureFor(b.texture));
+            if (!texture) {
+                continue;
+            }
+            SDL_SetTextureBlendMode(texture, toSdl(b.blend));
+        } else {
+            SDL_SetRenderDrawBlendMode(renderer_, toSdl(b.blend));
+        }
+        const auto* v = reinterpret_cast<const SDL_Vertex*>(vertices.data() + b.firstVertex);
+        SDL_RenderGeometry(renderer_, texture, v, b.quadCount * 4, indices.data(),
+                           b.quadCount * 6);
+        ++calls;
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return calls;
+}
+
+int Graphics::submitEachQuadSeparately(const DrawContext& context) {
+    const std::vector<DrawContext::Vertex>& vertices = context.getVertices();
+    int calls = 0;
+    for (const DrawContext::Batch& b : context.getBatches()) {
+        SDL_Texture* texture =
+            b.texture ? static_cast<SDL_Texture*>(deviceTextureFor(b.texture)) : nullptr;
+        if (!texture) {
+            continue;
+        }
+        SDL_SetTextureBlendMode(texture, toSdl(b.blend));
+        const float texW = static_cast<float>(b.texture->getPixelsWide());
+        const float texH = static_cast<float>(b.texture->getPixelsHigh());
+        for (int q = 0; q < b.quadCount; ++q) {
+            const DrawContext::Vertex* v = &vertices[static_cast<size_t>(b.firstVertex + q * 4)];
+            // Corners bottom-left, bottom-right, top-right, top-left; pixels are y down.
+            const float ux = v[1].x - v[0].x, uy = v[1].y - v[0].y;
+            const float wx = v[3].x - v[0].x, wy = v[3].y - v[0].y;
+            const float width = std::sqrt(ux * ux + uy * uy);
+            const float height = std::sqrt(wx * wx + wy * wy);
+            const float cx = (v[0].x + v[2].x) * 0.5f;
+            const float cy = (v[0].y + v[2].y) * 0.5f;
+            const double angle = std::atan2(uy, ux) * 180.0 / M_PI;
+            // Upright pictures have "up" (bottom-left to top-left) pointing to negative y.
+            const bool mirrored = ux * wy - uy * wx > 0;
+            const float u0 = std::min({v[0].u, v[1].u, v[2].u, v[3].u});
+            const float u1 = std::max({v[0].u, v[1].u, v[2].u, v[3].u});
+            const float v0 = std::min({v[0].v, v[1].v, v[2].v, v[3].v});
+            const float v1 = std::max({v[0].v, v[1].v, v[2].v, v[3].v});
+            const SDL_Rect src{static_cast<int>(u0 * texW), static_cast<int>(v0 * texH),
+                               static_cast<int>((u1 - u0) * texW + 0.5f),
+                               static_cast<int>((v1 - v0) * texH + 0.5f)};
+            const SDL_FRect dst{cx - width * 0.5f, cy - height * 0.5f, width, height};
+            SDL_SetTextureColorMod(texture, v[0].r, v[0].g, v[0].b);
+            SDL_SetTextureAlphaMod(texture, v[0].a);
+            SDL_RenderCopyExF(renderer_, texture, &src, &dst, angle, nullptr,
+                              mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+            ++calls;
+        }
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+    }
+    return calls;
+}
+
+// ===== pixels and captures =====
+
+bool Graphics::readPixelsNow(Image& out) {
+    const Size size = getOutputSize();
+    const int w = static_cast<int>(size.width), h = static_cast<int>(size.height);
+    if (w <= 0 || h <= 0) {
+        return false;
+    }
+    if (out.width != w || out.height != h) {
+        out = Image(w, h);
+    }
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), w * 4) !=
+        0) {
+        log("The frame cannot be read back: %s", SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+bool Graphics::readPixels(Image& out) {
+    if (!hasFrame_) {
+        log("No frame has been drawn yet");
+        return false;
+    }
+    if (!isHeadless()) {
+        // A window's back buffer is undefined after presenting: draw the last frame again.
+        clear();
+        submit(frame_);
+        if (Director::getInstance().isDisplayStats()) {
+            submit(overlay_);
+        }
+    }
+    return readPixelsNow(out);
+}
+
+bool Graphics::writePng(const std::string& path) {
+    Image image;
+    if (!readPixels(image)) {
+        log("Screenshot \"%s\" not written", path.c_str());
+        return false;
+    }
+    std::error_code ec;
+    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    if (!parent.empty()) {
+        std::filesystem::create_directories(parent, ec);
+    }
+    return gfx::writePngFile(image, path);
+}
+
+void Graphics::fulfilCaptures() {
+    std::vector<CaptureRequest> requests = Director::getInstance().takeCaptureRequests();
+    if (requests.empty()) {
+        return;
+    }
+    Image image;
+    const bool haveFrame = readPixelsNow(image);
+    for (CaptureRequest& request : requests) {
+        bool ok = false;
+        if (haveFrame && !request.path.empty()) {
+            std::error_code ec;
+            const std::filesystem::path parent =
+                std::filesystem::path(request.path).parent_path();
+            if (!parent.empty()) {
+                std::filesystem::create_directories(parent, ec);
+            }
+            ok = gfx::writePngFile(image, request.path);
+        }
+        if (!ok) {
+            log("Screen capture to \"%s\" failed", request.path.c_str());
+        }
+        if (request.done) {
+            request.done(ok, request.path);
+        }
+    }
+}
+
+// ===== statistics overlay =====
+
+namespace {
+
+// A 5 x 7 pixel font for the overlay's few characters; each row is 5 bits, high bit left.
+struct Glyph {
+    char c;
+    uint8_t rows[7];
+};
+constexpr Glyph kGlyphs[] = {
+    {'0', {0x0E, 0x11, 0x13, 0x15, 0x19, 0x11, 0x0E}}, {'1', {0x04, 0x0C, 0x04, 0x04, 0x04, 0x04, 0x0E}},
+    {'2', {0x0E, 0x11, 0x01, 0x02, 0x04, 0x08, 0x1F}}, {'3', {0x1F, 0x02, 0x04, 0x02, 0x01, 0x11, 0x0E}},
+    {'4', {0x02, 0x06, 0x0A, 0x12, 0x1F, 0x02, 0x02}}, {'5', {0x1F, 0x10, 0x1E, 0x01, 0x01, 0x11, 0x0E}},
+    {'6', {0x06, 0x08, 0x10, 0x1E, 0x11, 0x11, 0x0E}}, {'7', {0x1F, 0x01, 0x02, 0x04, 0x08, 0x08, 0x08}},
+    {'8', {0x0E, 0x11, 0x11, 0x0E, 0x11, 0x11, 0x0E}}, {'9', {0x0E, 0x11, 0x11, 0x0F, 0x01, 0x02, 0x0C}},
+    {'.', {0x00, 0x00, 0x00, 0x00, 0x00, 0x0C, 0x0C}}, {' ', {0, 0, 0, 0, 0, 0, 0}},
+    {'F', {0x1F, 0x10, 0x10, 0x1E, 0x10, 0x10, 0x10}}, {'P', {0x1E, 0x11, 0x11, 0x1E, 0x10, 0x10, 0x10}},
+    {'S', {0x0F, 0x10, 0x10, 0x0E, 0x01, 0x01, 0x1E}}, {'M', {0x11, 0x1B, 0x15, 0x15, 0x11, 0x11, 0x11}},
+    {'D', {0x1C, 0x12, 0x11, 0x11, 0x11, 0x12, 0x1C}}, {'R', {0x1E, 0x11, 0x11, 0x1E, 0x14, 0x12, 0x11}},
+    {'A', {0x0E, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11}}, {'W', {0x11, 0x11, 0x11, 0x15, 0x15, 0x15, 0x0A}},
+    {'Q', {0x0E, 0x11, 0x11, 0x11, 0x15, 0x12, 0x0D}}, {'U', {0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E}},
+};
+constexpr int kGlyphCount = static_cast<int>(sizeof(kGlyphs) / sizeof(kGlyphs[0]));
+constexpr int kCellW = 6;
+constexpr int kCellH = 8;
+
+int glyphIndex(char c) {
+    for (int i = 0; i < kGlyphCount; ++i) {
+        if (kGlyphs[i].c == c) {
+            return i;
+        }
+    }
+    return 11;  // blank
+}
+
+}  // namespace
+
+void Graphics::drawStatsOverlay() {
+    if (!overlayFont_) {
+        Image atlas(kGlyphCount * kCellW, kCellH);
+        for (int g = 0; g < kGlyphCount; ++g) {
+            for (int row = 0; row < 7; ++row) {
+                for (int col = 0; col < 5; ++col) {
+                    if (kGlyphs[g].rows[row] & (0x10 >> col)) {
+                        uint8_t* p = atlas.pixel(g * kCellW + col, row);
+                        p[0] = p[1] = p[2] = p[3] = 255;
+                    }
+                }
+            }
+        }
+        overlayFont_ = Texture::create(std::move(atlas), "<statistics font>");
+        overlayFont_->setAntiAliased(false);
+    }
+    const Size out = getOutputSize();
+    const int scale = std::max(2, static_cast<int>(out.height) / 320);
+    char lines[4][32];
+    std::snprintf(lines[0], sizeof lines[0], "FPS %.1f", stats_.fps);
+    std::snprintf(lines[1], sizeof lines[1], "MS %.2f", stats_.frameMs);
+    std::snprintf(lines[2], sizeof lines[2], "DRAWS %d", stats_.drawCalls);
+    std::snprintf(lines[3], sizeof lines[3], "QUADS %d", stats_.quads);
+
+    overlay_.begin(Affine::identity(), out);
+    const float lineH = static_cast<float>(kCellH * scale);
+    const float top = out.height - 4 * lineH - 2.0f * scale;
+    const Vec2 none[4] = {};
+    overlay_.addPixelRect(nullptr, {0, top - scale, 18.0f * kCellW * scale, out.height - top + scale},
+                          none, Color4B{0, 0, 0, 160});
+    const float atlasW = static_cast<float>(kGlyphCount * kCellW);
+    for (int l = 0; l < 4; ++l) {
+        float x = static_cast<float>(scale);
+        const float y = top + l * lineH;
+        for (const char* c = lines[l]; *c; ++c) {
+            const float u0 = glyphIndex(*c) * kCellW / atlasW;
+            const float u1 = (glyphIndex(*c) * kCellW + kCellW) / atlasW;
+            const Vec2 uvs[4] = {{u0, 1}, {u1, 1}, {u1, 0}, {u0, 0}};
+            overlay_.addPixelRect(overlayFont_.get(),
+                                  {x, y, static_cast<float>(kCellW * scale), lineH}, uvs,
+                                  Color4B{255, 255, 255, 255});
+            x += kCellW * scale;
+        }
+    }
+    submit(overlay_);
+}
+
+}  // namespace engine

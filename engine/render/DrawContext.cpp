@@ -1,0 +1,241 @@
+#include "engine/render/DrawContext.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+DrawContext::ClipRect intersect(const DrawContext::ClipRect& a, const DrawContext::ClipRect& b) {
+    const int x0 = std::max(a.x, b.x);
+    const int y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.w, b.x + b.w);
+    const int y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+DrawContext::ClipRect pixelRectOf(const Rect& r) {
+    const int x0 = static_cast<int>(std::floor(r.getMinX() + 0.5f));
+    const int y0 = static_cast<int>(std::floor(r.getMinY() + 0.5f));
+    const int x1 = static_cast<int>(std::floor(r.getMaxX() + 0.5f));
+    const int y1 = static_cast<int>(std::floor(r.getMaxY() + 0.5f));
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+}  // namespace
+
+// ===== the walk =====
+
+void DrawContext::begin(const Affine& designToPixels, Size outputPixels) {
+    view_ = designToPixels;
+    output_ = outputPixels;
+    vertices_.clear();
+    batches_.clear();
+    clips_.clear();
+    forceNewBatch_ = false;
+}
+
+void DrawContext::visit(Node& root) { visitNode(root, Affine::identity(), Color4F{}); }
+
+void DrawContext::visitNode(Node& node, const Affine& parentWorld, const Color4F& inherited) {
+    if (!node.isVisible()) {
+        return;
+    }
+    const Affine world = parentWorld * node.getNodeToParentTransform();
+    const Color3B c = node.getColor();
+    const Color4F displayed{inherited.r * (c.r / 255.0f), inherited.g * (c.g / 255.0f),
+                            inherited.b * (c.b / 255.0f),
+                            inherited.a * (node.getOpacity() / 255.0f)};
+    const bool cascadeColor = node.isCascadeColorEnabled();
+    const Color4F passOn{cascadeColor ? displayed.r : 1.0f, cascadeColor ? displayed.g : 1.0f,
+                         cascadeColor ? displayed.b : 1.0f,
+                         node.isCascadeOpacityEnabled() ? displayed.a : 1.0f};
+
+    node.visitBegin(*this, world);
+    const std::vector<NodePtr>& kids = node.getChildren();
+    size_t i = 0;
+    for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i) {
+        visitNode(*kids[i], world, passOn);
+    }
+    node.draw(*this, world, displayed);
+    for (; i < kids.size(); ++i) {
+        visitNode(*kids[i], world, passOn);
+    }
+    node.visitEnd(*this);
+}
+
+// ===== adding quads =====
+
+Color4B DrawContext::toColor4B(const Color4F& c) {
+    const auto channel = [](float v) {
+        return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    };
+    return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
+}
+
+DrawContext::ClipRect DrawContext::currentClip() const {
+    return clips_.empty() ? ClipRect{} : clips_.back().rect;
+}
+
+bool DrawContext::quadOnScreen(const Vertex v[4]) const {
+    float minX = v[0].x, maxX = v[0].x, minY = v[0].y, maxY = v[0].y;
+    for (int i = 1; i < 4; ++i) {
+        minX = std::min(minX, v[i].x);
+        maxX = std::max(maxX, v[i].x);
+        minY = std::min(minY, v[i].y);
+        maxY = std::max(maxY, v[i].y);
+    }
+    if (maxX <= 0 || maxY <= 0 || minX >= output_.width || minY >= output_.height) {
+        return false;
+    }
+    const ClipRect clip = currentClip();
+    if (!clip.none()) {
+        if (clip.w == 0 || clip.h == 0 || maxX <= clip.x || minX >= clip.x + clip.w ||
+            maxY <= clip.y || minY >= clip.y + clip.h) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void DrawContext::appendQuad(const Texture* texture, BlendMode blend, const Vertex v[4]) {
+    if (!quadOnScreen(v)) {
+        return;
+    }
+    const ClipRect clip = currentClip();
+    if (forceNewBatch_ || batches_.empty() || batches_.back().texture != texture ||
+        batches_.back().blend != blend || !(batches_.back().clip == clip)) {
+        batches_.push_back({texture, blend, clip, static_cast<int>(vertices_.size()), 0});
+        forceNewBatch_ = false;
+    }
+    vertices_.insert(vertices_.end(), v, v + 4);
+    ++batches_.back().quadCount;
+}
+
+void DrawContext::addQuad(const Texture* texture, BlendMode blend, const Vec2 corners[4],
+                          const Vec2 uvs[4], Color4B color) {
+    const Color4B colors[4] = {color, color, color, color};
+    addQuad(texture, blend, corners, uvs, colors);
+}
+
+void DrawContext::addQuad(const Texture* texture, BlendMode blend, const Vec2 corners[4],
+                          const Vec2 uvs[4], const Color4B colors[4]) {
+    if (colors[0].a == 0 && colors[1].a == 0 && colors[2].a == 0 && colors[3].a == 0) {
+        return;
+    }
+    Vertex v[4];
+    for (int i = 0; i < 4; ++i) {
+        const Vec2 p = view_.apply(corners[i]);
+        v[i] = {p.x, p.y, colors[i].r, colors[i].g, colors[i].b, colors[i].a, uvs[i].x, uvs[i].y};
+    }
+    appendQuad(texture, blend, v);
+}
+
+void DrawContext::addRect(const Texture* texture, BlendMode blend, const Affine& world,
+                          const Rect& local, const Vec2 uvs[4], Color4B color) {
+    if (color.a == 0) {
+        return;
+    }
+    const Affine m = view_ * world;
+    const Vec2 corners[4] = {{local.getMinX(), local.getMinY()},
+                             {local.getMaxX(), local.getMinY()},
+                             {local.getMaxX(), local.getMaxY()},
+                             {local.getMinX(), local.getMaxY()}};
+    Vertex v[4];
+    for (int i = 0; i < 4; ++i) {
+        const Vec2 p = m.apply(corners[i]);
+        v[i] = {p.x, p.y, color.r, color.g, color.b, color.a, uvs[i].x, uvs[i].y};
+    }
+    appendQuad(texture, blend, v);
+}
+
+void DrawContext::addPixelRect(const Texture* texture, const Rect& pixels, const Vec2 uvs[4],
+                               Color4B color) {
+    const Vec2 corners[4] = {{pixels.getMinX(), pixels.getMaxY()},
+                             {pixels.getMaxX(), pixels.getMaxY()},
+                             {pixels.getMaxX(), pixels.getMinY()},
+                             {pixels.getMinX(), pixels.getMinY()}};
+    Vertex v[4];
+    for (int i = 0; i < 4; ++i) {
+        v[i] = {corners[i].x, corners[i].y, color.r, color.g, color.b, color.a, uvs[i].x, uvs[i].y};
+    }
+    appendQuad(texture, BlendMode::Alpha, v);
+}
+
+bool DrawContext::isVisible(const Affine& world, const Rect& local) const {
+    const Rect box = (view_ * world).applyToRect(local);
+    const Vertex v[4] = {{box.getMinX(), box.getMinY(), 0, 0, 0, 0, 0, 0},
+                         {box.getMaxX(), box.getMinY(), 0, 0, 0, 0, 0, 0},
+                         {box.getMaxX(), box.getMaxY(), 0, 0, 0, 0, 0, 0},
+                         {box.getMinX(), box.getMaxY(), 0, 0, 0, 0, 0, 0}};
+    return quadOnScreen(v);
+}
+
+// ===== clipping =====
+
+void DrawContext::pushClip(const Rect& designRect) {
+    const ClipRect outer = clips_.empty() ? ClipRect{0, 0, static_cast<int>(output_.width),
+                                                     static_cast<int>(output_.height)}
+                                          : clips_.back().rect;
+    ClipState state;
+    state.rect = intersect(outer, pixelRectOf(view_.applyToRect(designRect)));
+    state.outer = outer;
+    clips_.push_back(state);
+}
+
+void DrawContext::pushInvertedClip(const Rect& designRect) {
+    const ClipRect outer = clips_.empty() ? ClipRect{0, 0, static_cast<int>(output_.width),
+                                                     static_cast<int>(output_.height)}
+                                          : clips_.back().rect;
+    ClipState state;
+    state.rect = outer;
+    state.outer = outer;
+    state.inverted = true;
+    state.hole = view_.applyToRect(designRect);
+    state.firstBatch = batches_.size();
+    clips_.push_back(state);
+    forceNewBatch_ = true;
+}
+
+void DrawContext::popClip() {
+    if (clips_.empty()) {
+        return;
+    }
+    const ClipState state = clips_.back();
+    clips_.pop_back();
+    forceNewBatch_ = true;
+    if (!state.inverted || state.firstBatch >= batches_.size()) {
+        return;
+    }
+    // What was drawn inside an inverted clip is submitted once for each strip around the hole:
+    // above it, below it, and left and right of it.
+    const ClipRect hole = intersect(state.outer, pixelRectOf(state.hole));
+    const ClipRect o = state.outer;
+    ClipRect strips[4];
+    int stripCount = 0;
+    if (hole.w == 0 || hole.h == 0) {
+        strips[stripCount++] = o;
+    } else {
+        strips[stripCount++] = {o.x, o.y, o.w, hole.y - o.y};
+        strips[stripCount++] = {o.x, hole.y + hole.h, o.w, o.y + o.h - hole.y - hole.h};
+        strips[stripCount++] = {o.x, hole.y, hole.x - o.x, hole.h};
+        strips[stripCount++] = {hole.x + hole.w, hole.y, o.x + o.w - hole.x - hole.w, hole.h};
+    }
+    scratch_.assign(batches_.begin() + static_cast<std::ptrdiff_t>(state.firstBatch),
+                    batches_.end());
+    batches_.resize(state.firstBatch);
+    for (int s = 0; s < stripCount; ++s) {
+        if (strips[s].w <= 0 || strips[s].h <= 0) {
+            continue;
+        }
+        for (const Batch& b : scratch_) {
+            Batch copy = b;
+            copy.clip = intersect(b.clip.none() ? o : b.clip, strips[s]);
+            if (copy.clip.w > 0 && copy.clip.h > 0) {
+                batches_.push_back(copy);
+            }
+        }
+    }
+}
+
+}  // namespace engine

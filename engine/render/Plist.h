@@ -1,0 +1,51 @@
+#pragma once
+// XML property lists (the Apple plist format sprite packers and particle editors write), read
+// into a small value tree.
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class PlistValue {
+public:
+    enum class Type { None, Dict, Array, String, Real, Integer, Bool, Data };
+
+    Type type = Type::None;
+    std::string text;  // String, Data (base64 as written), and the number as written
+    double number = 0;
+    bool boolean = false;
+    std::map<std::string, PlistValue> dict;
+    std::vector<PlistValue> array;
+
+    bool isDict() const { return type == Type::Dict; }
+    // nullptr when absent or not a dict.
+    const PlistValue* find(const std::string& key) const;
+    const PlistValue* findDict(const std::string& key) const;
+
+    // Typed reads of a dict entry; the fallback when absent or unreadable. Numbers written as
+    // strings are read too, and booleans as 0/1.
+    std::string getString(const std::string& key, const std::string& fallback = {}) const;
+    double getNumber(const std::string& key, double fallback = 0) const;
+    float getFloat(const std::string& key, float fallback = 0) const {
+        return static_cast<float>(getNumber(key, fallback));
+    }
+    bool getBool(const std::string& key, bool fallback = false) const;
+};
+
+// The top-level value of a plist document; nothing (and `error` filled) when it is not one.
+std::optional<PlistValue> parsePlist(const std::string& xml, std::string& error);
+
+// "{x,y}" -> point, "{{x,y},{w,h}}" -> rect, "{w,h}" -> size. Nothing when malformed.
+std::optional<Vec2> parsePlistPoint(const std::string& s);
+std::optional<Size> parsePlistSize(const std::string& s);
+std::optional<Rect> parsePlistRect(const std::string& s);
+
+// Standard base64 (whitespace ignored); nothing when a character is not base64.
+std::optional<std::string> decodeBase64(const std::string& text);
+
+}  // namespace engine

@@ -1,0 +1,105 @@
+#include "engine/render/Sprite.h"
+
+#include <utility>
+
+#include "engine/core/Log.h"
+#include "engine/render/DrawContext.h"
+#include "engine/render/SpriteFrameCache.h"
+
+namespace engine {
+
+Ptr<Sprite> Sprite::create() { return std::make_shared<Sprite>(); }
+
+Ptr<Sprite> Sprite::create(const std::string& imageFile) {
+    Ptr<Texture> texture = TextureCache::getInstance().addImage(imageFile);
+    if (!texture) {
+        log("Sprite: image \"%s\" cannot be loaded", imageFile.c_str());
+        return nullptr;
+    }
+    return createWithTexture(std::move(texture));
+}
+
+Ptr<Sprite> Sprite::createWithSpriteFrameName(const std::string& frameName) {
+    Ptr<SpriteFrame> frame = SpriteFrameCache::getInstance().getSpriteFrameByName(frameName);
+    return frame ? createWithSpriteFrame(std::move(frame)) : nullptr;
+}
+
+Ptr<Sprite> Sprite::createWithSpriteFrame(Ptr<SpriteFrame> frame) {
+    if (!frame) {
+        return nullptr;
+    }
+    auto sprite = std::make_shared<Sprite>();
+    sprite->setSpriteFrame(std::move(frame));
+    return sprite;
+}
+
+Ptr<Sprite> Sprite::createWithTexture(Ptr<Texture> texture) {
+    if (!texture) {
+        return nullptr;
+    }
+    auto sprite = std::make_shared<Sprite>();
+    sprite->setTexture(std::move(texture));
+    return sprite;
+}
+
+Sprite::Sprite() { setAnchorPoint({0.5f, 0.5f}); }
+
+void Sprite::setSpriteFrame(Ptr<SpriteFrame> frame) {
+    frame_ = std::move(frame);
+    setContentSize(frame_ ? frame_->getOriginalSize() : Size{});
+}
+
+bool Sprite::setSpriteFrame(const std::string& frameName) {
+    Ptr<SpriteFrame> frame = SpriteFrameCache::getInstance().getSpriteFrameByName(frameName);
+    if (!frame) {
+        return false;
+    }
+    setSpriteFrame(std::move(frame));
+    return true;
+}
+
+void Sprite::setTexture(Ptr<Texture> texture) { setSpriteFrame(SpriteFrame::createWithTexture(std::move(texture))); }
+
+bool Sprite::setTexture(const std::string& imageFile) {
+    Ptr<Texture> texture = TextureCache::getInstance().addImage(imageFile);
+    if (!texture) {
+        return false;
+    }
+    setTexture(std::move(texture));
+    return true;
+}
+
+Ptr<Texture> Sprite::getTexture() const { return frame_ ? frame_->getTexture() : nullptr; }
+
+void Sprite::setTextureRect(const Rect& rect) {
+    Ptr<Texture> texture = getTexture();
+    if (!texture) {
+        log("Sprite: setTextureRect on a sprite without a texture");
+        return;
+    }
+    setSpriteFrame(SpriteFrame::create(std::move(texture), rect));
+}
+
+void Sprite::draw(DrawContext& context, const Affine& world, const Color4F& color) {
+    if (!frame_ || !frame_->getTexture()) {
+        return;
+    }
+    Rect local = frame_->getTrimmedRectInOriginal();
+    Vec2 uvs[4];
+    frame_->getCornerUVs(uvs);
+    const Size box = getContentSize();
+    if (flipX_) {
+        std::swap(uvs[0], uvs[1]);
+        std::swap(uvs[2], uvs[3]);
+        local.origin.x = box.width - local.getMaxX();
+    }
+    if (flipY_) {
+        std::swap(uvs[0], uvs[3]);
+        std::swap(uvs[1], uvs[2]);
+        local.origin.y = box.height - local.getMaxY();
+    }
+    context.addRect(frame_->getTexture().get(), blend_.mode(), world, local, uvs,
+                    DrawContext::toColor4B(color));
+}
+
+}  // namespace engine

@@ -1,0 +1,204 @@
+#include "engine/render/SpriteFrameCache.h"
+
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Files.h"
+#include "engine/render/Plist.h"
+
+namespace engine {
+namespace {
+
+std::string directoryOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string withPngExtension(const std::string& path) {
+    const size_t dot = path.find_last_of('.');
+    const size_t slash = path.find_last_of('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
+        return path + ".png";
+    }
+    return path.substr(0, dot) + ".png";
+}
+
+struct FrameFields {
+    Rect rect;
+    bool rotated = false;
+    Vec2 offset;
+    Size source;
+};
+
+// Reads one frame entry of any of the packer formats (0: separate numbers; 1, 2: "frame",
+// "offset", "rotated", "sourceSize"; 3: "textureRect", "spriteOffset", "textureRotated",
+// "spriteSourceSize"). False with `why` filled when a required field is missing or malformed.
+bool readFrame(const PlistValue& entry, FrameFields& out, std::string& why) {
+    if (const PlistValue* r = entry.find("textureRect")) {
+        const auto rect = parsePlistRect(r->text);
+        if (!rect) {
+            why = "textureRect \"" + r->text + "\" is not {{x,y},{w,h}}";
+            return false;
+        }
+        out.rect = *rect;
+        out.rotated = entry.getBool("textureRotated");
+        out.offset = parsePlistPoint(entry.getString("spriteOffset", "{0,0}")).value_or(Vec2{});
+        out.source = parsePlistSize(entry.getString("spriteSourceSize", "{0,0}")).value_or(Size{});
+    } else if (const PlistValue* f = entry.find("frame")) {
+        const auto rect = parsePlistRect(f->text);
+        if (!rect) {
+            why = "frame \"" + f->text + "\" is not {{x,y},{w,h}}";
+            return false;
+        }
+        out.rect = *rect;
+        out.rotated = entry.getBool("rotated");
+        out.offset = parsePlistPoint(entry.getString("offset", "{0,0}")).value_or(Vec2{});
+        out.source = parsePlistSize(entry.getString("sourceSize", "{0,0}")).value_or(Size{});
+    } else if (entry.find("width") && entry.find("height")) {
+        out.rect = {entry.getFloat("x"), entry.getFloat("y"), entry.getFloat("width"),
+                    entry.getFloat("height")};
+        out.offset = {entry.getFloat("offsetX"), entry.getFloat("offsetY")};
+        out.source = {entry.getFloat("originalWidth"), entry.getFloat("originalHeight")};
+    } else {
+        why = "no frame rectangle";
+        return false;
+    }
+    if (out.rect.size.width <= 0 || out.rect.size.height <= 0 || out.rect.origin.x < 0 ||
+        out.rect.origin.y < 0) {
+        why = "empty or negative rectangle";
+        return false;
+    }
+    // Negative source sizes (some exporters write the absolute value) are read as sizes.
+    out.source = {std::abs(out.source.width), std::abs(out.source.height)};
+    return true;
+}
+
+}  // namespace
+
+SpriteFrameCache& SpriteFrameCache::getInstance() {
+    static SpriteFrameCache cache;
+    return cache;
+}
+
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
+    const std::optional<std::string> text = files::readResource(plist);
+    if (!text) {
+        log("Sprite sheet \"%s\" cannot be read", plist.c_str());
+        return false;
+    }
+    std::string error;
+    const std::optional<PlistValue> root = parsePlist(*text, error);
+    if (!root || !root->isDict()) {
+        log("Sprite sheet \"%s\" is not a property list: %s", plist.c_str(), error.c_str());
+        return false;
+    }
+    std::string textureName;
+    if (const PlistValue* meta = root->findDict("metadata")) {
+        textureName = meta->getString("realTextureFileName");
+        if (textureName.empty()) {
+            textureName = meta->getString("textureFileName");
+        }
+    }
+    const std::string texturePath =
+        textureName.empty() ? withPngExtension(plist) : directoryOf(plist) + textureName;
+    Ptr<Texture> texture = TextureCache::getInstance().addImage(texturePath);
+    if (!texture && !textureName.empty() && texturePath != withPngExtension(plist)) {
+        texture = TextureCache::getInstance().addImage(withPngExtension(plist));
+    }
+    if (!texture) {
+        log("Sprite sheet \"%s\": its texture \"%s\" cannot be loaded", plist.c_str(),
+            texturePath.c_str());
+        return false;
+    }
+    return addSpriteFramesWithData(*text, texture, plist);
+}
+
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Ptr<Texture> texture) {
+    if (!texture) {
+        log("Sprite sheet \"%s\" was given no texture", plist.c_str());
+        return false;
+    }
+    const std::optional<std::string> text = files::readResource(plist);
+    if (!text) {
+        log("Sprite sheet \"%s\" cannot be read", plist.c_str());
+        return false;
+    }
+    return addSpriteFramesWithData(*text, std::move(texture), plist);
+}
+
+bool SpriteFrameCache::addSpriteFramesWithData(const std::string& plistText, Ptr<Texture> texture,
+                                               const std::string& name) {
+    if (!texture) {
+        log("Sprite sheet \"%s\" was given no texture", name.c_str());
+        return false;
+    }
+    std::string error;
+    const std::optional<PlistValue> root = parsePlist(plistText, error);
+    if (!root || !root->isDict()) {
+        log("Sprite sheet \"%s\" is not a property list: %s", name.c_str(), error.c_str());
+        return false;
+    }
+    const PlistValue* frames = root->findDict("frames");
+    if (!frames) {
+        log("Sprite sheet \"%s\" has no \"frames\" dictionary", name.c_str());
+        return false;
+    }
+    const float texW = static_cast<float>(texture->getPixelsWide());
+    const float texH = static_cast<float>(texture->getPixelsHigh());
+    int added = 0;
+    for (const auto& [frameName, entry] : frames->dict) {
+        FrameFields f;
+        std::string why;
+        if (!entry.isDict() || !readFrame(entry, f, why)) {
+            log("Sprite sheet \"%s\": frame \"%s\" skipped (%s)", name.c_str(), frameName.c_str(),
+                entry.isDict() ? why.c_str() : "not a dictionary");
+            continue;
+        }
+        const float usedW = f.rotated ? f.rect.size.height : f.rect.size.width;
+        const float usedH = f.rotated ? f.rect.size.width : f.rect.size.height;
+        if (f.rect.origin.x + usedW > texW + 0.5f || f.rect.origin.y + usedH > texH + 0.5f) {
+            log("Sprite sheet \"%s\": frame \"%s\" skipped (outside the %dx%d texture)",
+                name.c_str(), frameName.c_str(), texture->getPixelsWide(),
+                texture->getPixelsHigh());
+            continue;
+        }
+        Ptr<SpriteFrame> frame = SpriteFrame::create(texture, f.rect, f.rotated, f.offset, f.source);
+        frames_[frameName] = frame;
+        ++added;
+        if (const PlistValue* aliases = entry.find("aliases")) {
+            for (const PlistValue& alias : aliases->array) {
+                if (alias.type == PlistValue::Type::String && !alias.text.empty()) {
+                    frames_[alias.text] = frame;
+                }
+            }
+        }
+    }
+    if (added == 0 && !frames->dict.empty()) {
+        log("Sprite sheet \"%s\" has no usable frame", name.c_str());
+        return false;
+    }
+    return true;
+}
+
+void SpriteFrameCache::addSpriteFrame(Ptr<SpriteFrame> frame, const std::string& name) {
+    if (frame) {
+        frames_[name] = std::move(frame);
+    }
+}
+
+Ptr<SpriteFrame> SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {
+    const auto it = frames_.find(name);
+    if (it == frames_.end()) {
+        log("Sprite frame \"%s\" is in no loaded sprite sheet", name.c_str());
+        return nullptr;
+    }
+    return it->second;
+}
+
+bool SpriteFrameCache::hasFrame(const std::string& name) const { return frames_.contains(name); }
+
+void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) { frames_.erase(name); }
+
+void SpriteFrameCache::removeAll() { frames_.clear(); }
+
+}  // namespace engine
