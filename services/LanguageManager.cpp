@@ -1,5 +1,7 @@
 #include "services/LanguageManager.h"
 
+#include <optional>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Device.h"
@@ -99,12 +101,23 @@ LanguageManager::LanguageManager() {
     }
 }
 
-LanguageManager& LanguageManager::getInstance() {
-    static LanguageManager instance;
+namespace {
+// Created on first use and kept for the whole process; only tests build it afresh.
+std::optional<LanguageManager>& sharedLanguageManager() {
+    static std::optional<LanguageManager> instance;
     return instance;
 }
+}  // namespace
 
-void LanguageManager::resetForTesting() { getInstance() = LanguageManager(); }
+LanguageManager& LanguageManager::getInstance() {
+    auto& instance = sharedLanguageManager();
+    if (!instance) {
+        instance.emplace(LanguageManager());
+    }
+    return *instance;
+}
+
+void LanguageManager::resetForTesting() { sharedLanguageManager().emplace(LanguageManager()); }
 
 std::string LanguageManager::fileForLanguage(const std::string& code) {
     return code == "ru" ? "Languages/ru.json" : "Languages/en.json";

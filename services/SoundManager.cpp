@@ -1,5 +1,7 @@
 #include "services/SoundManager.h"
 
+#include <optional>
+
 #include "engine/core/Services.h"
 #include "progress/Storage.h"
 
@@ -61,12 +63,23 @@ SoundManager::SoundManager() {
     musicEnabled_ = Storage::getInstance().getMusic();
 }
 
-SoundManager& SoundManager::getInstance() {
-    static SoundManager instance;
+namespace {
+// Created on first use and kept for the whole process; only tests build it afresh.
+std::optional<SoundManager>& sharedSoundManager() {
+    static std::optional<SoundManager> instance;
     return instance;
 }
+}  // namespace
 
-void SoundManager::resetForTesting() { getInstance() = SoundManager(); }
+SoundManager& SoundManager::getInstance() {
+    auto& instance = sharedSoundManager();
+    if (!instance) {
+        instance.emplace(SoundManager());
+    }
+    return *instance;
+}
+
+void SoundManager::resetForTesting() { sharedSoundManager().emplace(SoundManager()); }
 
 // ===== effects =====
 
