@@ -144,7 +144,8 @@ TEST_F(LanguageTest, EnglishMissionTextsSayWhatEachMissionAsks) {
     for (int m = 0; m < kMissionCount; ++m) {
         const Mission& row = kMissionTable[static_cast<size_t>(m)];
         const std::string t = text.getStringForKey("Mission" + std::to_string(m));
-        EXPECT_NE(t.find(" " + std::to_string(row.getCount()) + " "), std::string::npos) << t;
+        const std::string count = ' ' + std::to_string(row.getCount()) + ' ';
+        EXPECT_NE(t.find(count), std::string::npos) << t;
         EXPECT_EQ(t.find("in one run") != std::string::npos, row.getDuration() == 1) << t;
     }
 }
