@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <numbers>
 
 #include "engine/core/Log.h"
@@ -135,9 +136,9 @@ bool loadParticleDictionary(ParticleSystem& ps, const PlistValue& d, const std::
     const std::string textureName = d.getString("textureFileName");
     if (!textureName.empty()) {
         const std::string beside = textureName.front() == '/' ? textureName : directory + textureName;
-        const bool exists = textureName.front() == '/' ? files::readFile(beside).has_value()
-                                                       : files::readResource(beside).has_value();
-        if (exists) {
+        const std::string full = beside.front() == '/' ? beside : files::resourcePath(beside);
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(full, ec)) {
             ps.texture_ = TextureCache::getInstance().addImage(beside);
         }
     }

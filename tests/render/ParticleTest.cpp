@@ -1,0 +1,355 @@
+// Particle systems: emission counts over time, the standard file format, position types,
+// batching, determinism and bad files.
+
+#include <gtest/gtest.h>
+
+#include <zlib.h>
+
+#include "RenderFixture.h"
+#include "engine/render/DrawContext.h"
+#include "engine/render/ParticleSystem.h"
+
+namespace engine::testing {
+namespace {
+
+class Particles : public RenderFixture {
+protected:
+    // A gravity-mode system of fixed life with no variance anywhere.
+    static Ptr<ParticleSystem> steady(int total, float rate, float life) {
+        auto ps = ParticleSystem::createWithTotalParticles(total);
+        ps->setEmissionRate(rate);
+        ps->setLife(life);
+        ps->setStartSize(4);
+        return ps;
+    }
+
+    static void run(ParticleSystem& ps, float seconds, float dt = 1 / 60.0f) {
+        const int steps = static_cast<int>(std::lround(seconds / dt));
+        for (int i = 0; i < steps; ++i) {
+            ps.advance(dt);
+        }
+    }
+
+    // Centres of the drawn particles, in design points.
+    static std::vector<Vec2> drawnCentres(Node& root) {
+        // Shifted so that particles left of or below the origin are on screen too.
+        constexpr float kShift = 4000;
+        DrawContext context;
+        context.begin(Affine{1, 0, 0, 1, kShift, kShift}, {2 * kShift, 2 * kShift});
+        context.visit(root);
+        std::vector<Vec2> centres;
+        const auto& v = context.getVertices();
+        for (size_t i = 0; i + 3 < v.size(); i += 4) {
+            centres.push_back({(v[i].x + v[i + 2].x) / 2 - kShift, (v[i].y + v[i + 2].y) / 2 - kShift});
+        }
+        return centres;
+    }
+};
+
+TEST_F(Particles, CountFollowsRateLifeAndCapacity) {
+    struct Case {
+        int total;
+        float rate, life, seconds;
+        int expected;
+    };
+    const Case cases[] = {
+        {100, 20, 1.0f, 0.5f, 10},   // still filling up
+        {100, 20, 1.0f, 3.0f, 20},   // steady: a second's worth alive
+        {15, 20, 1.0f, 3.0f, 15},    // capped by the total
+        {100, 30, 0.25f, 2.0f, 7},   // short lives: 30/s x 0.25 s, rounded down at frame steps
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        auto ps = steady(c.total, c.rate, c.life);
+        run(*ps, c.seconds);
+        EXPECT_NEAR(ps->getParticleCount(), c.expected, 1);
+    }
+}
+
+TEST_F(Particles, DurationStopsEmissionAndTheLastParticlesDie) {
+    auto ps = steady(100, 20, 1.0f);
+    ps->setDuration(0.5f);
+    run(*ps, 0.6f);
+    EXPECT_FALSE(ps->isActive());
+    const int peak = ps->getParticleCount();
+    EXPECT_NEAR(peak, 10, 1);
+    run(*ps, 1.0f);
+    EXPECT_EQ(ps->getParticleCount(), 0);
+    ps->resetSystem();
+    EXPECT_TRUE(ps->isActive());
+    run(*ps, 0.5f);
+    EXPECT_NEAR(ps->getParticleCount(), 10, 1);
+    ps->stopSystem();
+    run(*ps, 0.3f);
+    EXPECT_NEAR(ps->getParticleCount(), 10, 1);  // no new ones, none old enough to die
+    run(*ps, 0.5f);
+    EXPECT_NEAR(ps->getParticleCount(), 4, 1);  // those born in the first 0.3 s are gone
+}
+
+TEST_F(Particles, SameSeedSameParticles) {
+    std::vector<Vec2> runs[2];
+    for (auto& centres : runs) {
+        services::random().seed(99);
+        auto ps = ParticleSystem::createFlower();
+        ps->setPosition(500, 500);
+        run(*ps, 1.0f);
+        centres = drawnCentres(*ps);
+    }
+    ASSERT_FALSE(runs[0].empty());
+    EXPECT_EQ(runs[0], runs[1]);
+}
+
+TEST_F(Particles, FlowerPresetIsTheClassicSwirl) {
+    auto ps = ParticleSystem::createFlower();
+    EXPECT_EQ(ps->getTotalParticles(), 250);
+    EXPECT_EQ(ps->getDuration(), ParticleSystem::kDurationInfinity);
+    EXPECT_FLOAT_EQ(ps->getEmissionRate(), 250 / 4.0f);
+    EXPECT_TRUE(ps->isBlendAdditive());
+    EXPECT_NE(ps->getTexture(), nullptr);
+    // The game's trail tweaks: gravity down, short life, no additive blending.
+    ps->setGravity({0, -300});
+    ps->setLife(0.1f);
+    ps->setLifeVar(0);
+    ps->setBlendAdditive(false);
+    ps->setEmissionRate(100);
+    run(*ps, 1.0f);
+    EXPECT_NEAR(ps->getParticleCount(), 10, 1);
+    EXPECT_FALSE(ps->isBlendAdditive());
+}
+
+TEST_F(Particles, GravityPullsAndSpeedPushes) {
+    auto ps = steady(1, 60, 5);  // born in the first step, then the system is full
+    ps->setGravity({0, -100});
+    ps->setSpeed(0);
+    run(*ps, 1.0f);
+    ASSERT_EQ(ps->getParticleCount(), 1);
+    const auto fallen = drawnCentres(*ps);
+    ASSERT_EQ(fallen.size(), 1u);
+    // y = -g t^2 / 2 with Euler steps: about -50 after one second.
+    EXPECT_NEAR(fallen[0].y, -50, 3);
+    EXPECT_NEAR(fallen[0].x, 0, 1e-3);
+}
+
+TEST_F(Particles, PositionTypesDecideWhatParticlesFollow) {
+    struct Case {
+        PositionType type;
+        float expectedX;  // particle x after the emitter moved from 100 to 300
+    };
+    for (const Case c : {Case{PositionType::Free, 100}, Case{PositionType::Relative, 100},
+                         Case{PositionType::Grouped, 300}}) {
+        auto parent = Node::create();
+        auto ps = steady(10, 1, 5);
+        ps->setPositionType(c.type);
+        ps->setPosition(100, 0);
+        parent->addChild(ps);
+        run(*ps, 1.05f);
+        ASSERT_EQ(ps->getParticleCount(), 1);
+        ps->setPosition(300, 0);
+        EXPECT_NEAR(drawnCentres(*parent)[0].x, c.expectedX, 0.01) << static_cast<int>(c.type);
+        // Moving the parent: only Free particles stay put in the scene.
+        parent->setPosition(1000, 0);
+        const float expectedAfter = c.type == PositionType::Free ? 100 : c.expectedX + 1000;
+        EXPECT_NEAR(drawnCentres(*parent)[0].x, expectedAfter, 0.01) << static_cast<int>(c.type);
+    }
+}
+
+TEST_F(Particles, RadiusModeCirclesTheSource) {
+    auto ps = steady(10, 1, 5);
+    ps->setEmitterMode(EmitterMode::Radius);
+    ps->setStartRadius(50);
+    ps->setEndRadius(ParticleSystem::kStartRadiusEqualToEndRadius);
+    ps->setRotatePerSecond(90);
+    ps->setAngle(0);
+    run(*ps, 1.05f);
+    ASSERT_EQ(ps->getParticleCount(), 1);
+    const Vec2 first = drawnCentres(*ps)[0];
+    EXPECT_NEAR(first.length(), 50, 0.5);
+    run(*ps, 1.0f);
+    const Vec2 later = drawnCentres(*ps)[0];
+    EXPECT_NEAR(later.length(), 50, 0.5);
+    // A quarter turn: the two positions are perpendicular.
+    EXPECT_NEAR(first.x * later.x + first.y * later.y, 0, 60);
+}
+
+const char* kParticleKeys =
+    "<key>maxParticles</key><integer>40</integer>"
+    "<key>duration</key><real>-1</real>"
+    "<key>particleLifespan</key><real>0.5</real><key>particleLifespanVariance</key><real>0</real>"
+    "<key>angle</key><real>90</real><key>angleVariance</key><real>10</real>"
+    "<key>speed</key><real>120</real><key>speedVariance</key><real>5</real>"
+    "<key>gravityx</key><real>0</real><key>gravityy</key><real>-50</real>"
+    "<key>radialAcceleration</key><real>1</real><key>radialAccelVariance</key><real>2</real>"
+    "<key>tangentialAcceleration</key><real>3</real><key>tangentialAccelVariance</key><real>4</real>"
+    "<key>startParticleSize</key><real>32</real><key>startParticleSizeVariance</key><real>2</real>"
+    "<key>finishParticleSize</key><real>8</real><key>finishParticleSizeVariance</key><real>1</real>"
+    "<key>startColorRed</key><real>0.2</real><key>startColorGreen</key><real>0.4</real>"
+    "<key>startColorBlue</key><real>0.9</real><key>startColorAlpha</key><real>0.5</real>"
+    "<key>startColorVarianceRed</key><real>0</real><key>startColorVarianceGreen</key><real>0</real>"
+    "<key>startColorVarianceBlue</key><real>0</real><key>startColorVarianceAlpha</key><real>0.1</real>"
+    "<key>finishColorRed</key><real>1</real><key>finishColorGreen</key><real>1</real>"
+    "<key>finishColorBlue</key><real>1</real><key>finishColorAlpha</key><real>0</real>"
+    "<key>emitterType</key><integer>0</integer>"
+    "<key>maxRadius</key><real>100</real><key>minRadius</key><real>10</real>"
+    "<key>rotatePerSecond</key><real>30</real>"
+    "<key>sourcePositionx</key><real>160</real><key>sourcePositiony</key><real>240</real>"
+    "<key>sourcePositionVariancex</key><real>7</real><key>sourcePositionVariancey</key><real>3</real>"
+    "<key>rotationStart</key><real>0</real><key>rotationEnd</key><real>90</real>"
+    "<key>blendFuncSource</key><integer>770</integer><key>blendFuncDestination</key><integer>1</integer>";
+
+std::string particlePlist(const std::string& extra) {
+    return std::string("<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>") + kParticleKeys + extra +
+           "</dict></plist>";
+}
+
+std::string gzip(const std::string& data) {
+    z_stream s{};
+    deflateInit2(&s, Z_BEST_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    std::string out(deflateBound(&s, data.size()) + 32, '\0');
+    s.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    s.avail_in = static_cast<uInt>(data.size());
+    s.next_out = reinterpret_cast<Bytef*>(out.data());
+    s.avail_out = static_cast<uInt>(out.size());
+    deflate(&s, Z_FINISH);
+    out.resize(s.total_out);
+    deflateEnd(&s);
+    return out;
+}
+
+std::string base64(const std::string& data) {
+    static const char* k = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    for (size_t i = 0; i < data.size(); i += 3) {
+        uint32_t n = static_cast<uint8_t>(data[i]) << 16;
+        if (i + 1 < data.size()) n |= static_cast<uint8_t>(data[i + 1]) << 8;
+        if (i + 2 < data.size()) n |= static_cast<uint8_t>(data[i + 2]);
+        out += k[(n >> 18) & 63];
+        out += k[(n >> 12) & 63];
+        out += i + 1 < data.size() ? k[(n >> 6) & 63] : '=';
+        out += i + 2 < data.size() ? k[n & 63] : '=';
+    }
+    return out;
+}
+
+TEST_F(Particles, FileGivesEveryStandardKey) {
+    writePng("Gameplay/dot.png", solidImage(8, 8, {255, 255, 255, 255}));
+    writeText("Gameplay/trail.plist",
+              particlePlist("<key>textureFileName</key><string>dot.png</string>"));
+    const Ptr<ParticleSystem> ps = ParticleSystem::create("Gameplay/trail.plist");
+    ASSERT_NE(ps, nullptr);
+    EXPECT_EQ(ps->getTotalParticles(), 40);
+    EXPECT_FLOAT_EQ(ps->getLife(), 0.5f);
+    EXPECT_FLOAT_EQ(ps->getEmissionRate(), 80);  // total / life
+    EXPECT_FLOAT_EQ(ps->getAngle(), 90);
+    EXPECT_FLOAT_EQ(ps->getAngleVar(), 10);
+    EXPECT_FLOAT_EQ(ps->getSpeed(), 120);
+    EXPECT_FLOAT_EQ(ps->getSpeedVar(), 5);
+    EXPECT_EQ(ps->getGravity(), Vec2(0, -50));
+    EXPECT_FLOAT_EQ(ps->getRadialAccel(), 1);
+    EXPECT_FLOAT_EQ(ps->getRadialAccelVar(), 2);
+    EXPECT_FLOAT_EQ(ps->getTangentialAccel(), 3);
+    EXPECT_FLOAT_EQ(ps->getTangentialAccelVar(), 4);
+    EXPECT_FLOAT_EQ(ps->getStartSize(), 32);
+    EXPECT_FLOAT_EQ(ps->getStartSizeVar(), 2);
+    EXPECT_FLOAT_EQ(ps->getEndSize(), 8);
+    EXPECT_FLOAT_EQ(ps->getEndSizeVar(), 1);
+    EXPECT_EQ(ps->getStartColor(), (Color4F{0.2f, 0.4f, 0.9f, 0.5f}));
+    EXPECT_EQ(ps->getStartColorVar(), (Color4F{0, 0, 0, 0.1f}));
+    EXPECT_EQ(ps->getEndColor(), (Color4F{1, 1, 1, 0}));
+    EXPECT_EQ(ps->getEmitterMode(), EmitterMode::Gravity);
+    EXPECT_FLOAT_EQ(ps->getStartRadius(), 100);
+    EXPECT_FLOAT_EQ(ps->getEndRadius(), 10);
+    EXPECT_FLOAT_EQ(ps->getRotatePerSecond(), 30);
+    EXPECT_EQ(ps->getPosVar(), Vec2(7, 3));
+    EXPECT_EQ(ps->getPosition(), Vec2(160, 240));
+    EXPECT_FLOAT_EQ(ps->getEndSpin(), 90);
+    EXPECT_TRUE(ps->isBlendAdditive());
+    EXPECT_EQ(ps->getTexture(), TextureCache::getInstance().getTextureForKey("Gameplay/dot.png"));
+    run(*ps, 1.0f);
+    EXPECT_NEAR(ps->getParticleCount(), 40, 1);
+}
+
+TEST_F(Particles, EmbeddedCompressedTextureIsUsedWhenNoFileIsThere) {
+    writePng("tmp.png", solidImage(4, 2, {10, 200, 30, 255}));
+    const std::string png = *files::readResource("tmp.png");
+    writeText("embedded.plist",
+              particlePlist("<key>textureFileName</key><string>absent.png</string>"
+                            "<key>textureImageData</key><string>" + base64(gzip(png)) + "</string>"));
+    const Ptr<ParticleSystem> ps = ParticleSystem::create("embedded.plist");
+    ASSERT_NE(ps, nullptr);
+    ASSERT_NE(ps->getTexture(), nullptr);
+    EXPECT_EQ(ps->getTexture()->getPixelsWide(), 4);
+    EXPECT_EQ(pixelAt(ps->getTexture()->getImage(), 1, 1), (Color4B{10, 200, 30, 255}));
+}
+
+TEST_F(Particles, BadFilesGiveNoSystemAndNameTheFile) {
+    struct Case {
+        const char* file;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"p-garbage.plist", "{ not xml"},
+        {"p-nodict.plist", "<plist><array/></plist>"},
+        {"p-nomax.plist", "<plist><dict><key>angle</key><real>1</real></dict></plist>"},
+        {"p-badmax.plist", "<plist><dict><key>maxParticles</key><integer>-5</integer></dict></plist>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        logLines.clear();
+        writeText(c.file, c.text);
+        EXPECT_EQ(ParticleSystem::create(c.file), nullptr);
+        EXPECT_GE(logLinesWith(c.file), 1);
+    }
+    logLines.clear();
+    EXPECT_EQ(ParticleSystem::create("p-absent.plist"), nullptr);
+    EXPECT_GE(logLinesWith("p-absent.plist"), 1);
+
+    // A missing texture is not fatal: a plain dot is drawn and the file is named.
+    logLines.clear();
+    writeText("p-notex.plist", particlePlist("<key>textureFileName</key><string>gone.png</string>"));
+    const Ptr<ParticleSystem> ps = ParticleSystem::create("p-notex.plist");
+    ASSERT_NE(ps, nullptr);
+    EXPECT_NE(ps->getTexture(), nullptr);
+    EXPECT_GE(logLinesWith("p-notex.plist"), 1);
+}
+
+TEST_F(Particles, BatchDrawsItsSystemsWithItsTextureInOneCall) {
+    const Ptr<Texture> texture = Texture::create(solidImage(8, 8, {255, 255, 255, 255}), "batch");
+    auto batch = ParticleBatchNode::createWithTexture(texture, 500);
+    for (int i = 0; i < 3; ++i) {
+        auto ps = steady(50, 20, 2);
+        ps->setPosition(100.0f + 100 * i, 100);
+        batch->addChild(ps, 0, std::to_string(i));
+        run(*ps, 0.5f);
+    }
+    EXPECT_NEAR(batch->getParticleCount(), 30, 3);
+    DrawContext context;
+    context.begin(Affine::identity(), {1000, 1000});
+    context.visit(*batch);
+    EXPECT_EQ(context.getDrawCallCount(), 1);
+    EXPECT_EQ(context.getBatches()[0].texture, texture.get());
+    EXPECT_EQ(context.getQuadCount(), batch->getParticleCount());
+
+    EXPECT_EQ(ParticleBatchNode::create("Gameplay/none.png", 500), nullptr);
+    EXPECT_GE(logLinesWith("Gameplay/none.png"), 1);
+}
+
+TEST_F(Particles, RunningSystemAdvancesWithTheDirectorAndCanRemoveItself) {
+    auto scene = Scene::create();
+    auto ps = steady(50, 20, 0.2f);
+    ps->setDuration(0.3f);
+    ps->setAutoRemoveOnFinish(true);
+    scene->addChild(ps);
+    Director::getInstance().runWithScene(scene);
+    for (int i = 0; i < 12; ++i) {
+        Director::getInstance().mainLoop(1 / 60.0f);
+    }
+    EXPECT_GT(ps->getParticleCount(), 0);
+    for (int i = 0; i < 60; ++i) {
+        Director::getInstance().mainLoop(1 / 60.0f);
+    }
+    EXPECT_EQ(ps->getParticleCount(), 0);
+    EXPECT_EQ(ps->getParent(), nullptr);
+}
+
+}  // namespace
+}  // namespace engine::testing

@@ -1,0 +1,119 @@
+// The texture cache: synchronous and asynchronous loading, and bad files.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "RenderFixture.h"
+
+namespace engine::testing {
+namespace {
+
+using TextureCacheTest = RenderFixture;
+
+// A picture that takes the decoder a while: every pixel different, so PNG cannot squeeze it.
+Image noise(int size) {
+    Image image(size, size);
+    uint32_t state = 12345;
+    for (uint8_t& b : image.rgba) {
+        state = state * 1664525u + 1013904223u;
+        b = static_cast<uint8_t>(state >> 24);
+    }
+    return image;
+}
+
+bool waitForWorker() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (TextureCache::getInstance().getPendingCount() > 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+TEST_F(TextureCacheTest, LoadsPixelsOnceAndKeepsThem) {
+    Image image = solidImage(6, 4, {200, 100, 50, 255});
+    fillRect(image, 5, 3, 1, 1, {1, 2, 3, 4});
+    writePng("Pics/a.png", image);
+
+    const Ptr<Texture> texture = TextureCache::getInstance().addImage("Pics/a.png");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->getPixelsWide(), 6);
+    EXPECT_EQ(texture->getPixelsHigh(), 4);
+    EXPECT_EQ(texture->getContentSize(), Size(6, 4));
+    EXPECT_EQ(pixelAt(texture->getImage(), 0, 0), (Color4B{200, 100, 50, 255}));
+    EXPECT_EQ(pixelAt(texture->getImage(), 5, 3), (Color4B{1, 2, 3, 4}));
+    EXPECT_EQ(TextureCache::getInstance().addImage("Pics/a.png"), texture);
+    EXPECT_EQ(TextureCache::getInstance().getTextureForKey("Pics/a.png"), texture);
+    // An absolute path works as it stands.
+    EXPECT_NE(TextureCache::getInstance().addImage(resource("Pics/a.png")), nullptr);
+}
+
+TEST_F(TextureCacheTest, BadFilesGiveNothingAndNameTheFile) {
+    writeText("garbage.png", "definitely not a picture");
+    writeText("empty.png", "");
+    Image valid = solidImage(16, 16, {9, 9, 9, 255});
+    writePng("cut.png", valid);
+    {
+        const std::string whole = *files::readResource("cut.png");
+        writeText("cut.png", whole.substr(0, whole.size() / 2));
+    }
+    for (const char* name : {"garbage.png", "empty.png", "cut.png", "nowhere.png"}) {
+        SCOPED_TRACE(name);
+        logLines.clear();
+        EXPECT_EQ(TextureCache::getInstance().addImage(name), nullptr);
+        EXPECT_GE(logLinesWith(name), 1);
+        EXPECT_EQ(TextureCache::getInstance().getTextureForKey(name), nullptr);
+    }
+    EXPECT_EQ(TextureCache::getInstance().addImage(""), nullptr);
+}
+
+TEST_F(TextureCacheTest, AsyncCompletionsRunOnTheMainThreadInRequestOrder) {
+    writePng("big.png", noise(1024));
+    writePng("small.png", solidImage(2, 2, {1, 1, 1, 255}));
+    writePng("known.png", solidImage(3, 3, {2, 2, 2, 255}));
+    writePng("last.png", solidImage(4, 4, {3, 3, 3, 255}));
+    const Ptr<Texture> known = TextureCache::getInstance().addImage("known.png");
+
+    std::vector<std::string> order;
+    std::vector<Ptr<Texture>> results;
+    bool offThread = false;
+    const std::thread::id mainThread = std::this_thread::get_id();
+    for (const char* name : {"big.png", "small.png", "missing.png", "known.png", "last.png"}) {
+        TextureCache::getInstance().addImageAsync(name, [&, name](Ptr<Texture> t) {
+            offThread = offThread || std::this_thread::get_id() != mainThread;
+            order.emplace_back(name);
+            results.push_back(std::move(t));
+        });
+    }
+    ASSERT_TRUE(waitForWorker());
+    EXPECT_TRUE(order.empty());  // nothing runs until the main thread drains its queue
+    drainMainThreadQueue();
+
+    EXPECT_FALSE(offThread);
+    ASSERT_EQ(order, (std::vector<std::string>{"big.png", "small.png", "missing.png", "known.png", "last.png"}));
+    EXPECT_EQ(results[0]->getPixelsWide(), 1024);
+    EXPECT_EQ(results[1]->getPixelsWide(), 2);
+    EXPECT_EQ(results[2], nullptr);
+    EXPECT_EQ(results[3], known);
+    EXPECT_EQ(results[4]->getPixelsWide(), 4);
+    EXPECT_EQ(TextureCache::getInstance().getTextureForKey("big.png"), results[0]);
+    EXPECT_GE(logLinesWith("missing.png"), 1);
+}
+
+TEST_F(TextureCacheTest, DirectorFrameDeliversAsyncCompletions) {
+    writePng("one.png", solidImage(2, 2, {1, 1, 1, 255}));
+    int calls = 0;
+    TextureCache::getInstance().addImageAsync("one.png", [&](Ptr<Texture> t) {
+        calls += t ? 1 : 100;
+    });
+    ASSERT_TRUE(waitForWorker());
+    Director::getInstance().mainLoop(1 / 60.0f);
+    EXPECT_EQ(calls, 1);
+}
+
+}  // namespace
+}  // namespace engine::testing
