@@ -108,7 +108,9 @@ TEST_F(LanguageTest, ABrokenOrMissingFileLeavesEmptyTextsAndALogLine) {
 TEST_F(LanguageTest, BothFilesHoldEveryKeyAsText) {
     std::vector<std::string> keys = {"Missions", "Skip", "BestScore", "Score", "HewHighscore",
                                      "Share", "PressToQuit", "RateUs", "Rate", "Later", "Never",
-                                     "WatchAndGet", "AreYouGet", "Instead", "Loading", "NewSkin"};
+                                     "WatchAndGet", "AreYouGet", "Instead", "Loading", "NewSkin",
+                                     // the desktop services' own screens
+                                     "Leaderboard", "LeaderboardEmpty", "Advertisement"};
     for (int step = 1; step <= 9; ++step) {
         keys.push_back("TutorialStep" + std::to_string(step));
     }

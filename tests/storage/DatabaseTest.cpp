@@ -156,6 +156,18 @@ TEST_F(SaveFile, ADamagedSaveIsRefilledFromTheLastGoodCopy) {
     EXPECT_TRUE(logged("set aside"));
 }
 
+TEST_F(SaveFile, AMissingSaveIsMadeAgainFromTheLastGoodCopy) {
+    {
+        Database db(path());
+        SqliteSettings(db).setInt("Mission", 88);
+    }
+    { Database launch(path()); }
+    fs::remove(path());
+    Database db(path());
+    EXPECT_EQ(SqliteSettings(db).getInt("Mission", 0), 88);
+    EXPECT_TRUE(logged("was missing"));
+}
+
 TEST_F(SaveFile, AWrongTableIsSetAsideAndTheReadableRowsAreCarriedOver) {
     {
         sqlite3* raw = nullptr;

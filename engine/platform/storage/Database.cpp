@@ -198,8 +198,16 @@ bool moveFile(const std::string& from, const std::string& to) {
 // ===== opening =====
 
 Database::Database(const std::string& path) : path_(path) {
+    std::error_code ec;
+    const bool missing = !fs::exists(path_, ec);
     std::string why;
     if (openFile(path_, why) && createSchema(why)) {
+        if (missing && fs::exists(backupPath(), ec)) {
+            const int restored = copyRowsFrom(backupPath());
+            engine::log("storage: %s was missing; a fresh save was made with %d rows from the "
+                        "last good copy",
+                        path_.c_str(), restored);
+        }
         writeBackup();
         return;
     }
