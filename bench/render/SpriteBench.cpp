@@ -1,0 +1,138 @@
+// 2,000 sprites from one sheet, turning and scaling every frame, drawn headless.
+//
+//   BuildBatches           the walk of the scene into batched quads (CPU only, no drawing)
+//   DrawBatched            walk + one SDL_RenderGeometry per batch
+//   DrawOneCopyPerSprite   walk + one SDL_RenderCopyEx per sprite (the unbatched way)
+//
+// Counters: drawCalls and quads per frame. Run with SDL_VIDEODRIVER=dummy where there is no
+// display (the software renderer itself needs none).
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Director.h"
+#include "engine/core/Random.h"
+#include "engine/core/Services.h"
+#include "engine/platform/gfx/Graphics.h"
+#include "engine/render/Sprite.h"
+
+namespace {
+
+using namespace engine;
+
+constexpr int kSprites = 2000;
+
+class SpriteScene {
+public:
+    SpriteScene() {
+        Director& director = Director::getInstance();
+        director.reset();
+        director.setDesignResolution({1536, 2048});
+        director.setFrameSize({768, 1024});
+        graphics_ = Graphics::createHeadless(768, 1024);
+
+        // A 256 x 256 sheet of sixteen 64 x 64 pictures, each its own colour with a border.
+        Image sheet(256, 256);
+        for (int y = 0; y < 256; ++y) {
+            for (int x = 0; x < 256; ++x) {
+                uint8_t* p = sheet.pixel(x, y);
+                const int cell = (y / 64) * 4 + x / 64;
+                const bool edge = x % 64 < 4 || y % 64 < 4 || x % 64 > 59 || y % 64 > 59;
+                p[0] = static_cast<uint8_t>(edge ? 255 : cell * 16);
+                p[1] = static_cast<uint8_t>(edge ? 255 : 255 - cell * 16);
+                p[2] = static_cast<uint8_t>(edge ? 255 : (cell * 40) % 256);
+                p[3] = 255;
+            }
+        }
+        const Ptr<Texture> texture = Texture::create(std::move(sheet), "bench-sheet");
+        std::vector<Ptr<SpriteFrame>> frames;
+        for (int i = 0; i < 16; ++i) {
+            frames.push_back(SpriteFrame::create(texture, Rect(64.0f * (i % 4), 64.0f * (i / 4), 64, 64)));
+        }
+
+        services::random().seed(7);
+        scene_ = Scene::create();
+        for (int i = 0; i < kSprites; ++i) {
+            auto sprite = Sprite::createWithSpriteFrame(frames[static_cast<size_t>(i % 16)]);
+            sprite->setPosition(services::random().range(0, 1536), services::random().range(0, 2048));
+            sprite->setRotation(services::random().range(0, 360));
+            scene_->addChild(sprite);
+            sprites_.push_back(sprite.get());
+        }
+        director.runWithScene(scene_);
+    }
+    ~SpriteScene() { Director::getInstance().reset(); }
+
+    // One frame of motion: every sprite turns and breathes.
+    void animate() {
+        ++tick_;
+        for (size_t i = 0; i < sprites_.size(); ++i) {
+            Sprite* s = sprites_[i];
+            s->setRotation(s->getRotation() + 2.0f);
+            s->setScale(0.75f + 0.25f * std::sin(0.05f * static_cast<float>(tick_ + i)));
+        }
+    }
+
+    Graphics& graphics() { return *graphics_; }
+
+private:
+    std::unique_ptr<Graphics> graphics_;
+    Ptr<Scene> scene_;
+    std::vector<Sprite*> sprites_;
+    int tick_ = 0;
+};
+
+void report(benchmark::State& state, const DrawContext& frame, int calls) {
+    state.counters["drawCalls"] = calls;
+    state.counters["quads"] = frame.getQuadCount();
+}
+
+void BuildBatches(benchmark::State& state) {
+    SpriteScene scene;
+    int calls = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        scene.animate();
+        state.ResumeTiming();
+        const DrawContext& frame = scene.graphics().buildFrame();
+        calls = frame.getDrawCallCount();
+        benchmark::DoNotOptimize(calls);
+    }
+    report(state, scene.graphics().buildFrame(), calls);
+}
+BENCHMARK(BuildBatches)->Unit(benchmark::kMicrosecond);
+
+void DrawBatched(benchmark::State& state) {
+    SpriteScene scene;
+    int calls = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        scene.animate();
+        state.ResumeTiming();
+        scene.graphics().clear();
+        calls = scene.graphics().submit(scene.graphics().buildFrame());
+        scene.graphics().present();
+    }
+    report(state, scene.graphics().buildFrame(), calls);
+}
+BENCHMARK(DrawBatched)->Unit(benchmark::kMillisecond);
+
+void DrawOneCopyPerSprite(benchmark::State& state) {
+    SpriteScene scene;
+    int calls = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        scene.animate();
+        state.ResumeTiming();
+        scene.graphics().clear();
+        calls = scene.graphics().submitEachQuadSeparately(scene.graphics().buildFrame());
+        scene.graphics().present();
+    }
+    report(state, scene.graphics().buildFrame(), calls);
+}
+BENCHMARK(DrawOneCopyPerSprite)->Unit(benchmark::kMillisecond);
+
+}  // namespace
