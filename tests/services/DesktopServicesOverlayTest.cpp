@@ -1,10 +1,12 @@
 #include "services/DesktopServicesOverlay.h"
 
+#include "engine/core/Device.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/platform/Files.h"
 #include "engine/render/Label.h"
 #include "services/AdsManager.h"
+#include "services/LanguageManager.h"
 #include "tests/progress/SaveFixture.h"
 
 class OverlayTest : public SaveFixture {
@@ -12,6 +14,8 @@ protected:
     void SetUp() override {
         SaveFixture::SetUp();
         engine::files::setResourceRoot(GG_SOURCE_RESOURCES);
+        engine::device::setLanguage("en");
+        LanguageManager::resetForTesting();
         engine::Director& director = engine::Director::getInstance();
         director.reset();
         scene = engine::Scene::create();
@@ -24,6 +28,7 @@ protected:
     void TearDown() override {
         desktop.reset();
         engine::Director::getInstance().reset();
+        engine::device::setLanguage("");
         SaveFixture::TearDown();
     }
 
