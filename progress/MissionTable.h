@@ -8,6 +8,7 @@
 inline constexpr int kMissionCount = 201;
 
 // type, duration, count; ten missions a line.
+// clang-format off
 inline constexpr std::array<Mission, kMissionCount> kMissionTable = {{
     // 0-9
     {3, 0, 1}, {0, 0, 30}, {4, 0, 6}, {0, 1, 12}, {4, 1, 4},
@@ -72,6 +73,7 @@ inline constexpr std::array<Mission, kMissionCount> kMissionTable = {{
     // 200
     {0, 0, 540},
 }};
+// clang-format on
 
 // Skipping mission n costs entry (n + 1) / 20, in coins.
 inline constexpr std::array<int, 11> skipPrices = {10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 100};

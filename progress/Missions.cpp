@@ -17,7 +17,9 @@ const Mission& row(int mission) {
     return kMissionTable[static_cast<size_t>(std::clamp(mission, 0, kLastMission))];
 }
 
-std::string missionLabel(int mission) { return "Mission" + std::to_string(mission); }
+std::string missionLabel(int mission) {
+    return "Mission" + std::to_string(mission);
+}
 
 }  // namespace
 
@@ -31,25 +33,32 @@ Missions& Missions::getInstance() {
     return shared;
 }
 
-void Missions::resetSharedForTesting() { getInstance() = Missions(); }
+void Missions::resetSharedForTesting() {
+    getInstance() = Missions();
+}
 
 int Missions::getMission() const {
     return std::min(Storage::getInstance().getMission(), kLastMission);
 }
 
-int Missions::getCount() const { return row(Storage::getInstance().getMission()).getCount(); }
+int Missions::getCount() const {
+    return row(Storage::getInstance().getMission()).getCount();
+}
 
 float Missions::getCounter() const {
     if (isFinished()) {
         return static_cast<float>(getCurrent().getCount());
     }
-    return getCurrent().getType() == Mission::Seconds ? timeCounter_
-                                                      : static_cast<float>(counter_);
+    return getCurrent().getType() == Mission::Seconds ? timeCounter_ : static_cast<float>(counter_);
 }
 
-bool Missions::isFinished() const { return mission_ > kLastMission; }
+bool Missions::isFinished() const {
+    return mission_ > kLastMission;
+}
 
-const Mission& Missions::getCurrent() const { return row(mission_); }
+const Mission& Missions::getCurrent() const {
+    return row(mission_);
+}
 
 void Missions::checkMission() {
     const int stored = Storage::getInstance().getMission();
@@ -78,9 +87,15 @@ void Missions::addRedRock() {
     countUnits(Mission::AnyRocks);
 }
 
-void Missions::addPlays() { countUnits(Mission::Plays); }
-void Missions::addMoney() { countUnits(Mission::Money); }
-void Missions::addHeart() { countUnits(Mission::Hearts); }
+void Missions::addPlays() {
+    countUnits(Mission::Plays);
+}
+void Missions::addMoney() {
+    countUnits(Mission::Money);
+}
+void Missions::addHeart() {
+    countUnits(Mission::Hearts);
+}
 
 void Missions::addSeconds(float seconds) {
     if (!isFinished() && getCurrent().getType() == Mission::Seconds) {
@@ -134,8 +149,8 @@ void Missions::sendDoneAnalytics(int type, int newMission) {
 // ===== skipping =====
 
 int Missions::skipPrice(int mission) {
-    const int slot = std::clamp((std::max(mission, 0) + 1) / 20, 0,
-                                static_cast<int>(skipPrices.size()) - 1);
+    const int slot =
+        std::clamp((std::max(mission, 0) + 1) / 20, 0, static_cast<int>(skipPrices.size()) - 1);
     return skipPrices[static_cast<size_t>(slot)];
 }
 

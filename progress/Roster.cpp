@@ -20,7 +20,7 @@ constexpr bool itemIdsFollowNames() {
 
 constexpr bool kindsByIndex() {
     for (int i = 0; i < kRosterSize; ++i) {
-        const HeroKind expected = i < kStarHeroCount       ? HeroKind::Star
+        const HeroKind expected = i < kStarHeroCount    ? HeroKind::Star
                                   : i == kFirstFreeHero ? HeroKind::Free
                                                         : HeroKind::Coins;
         if (kRoster[static_cast<size_t>(i)].kind != expected) {

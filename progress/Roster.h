@@ -87,58 +87,60 @@ inline constexpr std::array<RosterEntry, kRosterSize> kRoster = {{
 }};
 
 // Entry i is the mission number that grants the star hero at roster index 9 - i.
-inline constexpr std::array<int, kStarHeroCount> heroUnlockMissions = {1,  10,  25,  50,  75,
+inline constexpr std::array<int, kStarHeroCount> heroUnlockMissions = {1,   10,  25,  50,  75,
                                                                        100, 125, 150, 175, 200};
 
 // ===== the part layout, by roster index =====
 
 inline constexpr std::array<PartLayout, kRosterSize> kPartLayout = {{
-    {{0, 144}, -2, 0.75f, {0.5f, 0}, {0.5f, 0.75f}},      // Samurai
-    {{0, 0}, -2, 0.9f, {0.5f, 0}, {0.5f, 0.76f}},         // Bane
-    {{0, 125}, -2, 0.9f, {0.5f, 0}, {0.5f, 0.77f}},       // Amazon
-    {{25, 146}, -2, 0.9f, {0.5f, 0}, {0.5f, 0.78f}},      // Terminator
-    {{0, 0}, -2, 0.9f, {0.5f, 0}, {0.48f, 0.8f}},         // Cyclop
-    {{0, 225}, -2, 0.9f, {0.5f, 0}, {0.5f, 0.75f}},       // Ktulhu
-    {{0, 135}, -2, 0.85f, {0.5f, 0}, {0.5f, 0.75f}},      // Eagle
-    {{75, 0}, -2, 0.9f, {0.5f, 0}, {0.5f, 0.76f}},        // PaulBunyan
-    {{0, 0}, -2, 0.9f, {0.5f, 0}, {0.5f, 0.76f}},         // Robo
-    {{0, 0}, -2, 0.9f, {0.5f, 0}, {0.5f, 0.75f}},         // Grapplor
-    {{0, 0}, -2, 0.9f, {0.5f, 0}, {0.5f, 0.78f}},         // Basic
-    {{0, 230}, -2, 0.9f, {0.5f, 0}, {0.5f, 0.76f}},       // Neanderthal
-    {{0, 0}, -2, 0.9f, {0.5f, 0}, {0.5f, 0.76f}},         // Punk
-    {{0, 0}, -2, 0.9f, {0.5f, 0}, {0.5f, 0.79f}},         // Zeus
-    {{0, 150}, -2, 0.9f, {0.5f, 0}, {0.5f, 0.79f}},       // Pharaoh
-    {{0, 0}, -2, 0.9f, {0.5f, 0}, {0.5f, 0.76f}},         // Mongol
-    {{0, 0}, -2, 0.75f, {0.5f, 0}, {0.5f, 0.75f}},        // KingKong
-    {{0, 0}, -2, 0.9f, {0.5f, 0}, {0.5f, 0.77f}},         // Frankenstein
-    {{0, 0}, -2, 0.9f, {0.5f, 0}, {0.5f, 0.75f}},         // Cheerleader
-    {{0, 300}, -2, 0.9f, {0.5f, 0}, {0.5f, 0.75f}},       // Minotaur
-    {{88, 190}, -2, 0.9f, {0.5f, 0}, {0.5f, 0.75f}},      // Vricul
-    {{0, 0}, -2, 0.9f, {0.5f, 0}, {0.5f, 0.75f}},         // Zephyr
+    {{0, 144}, -2, 0.75f, {0.5f, 0}, {0.5f, 0.75f}},        // Samurai
+    {{0, 0}, -2, 0.9f, {0.5f, 0}, {0.5f, 0.76f}},           // Bane
+    {{0, 125}, -2, 0.9f, {0.5f, 0}, {0.5f, 0.77f}},         // Amazon
+    {{25, 146}, -2, 0.9f, {0.5f, 0}, {0.5f, 0.78f}},        // Terminator
+    {{0, 0}, -2, 0.9f, {0.5f, 0}, {0.48f, 0.8f}},           // Cyclop
+    {{0, 225}, -2, 0.9f, {0.5f, 0}, {0.5f, 0.75f}},         // Ktulhu
+    {{0, 135}, -2, 0.85f, {0.5f, 0}, {0.5f, 0.75f}},        // Eagle
+    {{75, 0}, -2, 0.9f, {0.5f, 0}, {0.5f, 0.76f}},          // PaulBunyan
+    {{0, 0}, -2, 0.9f, {0.5f, 0}, {0.5f, 0.76f}},           // Robo
+    {{0, 0}, -2, 0.9f, {0.5f, 0}, {0.5f, 0.75f}},           // Grapplor
+    {{0, 0}, -2, 0.9f, {0.5f, 0}, {0.5f, 0.78f}},           // Basic
+    {{0, 230}, -2, 0.9f, {0.5f, 0}, {0.5f, 0.76f}},         // Neanderthal
+    {{0, 0}, -2, 0.9f, {0.5f, 0}, {0.5f, 0.76f}},           // Punk
+    {{0, 0}, -2, 0.9f, {0.5f, 0}, {0.5f, 0.79f}},           // Zeus
+    {{0, 150}, -2, 0.9f, {0.5f, 0}, {0.5f, 0.79f}},         // Pharaoh
+    {{0, 0}, -2, 0.9f, {0.5f, 0}, {0.5f, 0.76f}},           // Mongol
+    {{0, 0}, -2, 0.75f, {0.5f, 0}, {0.5f, 0.75f}},          // KingKong
+    {{0, 0}, -2, 0.9f, {0.5f, 0}, {0.5f, 0.77f}},           // Frankenstein
+    {{0, 0}, -2, 0.9f, {0.5f, 0}, {0.5f, 0.75f}},           // Cheerleader
+    {{0, 300}, -2, 0.9f, {0.5f, 0}, {0.5f, 0.75f}},         // Minotaur
+    {{88, 190}, -2, 0.9f, {0.5f, 0}, {0.5f, 0.75f}},        // Vricul
+    {{0, 0}, -2, 0.9f, {0.5f, 0}, {0.5f, 0.75f}},           // Zephyr
     {{14, 142}, -2, 0.9f, {0.35f, -0.15f}, {0.5f, 0.77f}},  // Amfibia
-    {{0, 30}, -2, 0.9f, {0.5f, 0}, {0.49f, 0.75f}},       // Blade
-    {{0, 0}, -2, 0.9f, {0.5f, 0}, {0.5f, 0.75f}},         // Dovahkiin
-    {{26, 131}, -2, 0.9f, {0.5f, 0}, {0.5f, 0.75f}},      // KhalDrogo
-    {{36, 124}, -2, 0.9f, {0.5f, 0}, {0.5f, 0.74f}},      // Shark
-    {{54, 158}, -2, 0.75f, {0.5f, 0}, {0.5f, 0.75f}},     // Gandalf
-    {{3, 124}, 1, 0.75f, {0.5f, 0}, {0.5f, 0.75f}},       // Chewbacca
-    {{37, 129}, -2, 0.8f, {0.5f, 0}, {0.5f, 0.75f}},      // Claymore
-    {{0, 0}, -2, 0.9f, {0.5f, 0}, {0.54f, 0.82f}},        // StoneGolem
-    {{0, 132}, -2, 0.9f, {0.5f, 0}, {0.5f, 0.75f}},       // Hoplite
-    {{100, 250}, -2, 0.9f, {0.5f, 0}, {0.5f, 0.78f}},     // Groot
-    {{0, 250}, -2, 0.9f, {0.5f, 0}, {0.5f, 0.77f}},       // Sceleton
-    {{0, 0}, -2, 0.9f, {0.5f, 0}, {0.5f, 0.66f}},         // Knight
-    {{106, 240}, -2, 0.9f, {0.5f, 0}, {0.5f, 0.74f}},     // Popeye
-    {{0, 0}, -2, 0.9f, {0.5f, 0}, {0.5f, 0.78f}},         // Hodor
-    {{0, 0}, -2, 0.9f, {0.5f, 0}, {0.5f, 0.77f}},         // Colossal
-    {{0, 90}, 1, 0.9f, {0.5f, -0.02f}, {0.5f, 0.76f}},    // Witcher
-    {{0, 125}, -2, 0.9f, {0.5f, 0}, {0.52f, 0.76f}},      // Fairy
-    {{-20, 124}, -2, 0.9f, {0.5f, 0}, {0.5f, 0.75f}},     // Glamrocker
+    {{0, 30}, -2, 0.9f, {0.5f, 0}, {0.49f, 0.75f}},         // Blade
+    {{0, 0}, -2, 0.9f, {0.5f, 0}, {0.5f, 0.75f}},           // Dovahkiin
+    {{26, 131}, -2, 0.9f, {0.5f, 0}, {0.5f, 0.75f}},        // KhalDrogo
+    {{36, 124}, -2, 0.9f, {0.5f, 0}, {0.5f, 0.74f}},        // Shark
+    {{54, 158}, -2, 0.75f, {0.5f, 0}, {0.5f, 0.75f}},       // Gandalf
+    {{3, 124}, 1, 0.75f, {0.5f, 0}, {0.5f, 0.75f}},         // Chewbacca
+    {{37, 129}, -2, 0.8f, {0.5f, 0}, {0.5f, 0.75f}},        // Claymore
+    {{0, 0}, -2, 0.9f, {0.5f, 0}, {0.54f, 0.82f}},          // StoneGolem
+    {{0, 132}, -2, 0.9f, {0.5f, 0}, {0.5f, 0.75f}},         // Hoplite
+    {{100, 250}, -2, 0.9f, {0.5f, 0}, {0.5f, 0.78f}},       // Groot
+    {{0, 250}, -2, 0.9f, {0.5f, 0}, {0.5f, 0.77f}},         // Sceleton
+    {{0, 0}, -2, 0.9f, {0.5f, 0}, {0.5f, 0.66f}},           // Knight
+    {{106, 240}, -2, 0.9f, {0.5f, 0}, {0.5f, 0.74f}},       // Popeye
+    {{0, 0}, -2, 0.9f, {0.5f, 0}, {0.5f, 0.78f}},           // Hodor
+    {{0, 0}, -2, 0.9f, {0.5f, 0}, {0.5f, 0.77f}},           // Colossal
+    {{0, 90}, 1, 0.9f, {0.5f, -0.02f}, {0.5f, 0.76f}},      // Witcher
+    {{0, 125}, -2, 0.9f, {0.5f, 0}, {0.52f, 0.76f}},        // Fairy
+    {{-20, 124}, -2, 0.9f, {0.5f, 0}, {0.5f, 0.75f}},       // Glamrocker
 }};
 
 // ===== lookups =====
 
-constexpr bool isRosterIndex(int index) { return index >= 0 && index < kRosterSize; }
+constexpr bool isRosterIndex(int index) {
+    return index >= 0 && index < kRosterSize;
+}
 
 // Index of a roster name, found by comparing with each name in order; -1 when there is none.
 constexpr int rosterIndexOf(std::string_view name) {
@@ -165,10 +167,16 @@ constexpr int rosterIndexOfItem(std::string_view itemId) {
 const RosterEntry& rosterEntry(int index);
 const PartLayout& partLayout(int index);
 
-inline std::string rosterName(int index) { return std::string(rosterEntry(index).name); }
-inline std::string rosterItemId(int index) { return std::string(rosterEntry(index).itemId); }
+inline std::string rosterName(int index) {
+    return std::string(rosterEntry(index).name);
+}
+inline std::string rosterItemId(int index) {
+    return std::string(rosterEntry(index).itemId);
+}
 // The item id formed as "%s_id" from a name.
-inline std::string itemIdFor(std::string_view name) { return std::string(name) + "_id"; }
+inline std::string itemIdFor(std::string_view name) {
+    return std::string(name) + "_id";
+}
 
 constexpr bool hasAccessory(const PartLayout& layout) {
     return !(layout.accessoryOffset.x == 0 && layout.accessoryOffset.y == 0);

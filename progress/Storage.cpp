@@ -10,14 +10,18 @@
 #include "progress/Roster.h"
 
 namespace storage_keys {
-std::string tutorialStep(int step) { return "TutorialStep" + std::to_string(step); }
+std::string tutorialStep(int step) {
+    return "TutorialStep" + std::to_string(step);
+}
 }  // namespace storage_keys
 
 namespace {
 
 using namespace storage_keys;
 
-engine::SettingsStore& settings() { return engine::services::settings(); }
+engine::SettingsStore& settings() {
+    return engine::services::settings();
+}
 
 // A value outside [lo, hi] becomes the nearest end, with a log line.
 int clampRead(const char* key, int value, int lo, int hi) {
@@ -53,7 +57,9 @@ Storage& Storage::getInstance() {
 int Storage::getMission() {
     return clampRead(kMission, settings().getInt(kMission, 0), 0, kMissionCount);
 }
-void Storage::setMission(int mission) { settings().setInt(kMission, mission); }
+void Storage::setMission(int mission) {
+    settings().setInt(kMission, mission);
+}
 
 void Storage::setCounters(int count, float seconds) {
     settings().setInt(kCounter, count);
@@ -71,14 +77,24 @@ float Storage::getTimeCounter() {
 float Storage::getAllTime() {
     return nonNegativeRead(kAllTime, settings().getFloat(kAllTime, 0.0f));
 }
-void Storage::addSessionTime(float seconds) { settings().setFloat(kAllTime, getAllTime() + seconds); }
+void Storage::addSessionTime(float seconds) {
+    settings().setFloat(kAllTime, getAllTime() + seconds);
+}
 
 // ===== rating =====
 
-void Storage::setNoRate() { settings().setBool(kNoRate, true); }
-bool Storage::getNoRate() { return settings().getBool(kNoRate, false); }
-bool Storage::firstRateShowed() { return settings().getBool(kFirstRate, false); }
-void Storage::setFirstRate() { settings().setBool(kFirstRate, true); }
+void Storage::setNoRate() {
+    settings().setBool(kNoRate, true);
+}
+bool Storage::getNoRate() {
+    return settings().getBool(kNoRate, false);
+}
+bool Storage::firstRateShowed() {
+    return settings().getBool(kFirstRate, false);
+}
+void Storage::setFirstRate() {
+    settings().setBool(kFirstRate, true);
+}
 
 void Storage::setData() {
     engine::Clock& clock = engine::services::clock();
@@ -87,10 +103,16 @@ void Storage::setData() {
     settings().setInt(kMonth, today.tm_mon);
     settings().setInt(kDays, today.tm_mday);
 }
-int Storage::getYear() { return settings().getInt(kYear, 0); }
+int Storage::getYear() {
+    return settings().getInt(kYear, 0);
+}
 // The month indexes the days-before-month table, so it is kept within it.
-int Storage::getMonth() { return clampRead(kMonth, settings().getInt(kMonth, 0), 0, 11); }
-int Storage::getDays() { return settings().getInt(kDays, 0); }
+int Storage::getMonth() {
+    return clampRead(kMonth, settings().getInt(kMonth, 0), 0, 11);
+}
+int Storage::getDays() {
+    return settings().getInt(kDays, 0);
+}
 
 double Storage::dayNumber(int yearsSince1900, int month, int day, bool leapCorrection) {
     month = std::clamp(month, 0, 11);
@@ -115,33 +137,58 @@ bool Storage::shouldOpenRatePopUp(bool videoOfferDue) {
         return false;
     }
     const bool firstPrompt = getAllTime() > 1200.0f && !firstRateShowed();
-    const bool repeatPrompt =
-        static_cast<float>(daysSinceStamp()) >= 2.0f && getYear() != 0;
+    const bool repeatPrompt = static_cast<float>(daysSinceStamp()) >= 2.0f && getYear() != 0;
     return firstPrompt || repeatPrompt;
 }
 
 // ===== audio =====
 
-void Storage::setMusic(bool on) { settings().setBool(kMusic, on); }
-bool Storage::getMusic() { return settings().getBool(kMusic, true); }
-void Storage::setSounds(bool on) { settings().setBool(kSounds, on); }
-bool Storage::getSounds() { return settings().getBool(kSounds, true); }
+void Storage::setMusic(bool on) {
+    settings().setBool(kMusic, on);
+}
+bool Storage::getMusic() {
+    return settings().getBool(kMusic, true);
+}
+void Storage::setSounds(bool on) {
+    settings().setBool(kSounds, on);
+}
+bool Storage::getSounds() {
+    return settings().getBool(kSounds, true);
+}
 
 // ===== the custom hero =====
 
-void Storage::setFreakBody(int index) { settings().setInt(kFreakBody, index); }
-void Storage::setFreakPants(int index) { settings().setInt(kFreakPants, index); }
-void Storage::setFreakHands(int index) { settings().setInt(kFreakHands, index); }
-void Storage::setFreakHead(int index) { settings().setInt(kFreakHead, index); }
-void Storage::setFreakAccessory(int index) { settings().setInt(kFreakAccessory, index); }
+void Storage::setFreakBody(int index) {
+    settings().setInt(kFreakBody, index);
+}
+void Storage::setFreakPants(int index) {
+    settings().setInt(kFreakPants, index);
+}
+void Storage::setFreakHands(int index) {
+    settings().setInt(kFreakHands, index);
+}
+void Storage::setFreakHead(int index) {
+    settings().setInt(kFreakHead, index);
+}
+void Storage::setFreakAccessory(int index) {
+    settings().setInt(kFreakAccessory, index);
+}
 
 int Storage::readFreakPart(const char* key) {
     return clampRead(key, settings().getInt(key, 0), 0, kRosterSize - 1);
 }
-int Storage::getFreakBody() { return readFreakPart(kFreakBody); }
-int Storage::getFreakPants() { return readFreakPart(kFreakPants); }
-int Storage::getFreakHands() { return readFreakPart(kFreakHands); }
-int Storage::getFreakHead() { return readFreakPart(kFreakHead); }
+int Storage::getFreakBody() {
+    return readFreakPart(kFreakBody);
+}
+int Storage::getFreakPants() {
+    return readFreakPart(kFreakPants);
+}
+int Storage::getFreakHands() {
+    return readFreakPart(kFreakHands);
+}
+int Storage::getFreakHead() {
+    return readFreakPart(kFreakHead);
+}
 
 int Storage::getFreakAccessory() {
     const int value = settings().getInt(kFreakAccessory, 0);
@@ -155,8 +202,12 @@ int Storage::getFreakAccessory() {
     return safe;
 }
 
-bool Storage::getFreakIsUsed() { return settings().getBool(kFreakIsUsed, false); }
-void Storage::setFreakIsUsed() { settings().setBool(kFreakIsUsed, true); }
+bool Storage::getFreakIsUsed() {
+    return settings().getBool(kFreakIsUsed, false);
+}
+void Storage::setFreakIsUsed() {
+    settings().setBool(kFreakIsUsed, true);
+}
 
 // ===== line-up, best score, tutorial =====
 
@@ -173,9 +224,13 @@ int Storage::getLastScrollerPosition() {
 int Storage::getBestScore() {
     return clampRead(kBestScore, settings().getInt(kBestScore, 0), 0, 1 << 30);
 }
-void Storage::setBestScore(int score) { settings().setInt(kBestScore, score); }
+void Storage::setBestScore(int score) {
+    settings().setInt(kBestScore, score);
+}
 
 bool Storage::isTutorialStepDone(int step) {
     return settings().getBool(tutorialStep(step), false);
 }
-void Storage::setTutorialStepDone(int step) { settings().setBool(tutorialStep(step), true); }
+void Storage::setTutorialStepDone(int step) {
+    settings().setBool(tutorialStep(step), true);
+}

@@ -26,7 +26,9 @@ Wallet& Wallet::getInstance() {
     return wallet;
 }
 
-void Wallet::useDatabase(engine::storage::Database* db) { db_ = db; }
+void Wallet::useDatabase(engine::storage::Database* db) {
+    db_ = db;
+}
 
 engine::storage::Database& Wallet::db() {
     return db_ ? *db_ : engine::storage::saveDatabase();
@@ -148,7 +150,9 @@ void Wallet::removeListener(int id) {
     std::erase_if(listeners_, [id](const Registered& r) { return r.id == id; });
 }
 
-void Wallet::removeAllListeners() { listeners_.clear(); }
+void Wallet::removeAllListeners() {
+    listeners_.clear();
+}
 
 void Wallet::announce(const std::string& itemId, int balance, int added) {
     const bool currency = HalvornStore::isCurrency(itemId);

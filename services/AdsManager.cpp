@@ -14,7 +14,9 @@ AdsManager& AdsManager::getInstance() {
     return instance;
 }
 
-void AdsManager::resetForTesting() { getInstance() = AdsManager(); }
+void AdsManager::resetForTesting() {
+    getInstance() = AdsManager();
+}
 
 // ===== pacing =====
 
@@ -26,7 +28,9 @@ void AdsManager::incrementCounters() {
     counter_ = counter_ >= 2 ? 0 : counter_ + 1;
 }
 
-bool AdsManager::isShowVideoAds() const { return counter_ == 2 && !justWatched_; }
+bool AdsManager::isShowVideoAds() const {
+    return counter_ == 2 && !justWatched_;
+}
 
 bool AdsManager::isVideoAvailable() {
     PlatformServices& services = PlatformServices::getInstance();
@@ -59,9 +63,13 @@ void AdsManager::showAds() {
 
 // ===== the offer and its outcome =====
 
-void AdsManager::setType(int type) { type_ = type; }
+void AdsManager::setType(int type) {
+    type_ = type;
+}
 
-int AdsManager::offerType(int coins, double r) { return r > 0.5 && coins > 1 ? coins : 0; }
+int AdsManager::offerType(int coins, double r) {
+    return r > 0.5 && coins > 1 ? coins : 0;
+}
 
 int AdsManager::chooseOffer(int coins) {
     // A 31-bit random integer times 2^-31: uniform in [0, 1).

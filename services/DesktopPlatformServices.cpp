@@ -26,7 +26,9 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-const char* networkName(int network) { return network == 0 ? "AdColony" : "Vungle"; }
+const char* networkName(int network) {
+    return network == 0 ? "AdColony" : "Vungle";
+}
 
 }  // namespace
 
@@ -75,12 +77,13 @@ void DesktopPlatformServices::flurryLogEventWithParameters(const std::string& ev
 
 void DesktopPlatformServices::gaSendEvent(const std::string& category, const std::string& action,
                                           const std::string& label, int value) {
-    appendAnalytics(Json{{"service", "ga"},
-                         {"category", category},
-                         {"action", action},
-                         {"label", label},
-                         {"value", value}}
-                        .dump());
+    appendAnalytics(Json{
+        {"service", "ga"},
+        {"category", category},
+        {"action", action},
+        {"label", label},
+        {"value",
+         value}}.dump());
 }
 
 void DesktopPlatformServices::gaSetScreenName(const std::string& screen) {
@@ -115,7 +118,9 @@ void DesktopPlatformServices::playGamesSubmitScore(const std::string& leaderboar
         auto insert = db_.prepare(
             "INSERT OR REPLACE INTO leaderboard (leaderboard_id, score, achieved) "
             "VALUES (?1, ?2, ?3)");
-        insert.bind(1, leaderboardId).bind(2, score).bind(3, static_cast<int64_t>(std::time(nullptr)));
+        insert.bind(1, leaderboardId)
+            .bind(2, score)
+            .bind(3, static_cast<int64_t>(std::time(nullptr)));
         auto trim = db_.prepare(
             "DELETE FROM leaderboard WHERE leaderboard_id = ?1 AND rowid NOT IN "
             "(SELECT rowid FROM leaderboard WHERE leaderboard_id = ?1 "
@@ -156,8 +161,12 @@ void DesktopPlatformServices::playGamesShowLeaderboard(const std::string& leader
 
 // ===== rewarded videos =====
 
-void DesktopPlatformServices::adColonyShowVideo(bool, bool) { startVideo(0); }
-void DesktopPlatformServices::vungleShowVideo() { startVideo(1); }
+void DesktopPlatformServices::adColonyShowVideo(bool, bool) {
+    startVideo(0);
+}
+void DesktopPlatformServices::vungleShowVideo() {
+    startVideo(1);
+}
 
 void DesktopPlatformServices::startVideo(int network) {
     if (isVideoPlaying()) {
@@ -239,8 +248,12 @@ void DesktopPlatformServices::showInterstitial(const char* network) {
     }
 }
 
-void DesktopPlatformServices::admobShowFullscreenAd() { showInterstitial("AdMob"); }
-void DesktopPlatformServices::chartboostShowFullscreenAd() { showInterstitial("Chartboost"); }
+void DesktopPlatformServices::admobShowFullscreenAd() {
+    showInterstitial("AdMob");
+}
+void DesktopPlatformServices::chartboostShowFullscreenAd() {
+    showInterstitial("Chartboost");
+}
 
 // ===== share =====
 

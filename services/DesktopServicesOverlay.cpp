@@ -32,7 +32,9 @@ engine::Ptr<engine::Label> text(const std::string& s, const char* font, float si
     return label;
 }
 
-std::string textFor(const char* key) { return LanguageManager::getInstance().getStringForKey(key); }
+std::string textFor(const char* key) {
+    return LanguageManager::getInstance().getStringForKey(key);
+}
 
 // A listener that takes every touch on the screen while the overlay is up.
 engine::Ptr<engine::TouchListener> swallowAll(std::function<void(engine::Touch&)> ended) {
@@ -111,8 +113,8 @@ void DesktopServicesOverlay::showVideo(const std::string& network, int secondsLe
     }
     const engine::Size size = screen->getContentSize();
     screen->addChild(text(network, kLight, 50, {size.width / 2, size.height * 0.7f}));
-    auto countdown = text(std::to_string(secondsLeft), kBold, 300,
-                          {size.width / 2, size.height * 0.5f});
+    auto countdown =
+        text(std::to_string(secondsLeft), kBold, 300, {size.width / 2, size.height * 0.5f});
     countdown->setName(kCountdownName);
     screen->addChild(countdown);
     auto closeMark = text("X", kBold, 90, {size.width - 110, size.height - 110});

@@ -117,7 +117,9 @@ LanguageManager& LanguageManager::getInstance() {
     return *instance;
 }
 
-void LanguageManager::resetForTesting() { sharedLanguageManager().emplace(LanguageManager()); }
+void LanguageManager::resetForTesting() {
+    sharedLanguageManager().emplace(LanguageManager());
+}
 
 std::string LanguageManager::fileForLanguage(const std::string& code) {
     return code == "ru" ? "Languages/ru.json" : "Languages/en.json";
@@ -149,4 +151,6 @@ std::string LanguageManager::getStringForKey(const std::string& key) {
     return {};
 }
 
-bool LanguageManager::isEn() const { return engine::device::language() == "en"; }
+bool LanguageManager::isEn() const {
+    return engine::device::language() == "en";
+}

@@ -94,4 +94,6 @@ inline PlatformServices& PlatformServices::getInstance() {
     return current ? *current : silent;
 }
 
-inline void PlatformServices::setInstance(PlatformServices* services) { installed() = services; }
+inline void PlatformServices::setInstance(PlatformServices* services) {
+    installed() = services;
+}

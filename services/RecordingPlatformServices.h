@@ -43,7 +43,9 @@ public:
                      const std::string& label, int value) override {
         record("gaSendEvent", {category, action, label, std::to_string(value)});
     }
-    void gaSetScreenName(const std::string& screen) override { record("gaSetScreenName", {screen}); }
+    void gaSetScreenName(const std::string& screen) override {
+        record("gaSetScreenName", {screen});
+    }
     void gameAnalyticsLogEvent(const std::string& eventId) override {
         record("gameAnalyticsLogEvent", {eventId});
     }

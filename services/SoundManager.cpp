@@ -36,7 +36,9 @@ constexpr Effect kAngels{"Sounds/Halvorn__Angels.mp3", 1.0f};
 constexpr Effect kSuperShoot{"Sounds/Halvorn__Super_wave_attack.mp3", 1.0f};
 constexpr Effect kSuperPower{"Sounds/Superpower_ready.mp3", 1.0f};
 
-engine::AudioEngine& audio() { return engine::services::audio(); }
+engine::AudioEngine& audio() {
+    return engine::services::audio();
+}
 
 // Stops the instance held in `id`, if any, and starts the track again in its place.
 void restartTrack(int& id, const char* file, float volume) {
@@ -79,7 +81,9 @@ SoundManager& SoundManager::getInstance() {
     return *instance;
 }
 
-void SoundManager::resetForTesting() { sharedSoundManager().emplace(SoundManager()); }
+void SoundManager::resetForTesting() {
+    sharedSoundManager().emplace(SoundManager());
+}
 
 // ===== effects =====
 
@@ -93,28 +97,60 @@ void SoundManager::playEffect(const char* file, float volume) {
     }
 }
 
-void SoundManager::playButtonClick() { playEffect(kButtonClick.file, kButtonClick.volume); }
-void SoundManager::playBuyHero() { playEffect(kBuyHero.file, kBuyHero.volume); }
+void SoundManager::playButtonClick() {
+    playEffect(kButtonClick.file, kButtonClick.volume);
+}
+void SoundManager::playBuyHero() {
+    playEffect(kBuyHero.file, kBuyHero.volume);
+}
 void SoundManager::playMissionComplete() {
     playEffect(kMissionComplete.file, kMissionComplete.volume);
 }
-void SoundManager::playChooseHero() { playEffect(kChooseHero.file, kChooseHero.volume); }
-void SoundManager::playGameStart() { playEffect(kGameStart.file, kGameStart.volume); }
-void SoundManager::playShoot() { playEffect(kShoot.file, kShoot.volume); }
-void SoundManager::playPopUpOpen() { playEffect(kPopUpOpen.file, kPopUpOpen.volume); }
-void SoundManager::playPopUpClose() { playEffect(kPopUpClose.file, kPopUpClose.volume); }
+void SoundManager::playChooseHero() {
+    playEffect(kChooseHero.file, kChooseHero.volume);
+}
+void SoundManager::playGameStart() {
+    playEffect(kGameStart.file, kGameStart.volume);
+}
+void SoundManager::playShoot() {
+    playEffect(kShoot.file, kShoot.volume);
+}
+void SoundManager::playPopUpOpen() {
+    playEffect(kPopUpOpen.file, kPopUpOpen.volume);
+}
+void SoundManager::playPopUpClose() {
+    playEffect(kPopUpClose.file, kPopUpClose.volume);
+}
 void SoundManager::playStoneDistracion() {
     playEffect(kStoneDestruction.file, kStoneDestruction.volume);
 }
-void SoundManager::playStoneBlast() { playEffect(kStoneBlast.file, kStoneBlast.volume); }
-void SoundManager::playCoinClollect() { playEffect(kCoinCollect.file, kCoinCollect.volume); }
-void SoundManager::playHeartCollect() { playEffect(kHeartCollect.file, kHeartCollect.volume); }
-void SoundManager::playBonusRemove() { playEffect(kBonusRemove.file, kBonusRemove.volume); }
-void SoundManager::playStoneFall() { playEffect(kStoneFall.file, kStoneFall.volume); }
-void SoundManager::playGameOver() { playEffect(kGameOver.file, kGameOver.volume); }
-void SoundManager::playAngels() { playEffect(kAngels.file, kAngels.volume); }
-void SoundManager::playSuperShoot() { playEffect(kSuperShoot.file, kSuperShoot.volume); }
-void SoundManager::playSuperPower() { playEffect(kSuperPower.file, kSuperPower.volume); }
+void SoundManager::playStoneBlast() {
+    playEffect(kStoneBlast.file, kStoneBlast.volume);
+}
+void SoundManager::playCoinClollect() {
+    playEffect(kCoinCollect.file, kCoinCollect.volume);
+}
+void SoundManager::playHeartCollect() {
+    playEffect(kHeartCollect.file, kHeartCollect.volume);
+}
+void SoundManager::playBonusRemove() {
+    playEffect(kBonusRemove.file, kBonusRemove.volume);
+}
+void SoundManager::playStoneFall() {
+    playEffect(kStoneFall.file, kStoneFall.volume);
+}
+void SoundManager::playGameOver() {
+    playEffect(kGameOver.file, kGameOver.volume);
+}
+void SoundManager::playAngels() {
+    playEffect(kAngels.file, kAngels.volume);
+}
+void SoundManager::playSuperShoot() {
+    playEffect(kSuperShoot.file, kSuperShoot.volume);
+}
+void SoundManager::playSuperPower() {
+    playEffect(kSuperPower.file, kSuperPower.volume);
+}
 
 // ===== music =====
 
@@ -163,5 +199,9 @@ bool SoundManager::soundsOnOff() {
     return soundsEnabled_;
 }
 
-void SoundManager::pauseAll() { audio().pauseAll(); }
-void SoundManager::resumeAll() { audio().resumeAll(); }
+void SoundManager::pauseAll() {
+    audio().pauseAll();
+}
+void SoundManager::resumeAll() {
+    audio().resumeAll();
+}

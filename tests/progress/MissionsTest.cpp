@@ -20,7 +20,7 @@ TEST_F(MissionsTest, TheTableHoldsTheMissionsInOrder) {
         int mission, type, duration, count;
     };
     const Case cases[] = {
-        {0, 3, 0, 1},     {3, 0, 1, 12},   {6, 5, 0, 10},   {99, 5, 0, 150},
+        {0, 3, 0, 1},     {3, 0, 1, 12},    {6, 5, 0, 10},    {99, 5, 0, 150},
         {124, 1, 1, 135}, {126, 2, 1, 135}, {199, 1, 0, 261}, {200, 0, 0, 540},
     };
     for (const Case& c : cases) {
@@ -129,7 +129,7 @@ TEST_F(MissionsTest, CheckMissionTakesAChangedNumberWithZeroProgress) {
 }
 
 TEST_F(MissionsTest, SkipPrices) {
-    const std::pair<int, int> cases[] = {{0, 10},  {18, 10},  {19, 20},  {38, 20},  {39, 30},
+    const std::pair<int, int> cases[] = {{0, 10},   {18, 10},   {19, 20},   {38, 20},  {39, 30},
                                          {178, 90}, {179, 100}, {199, 100}, {200, 100}};
     for (const auto& [mission, price] : cases) {
         EXPECT_EQ(Missions::skipPrice(mission), price) << mission;

@@ -104,8 +104,8 @@ struct RateCase {
     bool noRate;
     float allTime;
     bool firstRate;
-    bool stamped;      // stamped 15 June 2024
-    int daysLater;     // today = the stamp date + this many days (same month)
+    bool stamped;   // stamped 15 June 2024
+    int daysLater;  // today = the stamp date + this many days (same month)
     bool videoDue;
     bool opens;
 };

@@ -112,8 +112,8 @@ struct PurchaseCase {
 
 TEST_F(WalletTest, BuyingHeroes) {
     const PurchaseCase cases[] = {
-        {"Neanderthal_id", 10, true, 0},   // exactly the price
-        {"Neanderthal_id", 9, false, 9},   // one short
+        {"Neanderthal_id", 10, true, 0},  // exactly the price
+        {"Neanderthal_id", 9, false, 9},  // one short
         {"Glamrocker_id", 2500, true, 500},
         {"Samurai_id", 5000, false, 5000},  // star heroes are never bought
         {"Grapplor_id", 5000, false, 5000},
@@ -164,8 +164,9 @@ TEST_F(WalletTest, APurchaseCutShortAfterPayingLeavesTheCoins) {
 }
 
 TEST_F(WalletTest, OutOfRangeStoredBalancesAreReadSafely) {
-    db->exec("INSERT INTO balances (item_id, balance) VALUES ('currency_coin', -40), "
-             "('Punk_id', 7)");
+    db->exec(
+        "INSERT INTO balances (item_id, balance) VALUES ('currency_coin', -40), "
+        "('Punk_id', 7)");
     EXPECT_EQ(wallet.getItemBalance("currency_coin"), 0);
     EXPECT_EQ(wallet.getItemBalance("Punk_id"), 1);
     EXPECT_TRUE(logged("currency_coin is -40"));
@@ -176,7 +177,8 @@ TEST_F(WalletTest, OutOfRangeStoredBalancesAreReadSafely) {
 
 TEST_F(WalletTest, ARemovedListenerHearsNothing) {
     int calls = 0;
-    const int id = wallet.addCurrencyBalanceListener([&](const std::string&, int, int) { ++calls; });
+    const int id =
+        wallet.addCurrencyBalanceListener([&](const std::string&, int, int) { ++calls; });
     wallet.giveItem("currency_coin", 1);
     wallet.removeListener(id);
     wallet.giveItem("currency_coin", 1);

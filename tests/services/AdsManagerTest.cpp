@@ -73,9 +73,9 @@ TEST_F(AdsTest, VideosAlternateNetworksStartingWithAdColony) {
     EXPECT_FALSE(ads.isVideoAvailable());  // Vungle is next
     ads.showRewardedAds();
     ads.showRewardedAds();
-    EXPECT_EQ(platform.actions(), (std::vector<std::string>{"adColonyShowVideo(false, false)",
-                                                            "vungleShowVideo()",
-                                                            "adColonyShowVideo(false, false)"}));
+    EXPECT_EQ(platform.actions(),
+              (std::vector<std::string>{"adColonyShowVideo(false, false)", "vungleShowVideo()",
+                                        "adColonyShowVideo(false, false)"}));
 }
 
 TEST_F(AdsTest, ResultCodes) {
@@ -118,8 +118,8 @@ TEST_F(AdsTest, TheOfferChoice) {
         int type;
     };
     const Case cases[] = {
-        {7, 0.75, 7}, {7, 0.5, 0}, {7, 0.25, 0}, {2, 0.99, 2},
-        {1, 0.99, 0}, {0, 0.99, 0},  // 0 or 1 coin: always the second chance
+        {7, 0.75, 7}, {7, 0.5, 0},  {7, 0.25, 0},
+        {2, 0.99, 2}, {1, 0.99, 0}, {0, 0.99, 0},  // 0 or 1 coin: always the second chance
     };
     for (const Case& c : cases) {
         EXPECT_EQ(AdsManager::offerType(c.coins, c.r), c.type) << c.coins << " at " << c.r;

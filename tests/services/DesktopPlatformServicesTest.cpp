@@ -122,8 +122,8 @@ TEST_F(DesktopServicesTest, TheLocalPlayerKeepsTheBestScoresAcrossLaunches) {
     const std::vector<int> top = {140, 130, 120, 110, 100, 90, 80, 70, 60, 50};
     EXPECT_EQ(desktop->getLeaderboard(kLeaderboardId), top);
     desktop->playGamesShowLeaderboard(kLeaderboardId);
-    EXPECT_EQ(view.shown, (std::vector<std::string>{
-                              "leaderboard 140 130 120 110 100 90 80 70 60 50"}));
+    EXPECT_EQ(view.shown,
+              (std::vector<std::string>{"leaderboard 140 130 120 110 100 90 80 70 60 50"}));
 }
 
 TEST_F(DesktopServicesTest, AWatchedVideoPaysThroughTheEntryPointOnTheMainThread) {
@@ -138,9 +138,9 @@ TEST_F(DesktopServicesTest, AWatchedVideoPaysThroughTheEntryPointOnTheMainThread
     runFor(0.05f);  // the outcome is handed over at the start of a frame
     EXPECT_EQ(ads.getResult(), AdsManager::kCoinsPaid);
     EXPECT_EQ(Wallet::getInstance().getItemBalance("currency_coin"), 14);
-    EXPECT_EQ(view.shown, (std::vector<std::string>{"video AdColony 5", "countdown 4",
-                                                    "countdown 3", "countdown 2", "countdown 1",
-                                                    "video gone"}));
+    EXPECT_EQ(view.shown,
+              (std::vector<std::string>{"video AdColony 5", "countdown 4", "countdown 3",
+                                        "countdown 2", "countdown 1", "video gone"}));
 }
 
 TEST_F(DesktopServicesTest, AVideoClosedEarlyPaysNothing) {

@@ -129,14 +129,10 @@ TEST_F(LanguageTest, BothFilesHoldEveryKeyAsText) {
 TEST_F(LanguageTest, EnglishMissionTextsSayWhatEachMissionAsks) {
     LanguageManager& text = launchIn("en");
     const std::pair<int, const char*> cases[] = {
-        {0, "Play 1 game"},
-        {3, "Destroy 12 rocks in one run"},
-        {5, "Destroy 9 red rocks"},
-        {6, "Play for 10 seconds in total"},
-        {8, "Collect 3 hearts"},
-        {10, "Destroy 5 blue rocks in one run"},
-        {32, "Collect 2 coins"},
-        {124, "Destroy 135 red rocks in one run"},
+        {0, "Play 1 game"},         {3, "Destroy 12 rocks in one run"},
+        {5, "Destroy 9 red rocks"}, {6, "Play for 10 seconds in total"},
+        {8, "Collect 3 hearts"},    {10, "Destroy 5 blue rocks in one run"},
+        {32, "Collect 2 coins"},    {124, "Destroy 135 red rocks in one run"},
         {200, "Destroy 540 rocks"},
     };
     for (const auto& [mission, expected] : cases) {
@@ -177,13 +173,27 @@ TEST_F(LanguageTest, RussianMissionTextsUseTheRightPluralForms) {
         const int n = row.getCount();
         std::string noun;
         switch (row.getType()) {
-            case 0: noun = russianPlural(n, "камень", "камня", "камней"); break;
-            case 1: noun = russianPlural(n, "красный камень", "красных камня", "красных камней"); break;
-            case 2: noun = russianPlural(n, "синий камень", "синих камня", "синих камней"); break;
-            case 3: noun = russianPlural(n, "игру", "игры", "игр"); break;
-            case 4: noun = russianPlural(n, "монету", "монеты", "монет"); break;
-            case 5: noun = russianPlural(n, "секунду", "секунды", "секунд"); break;
-            default: noun = russianPlural(n, "сердце", "сердца", "сердец"); break;
+            case 0:
+                noun = russianPlural(n, "камень", "камня", "камней");
+                break;
+            case 1:
+                noun = russianPlural(n, "красный камень", "красных камня", "красных камней");
+                break;
+            case 2:
+                noun = russianPlural(n, "синий камень", "синих камня", "синих камней");
+                break;
+            case 3:
+                noun = russianPlural(n, "игру", "игры", "игр");
+                break;
+            case 4:
+                noun = russianPlural(n, "монету", "монеты", "монет");
+                break;
+            case 5:
+                noun = russianPlural(n, "секунду", "секунды", "секунд");
+                break;
+            default:
+                noun = russianPlural(n, "сердце", "сердца", "сердец");
+                break;
         }
         const std::string t = text.getStringForKey("Mission" + std::to_string(m));
         EXPECT_NE(t.find(std::to_string(n) + " " + noun), std::string::npos) << m << ": " << t;

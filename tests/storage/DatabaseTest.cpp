@@ -188,7 +188,7 @@ TEST_F(SaveFile, AWrongTableIsSetAsideAndTheReadableRowsAreCarriedOver) {
         rows.emplace_back(read.columnText(0), read.columnInt(1));
     }
     EXPECT_EQ(rows, (std::vector<std::pair<std::string, int64_t>>{{"Punk_id", 1},
-                                                                   {"currency_coin", 77}}));
+                                                                  {"currency_coin", 77}}));
     SqliteSettings settings(db);
     settings.setBool("Music", false);
     EXPECT_FALSE(settings.getBool("Music", true));
@@ -207,10 +207,11 @@ TEST_F(SaveFile, NoPlaceForASaveFallsBackToMemoryWithALogLine) {
 TEST_F(SaveFile, StoredValuesOfTheWrongKindAnswerTheDefaultWithOneLogLinePerKey) {
     Database db(path());
     SqliteSettings settings(db);
-    db.exec("INSERT INTO settings (key, type, value) VALUES "
-            "('TextInt', 'int', 'seven'), ('HugeInt', 'int', 99999999999), "
-            "('TwoBool', 'bool', 2), ('RealBool', 'bool', 0.5), ('TextFloat', 'float', 'x'), "
-            "('NullFloat', 'float', NULL), ('IntFloat', 'float', 3)");
+    db.exec(
+        "INSERT INTO settings (key, type, value) VALUES "
+        "('TextInt', 'int', 'seven'), ('HugeInt', 'int', 99999999999), "
+        "('TwoBool', 'bool', 2), ('RealBool', 'bool', 0.5), ('TextFloat', 'float', 'x'), "
+        "('NullFloat', 'float', NULL), ('IntFloat', 'float', 3)");
     struct Case {
         const char* key;
         int expected;

@@ -23,7 +23,9 @@ Statement::Statement(sqlite3* db, const char* sql) {
     }
 }
 
-Statement::~Statement() { sqlite3_finalize(stmt_); }
+Statement::~Statement() {
+    sqlite3_finalize(stmt_);
+}
 
 Statement::Statement(Statement&& other) noexcept : stmt_(other.stmt_), failed_(other.failed_) {
     other.stmt_ = nullptr;
@@ -98,8 +100,12 @@ Statement::Type Statement::columnType(int column) const {
     }
 }
 
-int64_t Statement::columnInt(int column) const { return sqlite3_column_int64(stmt_, column); }
-double Statement::columnDouble(int column) const { return sqlite3_column_double(stmt_, column); }
+int64_t Statement::columnInt(int column) const {
+    return sqlite3_column_int64(stmt_, column);
+}
+double Statement::columnDouble(int column) const {
+    return sqlite3_column_double(stmt_, column);
+}
 
 std::string Statement::columnText(int column) const {
     const auto* text = sqlite3_column_text(stmt_, column);
@@ -113,14 +119,14 @@ std::string Statement::columnText(int column) const {
 // ===== schema and the tables carried over when a file is recovered =====
 namespace {
 
-struct TableSpec {
+struct TableLayout {
     const char* create;
     const char* select;  // every column, for checking the table and for copying its rows
     const char* insert;  // the same columns, as parameters
     int columns;
 };
 
-constexpr TableSpec kTables[] = {
+constexpr TableLayout kTables[] = {
     {"CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY, type TEXT, value)",
      "SELECT key, type, value FROM settings",
      "INSERT OR REPLACE INTO settings (key, type, value) VALUES (?1, ?2, ?3)", 3},
@@ -138,7 +144,7 @@ constexpr TableSpec kTables[] = {
 // at the first row that cannot be read. Answers the number of rows copied.
 int copyRows(sqlite3* from, sqlite3* to) {
     int copied = 0;
-    for (const TableSpec& table : kTables) {
+    for (const TableLayout& table : kTables) {
         sqlite3_stmt* read = nullptr;
         sqlite3_stmt* write = nullptr;
         if (sqlite3_prepare_v2(from, table.select, -1, &read, nullptr) == SQLITE_OK &&
@@ -204,9 +210,10 @@ Database::Database(const std::string& path) : path_(path) {
     if (openFile(path_, why) && createSchema(why)) {
         if (missing && fs::exists(backupPath(), ec)) {
             const int restored = copyRowsFrom(backupPath());
-            engine::log("storage: %s was missing; a fresh save was made with %d rows from the "
-                        "last good copy",
-                        path_.c_str(), restored);
+            engine::log(
+                "storage: %s was missing; a fresh save was made with %d rows from the "
+                "last good copy",
+                path_.c_str(), restored);
         }
         writeBackup();
         return;
@@ -221,7 +228,9 @@ std::unique_ptr<Database> Database::inMemory() {
     return db;
 }
 
-Database::~Database() { close(); }
+Database::~Database() {
+    close();
+}
 
 void Database::close() {
     if (db_) {
@@ -232,8 +241,8 @@ void Database::close() {
 
 bool Database::openFile(const std::string& file, std::string& why) {
     close();
-    const int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                                   nullptr);
+    const int rc =
+        sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
         close();
@@ -265,7 +274,7 @@ bool Database::openFile(const std::string& file, std::string& why) {
 }
 
 bool Database::createSchema(std::string& why) {
-    for (const TableSpec& table : kTables) {
+    for (const TableLayout& table : kTables) {
         if (!exec(table.create)) {
             why = lastError();
             return false;
@@ -298,9 +307,10 @@ void Database::recoverFromBrokenFile(const std::string& why) {
     }
     std::string freshWhy;
     if (!moved || !openFile(path_, freshWhy) || !createSchema(freshWhy)) {
-        engine::log("storage: %s cannot be used (%s) and no fresh save can be made there (%s); "
-                    "progress of this session is kept in memory only",
-                    path_.c_str(), why.c_str(), freshWhy.c_str());
+        engine::log(
+            "storage: %s cannot be used (%s) and no fresh save can be made there (%s); "
+            "progress of this session is kept in memory only",
+            path_.c_str(), why.c_str(), freshWhy.c_str());
         openInMemory();
         return;
     }
@@ -310,9 +320,10 @@ void Database::recoverFromBrokenFile(const std::string& why) {
     // which is newer where both have a row.
     const int fromBackup = copyRowsFrom(backupPath());
     const int fromBroken = copyRowsFrom(aside);
-    engine::log("storage: %s was damaged or unreadable (%s); set aside as %s and a fresh save "
-                "started: %d rows from the last good copy, %d rows from the damaged file",
-                path_.c_str(), why.c_str(), aside.c_str(), fromBackup, fromBroken);
+    engine::log(
+        "storage: %s was damaged or unreadable (%s); set aside as %s and a fresh save "
+        "started: %d rows from the last good copy, %d rows from the damaged file",
+        path_.c_str(), why.c_str(), aside.c_str(), fromBackup, fromBroken);
 }
 
 int Database::copyRowsFrom(const std::string& file) {
@@ -333,8 +344,8 @@ void Database::writeBackup() {
     sqlite3* copy = nullptr;
     const std::string file = backupPath();
     bool done = false;
-    if (sqlite3_open_v2(file.c_str(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                        nullptr) == SQLITE_OK) {
+    if (sqlite3_open_v2(file.c_str(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) ==
+        SQLITE_OK) {
         if (sqlite3_backup* backup = sqlite3_backup_init(copy, "main", db_, "main")) {
             done = sqlite3_backup_step(backup, -1) == SQLITE_DONE;
             sqlite3_backup_finish(backup);
@@ -359,7 +370,9 @@ bool Database::exec(const char* sql) {
     return true;
 }
 
-Statement Database::prepare(const char* sql) { return Statement(db_, sql); }
+Statement Database::prepare(const char* sql) {
+    return Statement(db_, sql);
+}
 
 bool Database::transaction(const std::function<bool()>& work) {
     if (!exec("BEGIN IMMEDIATE")) {
@@ -374,7 +387,9 @@ bool Database::transaction(const std::function<bool()>& work) {
     return false;
 }
 
-std::string Database::lastError() const { return db_ ? sqlite3_errmsg(db_) : "not open"; }
+std::string Database::lastError() const {
+    return db_ ? sqlite3_errmsg(db_) : "not open";
+}
 
 // ===== the process's save =====
 namespace {
@@ -391,6 +406,8 @@ Database& saveDatabase() {
     return save;
 }
 
-void setSaveDatabase(Database* db) { installed = db; }
+void setSaveDatabase(Database* db) {
+    installed = db;
+}
 
 }  // namespace engine::storage
