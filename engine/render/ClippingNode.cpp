@@ -76,7 +76,7 @@ Rect ClippingNode::opaqueBox(const Node& stencil) const {
     }
     // Pixels whose alpha is above the threshold, found in the frame's part of the texture and
     // turned back into the sprite's own space.
-    const Image& image = frame.getTexture()->getImage();
+    const Texture& texture = *frame.getTexture();
     const Rect r = frame.getRect();
     const int usedW = static_cast<int>(frame.isRotated() ? r.size.height : r.size.width);
     const int usedH = static_cast<int>(frame.isRotated() ? r.size.width : r.size.height);
@@ -85,11 +85,7 @@ Rect ClippingNode::opaqueBox(const Node& stencil) const {
     int minX = usedW, minY = usedH, maxX = -1, maxY = -1;
     for (int y = 0; y < usedH; ++y) {
         for (int x = 0; x < usedW; ++x) {
-            const int tx = ox + x, ty = oy + y;
-            if (tx < 0 || ty < 0 || tx >= image.width || ty >= image.height) {
-                continue;
-            }
-            if (image.pixel(tx, ty)[3] > limit) {
+            if (texture.getAlpha(ox + x, oy + y) > limit) {
                 minX = std::min(minX, x);
                 maxX = std::max(maxX, x);
                 minY = std::min(minY, y);

@@ -24,7 +24,30 @@ Texture::~Texture() = default;
 
 void Texture::setImage(Image image) {
     image_ = std::move(image);
+    alpha_.clear();
     ++revision_;
+}
+
+void Texture::releasePixels() const {
+    if (image_.rgba.empty()) {
+        return;
+    }
+    alpha_.resize(static_cast<size_t>(image_.width) * image_.height);
+    for (size_t i = 0; i < alpha_.size(); ++i) {
+        alpha_[i] = image_.rgba[i * 4 + 3];
+    }
+    std::vector<uint8_t>().swap(image_.rgba);
+}
+
+uint8_t Texture::getAlpha(int x, int y) const {
+    if (x < 0 || y < 0 || x >= image_.width || y >= image_.height) {
+        return 0;
+    }
+    const size_t i = static_cast<size_t>(y) * image_.width + x;
+    if (!image_.rgba.empty()) {
+        return image_.rgba[i * 4 + 3];
+    }
+    return i < alpha_.size() ? alpha_[i] : 0;
 }
 
 void Texture::setAntiAliased(bool on) {

@@ -1,9 +1,12 @@
 #pragma once
 // Textures and the texture cache.
 //
-// A Texture keeps its decoded pixels in memory and is uploaded to the renderer in use
+// A Texture holds its decoded pixels until it is uploaded to the renderer in use
 // (Graphics::current()) on the main thread, when it is made or at the latest when it is first
-// drawn; a renderer made later uploads it again from the kept pixels. The cache loads PNG files
+// drawn. Headless renderers keep the pixels (a renderer made later uploads them again, and tests
+// read them); a window renderer lets the colours go after the upload, since the picture then
+// lives in video memory and a second copy would double what the game's sheets cost. The alpha
+// channel stays (a quarter of the size): clipping stencils read it. The cache loads PNG files
 // synchronously or on a worker thread; asynchronous completions always run on the main thread
 // and in the order they were requested.
 
@@ -16,6 +19,7 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/Node.h"
@@ -45,7 +49,15 @@ public:
     }
     // The path the cache knows it by (empty for textures made in code).
     const std::string& getKey() const { return key_; }
+    // The pixels, while they are kept (see above); after they were let go, width and height
+    // stay and the byte array is empty.
     const Image& getImage() const { return image_; }
+    bool hasPixels() const { return !image_.rgba.empty(); }
+    // Lets the colours go, keeping the size and the alpha channel. Called by a window renderer
+    // after uploading.
+    void releasePixels() const;
+    // Alpha of one pixel (0 outside the texture), kept even after the colours were let go.
+    uint8_t getAlpha(int x, int y) const;
 
     // Replaces the pixels (labels do this when their text changes); uploaded again on next use.
     void setImage(Image image);
@@ -64,7 +76,8 @@ public:
     DeviceSlot& deviceSlot() const { return device_; }
 
 private:
-    Image image_;
+    mutable Image image_;
+    mutable std::vector<uint8_t> alpha_;  // only once the colours were let go
     std::string key_;
     bool antiAliased_ = true;
     uint64_t revision_ = 1;

@@ -276,6 +276,35 @@ TEST_F(Renderer, AlphaThresholdShrinksTheClipToTheStencilsSolidPart) {
     EXPECT_EQ(at(image, 60, 50), kRed);
 }
 
+TEST_F(Renderer, TextureThatLetItsColoursGoKeepsSizeAndAlpha) {
+    Image picture = solidImage(40, 40, {255, 255, 255, 0});
+    fillRect(picture, 20, 0, 20, 40, kWhite);
+    const Ptr<Texture> texture = Texture::create(picture, "let-go");
+    texture->releasePixels();  // what a window renderer does after uploading
+    EXPECT_FALSE(texture->hasPixels());
+    EXPECT_EQ(texture->getContentSize(), Size(40, 40));
+    EXPECT_EQ(texture->getAlpha(5, 5), 0);
+    EXPECT_EQ(texture->getAlpha(25, 5), 255);
+    EXPECT_EQ(texture->getAlpha(40, 5), 0);  // outside
+
+    // The stencil still clips by its alpha; a renderer that never had the pixels draws nothing.
+    auto clip = ClippingNode::create(Sprite::createWithTexture(texture));
+    clip->setAlphaThreshold(0.5f);
+    clip->setPosition(50, 50);
+    clip->addChild(box(kRed, {100, 100}, {0, 0}));
+    auto lost = Sprite::createWithTexture(texture);
+    lost->setPosition(10, 10);
+    scene_->addChild(clip);
+    scene_->addChild(lost);
+    const Image image = frame();
+    EXPECT_EQ(at(image, 35, 50), kBlack);
+    EXPECT_EQ(at(image, 60, 50), kRed);
+    EXPECT_EQ(at(image, 10, 10), kBlack);
+    EXPECT_EQ(logLinesWith("let-go"), 1);
+    frame();
+    EXPECT_EQ(logLinesWith("let-go"), 1);  // said once, not every frame
+}
+
 TEST_F(Renderer, NineSliceKeepsCornersAndStretchesTheRest) {
     // 30 x 30: 10-pixel corners red, edges green, centre blue.
     Image picture = solidImage(30, 30, kGreen);

@@ -224,8 +224,23 @@ void* Graphics::deviceTextureFor(const Texture* texture) {
     if (slot.texture && slot.rendererId == id_ && slot.revision == texture->getRevision()) {
         return slot.texture->texture;
     }
+    if (slot.texture && slot.rendererId == id_ && !texture->hasPixels()) {
+        // Uploaded here and let go since: only the sampling can have changed.
+        SDL_SetTextureScaleMode(slot.texture->texture, texture->isAntiAliased()
+                                                           ? SDL_ScaleModeLinear
+                                                           : SDL_ScaleModeNearest);
+        slot.revision = texture->getRevision();
+        return slot.texture->texture;
+    }
     const Image& image = texture->getImage();
-    if (image.empty()) {
+    if (image.empty() || !texture->hasPixels()) {
+        if (slot.rendererId != id_ || slot.revision != texture->getRevision()) {
+            log("Texture \"%s\" has no pixels left to upload to this renderer",
+                texture->getKey().c_str());
+            slot.texture.reset();
+            slot.rendererId = id_;
+            slot.revision = texture->getRevision();
+        }
         return nullptr;
     }
     // Same renderer and size: new pixels into the texture we have (labels changing text).
@@ -257,6 +272,9 @@ void* Graphics::deviceTextureFor(const Texture* texture) {
                             texture->isAntiAliased() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     slot.rendererId = id_;
     slot.revision = texture->getRevision();
+    if (!isHeadless()) {
+        texture->releasePixels();
+    }
     return slot.texture->texture;
 }
 
