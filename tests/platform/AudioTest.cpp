@@ -1,5 +1,5 @@
-// The SDL_mixer audio engine, on SDL's dummy audio driver (set by CTest): real decoding and
-// real mixer channels, nothing out of the speakers.
+// The SDL_mixer audio engine, on SDL's dummy audio driver: real decoding and real mixer
+// channels, nothing out of the speakers.
 
 #include "engine/platform/SdlAudio.h"
 
@@ -70,6 +70,7 @@ void writeMp3(const std::filesystem::path& path, int samples) {
 class AudioTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
         dir_ = std::filesystem::temp_directory_path() /
                ("gg-audio-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
                 "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -168,8 +169,6 @@ TEST_F(AudioTest, MissingOrBrokenFilePlaysNothingAndSaysSoOnce) {
 }
 
 TEST_F(AudioTest, WithoutADeviceTheGameRunsSilentlyAndSaysSoOnce) {
-    const char* previous = std::getenv("SDL_AUDIODRIVER");
-    const std::string saved = previous ? previous : "";
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     {
         SdlAudio audio;
@@ -182,11 +181,6 @@ TEST_F(AudioTest, WithoutADeviceTheGameRunsSilentlyAndSaysSoOnce) {
         audio.resumeAll();
         audio.stopAll();
         EXPECT_FALSE(audio.isPlaying(1));
-    }
-    if (previous) {
-        setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
-    } else {
-        unsetenv("SDL_AUDIODRIVER");
     }
     EXPECT_EQ(linesContaining("no audio device"), 1u);
     EXPECT_EQ(logLines_.size(), 1u);

@@ -238,8 +238,9 @@ TEST_F(HeadlessRun, BackgroundStopsFramesUntilForeground) {
 }
 
 TEST_F(HeadlessRun, AScreenshotThatCannotBeWrittenFailsTheRun) {
+    std::ofstream(file("blocker")) << "a file where a folder would have to be";
     PaintApp app;
-    EXPECT_NE(run(app, {"--frames", "2", "--screenshot", file("no/such/dir/x.png")}), 0);
+    EXPECT_NE(run(app, {"--frames", "2", "--screenshot", file("blocker/x.png")}), 0);
     EXPECT_EQ(app.launches, 1);
     EXPECT_TRUE(logSays("cannot write the screenshot"));
 }
