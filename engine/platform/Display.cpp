@@ -33,9 +33,9 @@ std::unique_ptr<Display> Display::openWindow(const std::string& title, int width
                                              const SurfaceAttributes& attributes) {
     requestSurface(attributes);
     const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                          SDL_WINDOWPOS_CENTERED, width, height,
-                                          flags | SDL_WINDOW_OPENGL);
+    SDL_Window* window =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                         height, flags | SDL_WINDOW_OPENGL);
     if (!window) {
         // No OpenGL here: a plain window still takes the software or another renderer.
         window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -61,9 +61,13 @@ std::unique_ptr<Display> Display::openHeadless(int width, int height) {
     return std::unique_ptr<Display>(new Display(nullptr, std::move(graphics), "headless"));
 }
 
-uint32_t Display::getWindowId() const { return window_ ? SDL_GetWindowID(window_) : 0; }
+uint32_t Display::getWindowId() const {
+    return window_ ? SDL_GetWindowID(window_) : 0;
+}
 
-Size Display::getFrameSize() const { return graphics_->getOutputSize(); }
+Size Display::getFrameSize() const {
+    return graphics_->getOutputSize();
+}
 
 Vec2 Display::getPixelScale() const {
     if (!window_) {

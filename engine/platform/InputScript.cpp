@@ -1,9 +1,9 @@
 #include "engine/platform/InputScript.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <set>
-#include <algorithm>
 
 #include "engine/platform/Files.h"
 
@@ -110,8 +110,8 @@ public:
             }
             const auto finger = parseFinger(words[1]);
             if (!finger) {
-                return say("finger id must be a whole number from 0 to ", std::to_string(kHighestFinger),
-                           ", not '", words[1], "'");
+                return say("finger id must be a whole number from 0 to ",
+                           std::to_string(kHighestFinger), ", not '", words[1], "'");
             }
             if (std::string e = readPosition(words, 2, command); !e.empty()) {
                 return e;
@@ -239,8 +239,7 @@ constexpr double kTimeSlack = 1e-6;
 
 std::vector<ScriptCommand> InputScriptPlayer::takeDue(double now) {
     std::vector<ScriptCommand> due;
-    while (next_ < script_.commands.size() &&
-           script_.commands[next_].time <= now + kTimeSlack) {
+    while (next_ < script_.commands.size() && script_.commands[next_].time <= now + kTimeSlack) {
         due.push_back(script_.commands[next_++]);
         if (due.back().kind == ScriptCommand::Kind::Screenshot) {
             break;

@@ -27,9 +27,9 @@ struct ScriptCommand {
     enum class Kind { Tap, Down, Move, Up, Back, Background, Foreground, Screenshot };
 
     Kind kind = Kind::Tap;
-    double time = 0;  // when it happens, seconds from the start
-    int finger = 0;   // Tap uses finger 0
-    Vec2 position;    // design points
+    double time = 0;   // when it happens, seconds from the start
+    int finger = 0;    // Tap uses finger 0
+    Vec2 position;     // design points
     std::string file;  // Screenshot
     int line = 0;      // where it came from, for messages
 };

@@ -13,11 +13,11 @@
 #include <filesystem>
 #include <thread>
 
+#include "engine/core/Device.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Services.h"
-#include "engine/core/Device.h"
 #include "engine/platform/Display.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Input.h"
@@ -123,10 +123,10 @@ private:
 
 std::unique_ptr<View> Session::makeView(const std::string& title) {
     display_.reset();  // a second view replaces the first
-    display_ = options_.headless
-                   ? Display::openHeadless(options_.windowWidth, options_.windowHeight)
-                   : Display::openWindow(title, options_.windowWidth, options_.windowHeight,
-                                         attributes_);
+    display_ =
+        options_.headless
+            ? Display::openHeadless(options_.windowWidth, options_.windowHeight)
+            : Display::openWindow(title, options_.windowWidth, options_.windowHeight, attributes_);
     if (!display_) {
         return nullptr;
     }
@@ -353,7 +353,8 @@ int Session::run(std::optional<InputScript> script) {
 
         if (!options_.headless) {
             if (!director.isAnimating()) {
-                SDL_WaitEventTimeout(nullptr, 100);  // in the background: idle until something happens
+                SDL_WaitEventTimeout(nullptr,
+                                     100);  // in the background: idle until something happens
             } else {
                 const auto next = frameStart + std::chrono::duration<double>(interval);
                 std::this_thread::sleep_until(next);
@@ -387,9 +388,9 @@ int runApplication(Application& app, const RunOptions& options) {
     }
     const uint64_t seed = chooseSeed(options);
     services::random().seed(seed);
-    engine::log("run: resources %s, data %s, language %s, seed %llu",
-                files::resourceRoot().c_str(), files::writableDir().c_str(),
-                device::language().c_str(), static_cast<unsigned long long>(seed));
+    engine::log("run: resources %s, data %s, language %s, seed %llu", files::resourceRoot().c_str(),
+                files::writableDir().c_str(), device::language().c_str(),
+                static_cast<unsigned long long>(seed));
 
     if (options.headless) {
         // Nothing on screen and nothing out of the speakers; the code paths stay the real ones.

@@ -5,10 +5,10 @@
 //   int main(int argc, char** argv) {
 //       std::string error;
 //       const auto options = engine::parseCommandLine(argc, argv, error);
-//       if (!options) { fprintf(stderr, "%s\n%s", error.c_str(), engine::commandLineHelp().c_str()); return 2; }
-//       if (options->help) { fputs(engine::commandLineHelp().c_str(), stdout); return 0; }
-//       AppLifecycle app;
-//       return engine::runApplication(app, *options);
+//       if (!options) { fprintf(stderr, "%s\n%s", error.c_str(),
+//       engine::commandLineHelp().c_str()); return 2; } if (options->help) {
+//       fputs(engine::commandLineHelp().c_str(), stdout); return 0; } AppLifecycle app; return
+//       engine::runApplication(app, *options);
 //   }
 
 #include <cstdint>
@@ -25,13 +25,13 @@ struct RunOptions {
     std::optional<uint64_t> seed;  // --seed: none = seeded from the clock
     int windowWidth = 768;         // --window WxH, in pixels (also the headless surface)
     int windowHeight = 1024;
-    bool headless = false;         // --headless: off-screen, fixed frame steps, no display
-    std::optional<int> frames;     // --frames N: run (at least) N frames, then end
-    std::string screenshot;        // --screenshot FILE: PNG of the last frame
-    std::string script;            // --script FILE: timed input
-    bool help = false;             // --help
+    bool headless = false;      // --headless: off-screen, fixed frame steps, no display
+    std::optional<int> frames;  // --frames N: run (at least) N frames, then end
+    std::string screenshot;     // --screenshot FILE: PNG of the last frame
+    std::string script;         // --script FILE: timed input
+    bool help = false;          // --help
     // The simulated rewarded videos of the desktop services.
-    std::optional<bool> videoAvailable;  // --video-available yes|no
+    std::optional<bool> videoAvailable;    // --video-available yes|no
     std::string videoOutcome = "watched";  // --video-outcome watched|closed
 };
 

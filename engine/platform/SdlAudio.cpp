@@ -35,7 +35,7 @@ int mixerVolume(float volume) {
 struct SdlAudio::Impl {
     bool device = false;
     std::unordered_map<std::string, Mix_Chunk*> chunks;
-    std::set<std::string> unloadable;  // said once in the log, not retried
+    std::set<std::string> unloadable;                          // said once in the log, not retried
     std::vector<int> owner = std::vector<int>(kChannels, -1);  // instance id on each channel
     int nextId = 1;
     bool busyLogged = false;
@@ -104,7 +104,9 @@ SdlAudio::~SdlAudio() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-bool SdlAudio::hasDevice() const { return impl_->device; }
+bool SdlAudio::hasDevice() const {
+    return impl_->device;
+}
 
 int SdlAudio::play(const std::string& path, bool loop, float volume) {
     if (!impl_->device) {
@@ -163,7 +165,9 @@ void SdlAudio::resumeAll() {
     }
 }
 
-bool SdlAudio::isPlaying(int id) const { return impl_->channelOf(id) >= 0; }
+bool SdlAudio::isPlaying(int id) const {
+    return impl_->channelOf(id) >= 0;
+}
 
 bool SdlAudio::isPaused(int id) const {
     const int ch = impl_->channelOf(id);

@@ -16,7 +16,9 @@ constexpr int kDisabled = 2;
 constexpr int kTitleZ = 1;
 }  // namespace
 
-Ptr<Button> Button::create() { return std::make_shared<Button>(); }
+Ptr<Button> Button::create() {
+    return std::make_shared<Button>();
+}
 
 Ptr<Button> Button::create(const std::string& normal, const std::string& pressed,
                            const std::string& disabled, ImageSource source) {

@@ -90,7 +90,7 @@ private:
     void showPicture();
     void rebuildTitle();
 
-    PictureSpec specs_[3];   // normal, pressed, disabled
+    PictureSpec specs_[3];  // normal, pressed, disabled
     NodePtr pictures_[3];
     bool scale9_ = false;
     Rect capInsets_;

@@ -5,7 +5,9 @@
 
 namespace engine {
 
-Ptr<Menu> Menu::create() { return std::make_shared<Menu>(); }
+Ptr<Menu> Menu::create() {
+    return std::make_shared<Menu>();
+}
 
 Ptr<Menu> Menu::create(const std::vector<Ptr<MenuItem>>& items) {
     auto menu = create();

@@ -39,7 +39,7 @@ private:
 
     bool enabled_ = true;
     bool listening_ = false;
-    int touchId_ = -1;  // the touch the menu follows, -1 when none
+    int touchId_ = -1;       // the touch the menu follows, -1 when none
     WeakPtr<Node> pressed_;  // the item that touch began on
 };
 

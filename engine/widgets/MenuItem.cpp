@@ -112,9 +112,13 @@ void MenuItemImage::setNormalImage(NodePtr image) {
     setContentSize(normal_ ? normal_->getContentSize() : Size{});
 }
 
-void MenuItemImage::setSelectedImage(NodePtr image) { placeImage(selected_, std::move(image), 0); }
+void MenuItemImage::setSelectedImage(NodePtr image) {
+    placeImage(selected_, std::move(image), 0);
+}
 
-void MenuItemImage::setDisabledImage(NodePtr image) { placeImage(disabled_, std::move(image), 0); }
+void MenuItemImage::setDisabledImage(NodePtr image) {
+    placeImage(disabled_, std::move(image), 0);
+}
 
 void MenuItemImage::updateImages() {
     Node* shown = normal_.get();

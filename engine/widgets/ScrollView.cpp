@@ -10,14 +10,14 @@
 namespace engine {
 namespace {
 
-constexpr double kSpeedWindow = 0.1;      // seconds of movement that set the release speed
-constexpr float kFriction = 3.0f;         // glide speed falls by e^(-k t)
+constexpr double kSpeedWindow = 0.1;  // seconds of movement that set the release speed
+constexpr float kFriction = 3.0f;     // glide speed falls by e^(-k t)
 constexpr float kOverscrollFriction = 25.0f;
-constexpr float kStopSpeed = 10.0f;       // points per second: slower than this is stopped
+constexpr float kStopSpeed = 10.0f;        // points per second: slower than this is stopped
 constexpr float kBounceTurnSpeed = 60.0f;  // past an end, turn back once slower than this
-constexpr float kBounceTime = 0.3f;       // seconds to spring back to an end
-constexpr float kDragResistance = 0.5f;   // past an end a drag moves the content half as far
-constexpr float kMostOverscroll = 0.5f;   // of the view width
+constexpr float kBounceTime = 0.3f;        // seconds to spring back to an end
+constexpr float kDragResistance = 0.5f;    // past an end a drag moves the content half as far
+constexpr float kMostOverscroll = 0.5f;    // of the view width
 
 float easeOutCubic(float t) {
     const float u = 1 - std::clamp(t, 0.0f, 1.0f);
@@ -26,7 +26,9 @@ float easeOutCubic(float t) {
 
 }  // namespace
 
-Ptr<ScrollView> ScrollView::create() { return std::make_shared<ScrollView>(); }
+Ptr<ScrollView> ScrollView::create() {
+    return std::make_shared<ScrollView>();
+}
 
 ScrollView::ScrollView() : inner_(Node::create()) {
     inner_->setAnchorPoint({0, 0});
@@ -34,7 +36,9 @@ ScrollView::ScrollView() : inner_(Node::create()) {
     addChild(inner_);
 }
 
-void ScrollView::addContent(NodePtr child, int zOrder) { inner_->addChild(std::move(child), zOrder); }
+void ScrollView::addContent(NodePtr child, int zOrder) {
+    inner_->addChild(std::move(child), zOrder);
+}
 
 void ScrollView::setInnerContainerSize(Size size) {
     const Size view = getContentSize();
@@ -85,7 +89,9 @@ float ScrollView::overscroll() const {
     return 0;
 }
 
-float ScrollView::localX(Vec2 worldPoint) const { return convertToNodeSpace(worldPoint).x; }
+float ScrollView::localX(Vec2 worldPoint) const {
+    return convertToNodeSpace(worldPoint).x;
+}
 
 // ===== touches =====
 

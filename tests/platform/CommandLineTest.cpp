@@ -87,10 +87,11 @@ TEST(CommandLine, MistakesSayWhatIsWrong) {
 TEST(CommandLine, HelpListsEveryOptionAndScriptCommand) {
     const std::string help = commandLineHelp();
     for (const char* word :
-         {"--data-dir", "--lang", "--seed", "--window", "--headless", "--frames", "--screenshot",
-          "--script", "--video-available", "--video-outcome", "--help", "wait S", "tap X Y",
-          "down ID X Y", "move ID X Y", "up ID X Y", "back", "background", "foreground",
-          "screenshot FILE", "GG_RESOURCES"}) {
+         {"--data-dir",  "--lang",       "--seed",     "--window",          "--headless",
+          "--frames",    "--screenshot", "--script",   "--video-available", "--video-outcome",
+          "--help",      "wait S",       "tap X Y",    "down ID X Y",       "move ID X Y",
+          "up ID X Y",   "back",         "background", "foreground",        "screenshot FILE",
+          "GG_RESOURCES"}) {
         EXPECT_NE(help.find(word), std::string::npos) << word;
     }
 }

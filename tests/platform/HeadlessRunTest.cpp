@@ -109,7 +109,8 @@ class HeadlessRun : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = std::filesystem::temp_directory_path() /
-               ("gg-run-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("gg-run-" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_ / "resources");
         setenv("GG_RESOURCES", (dir_ / "resources").c_str(), 1);
@@ -124,8 +125,8 @@ protected:
     void writeScript(const std::string& text) const { std::ofstream(file("play.txt")) << text; }
 
     int run(PaintApp& app, std::initializer_list<std::string> extra) {
-        std::vector<std::string> args{"giant-guard", "--headless", "--window", "96x128",
-                                      "--data-dir", file("data")};
+        std::vector<std::string> args{"giant-guard", "--headless", "--window",
+                                      "96x128",      "--data-dir", file("data")};
         args.insert(args.end(), extra.begin(), extra.end());
         std::vector<char*> argv;
         for (std::string& a : args) {
@@ -169,11 +170,15 @@ TEST_F(HeadlessRun, ScriptedTapsShowInTheScreenshots) {
         "wait 0.1\n"
         "tap 384 1024\n"
         "wait 0.1\n"
-        "screenshot " + file("middle.png") + "\n"
+        "screenshot " +
+        file("middle.png") +
+        "\n"
         "tap 1152 1024\n"
         "wait 0.2\n");
     PaintApp app;
-    ASSERT_EQ(run(app, {"--seed", "7", "--script", file("play.txt"), "--screenshot", file("end.png")}), 0);
+    ASSERT_EQ(
+        run(app, {"--seed", "7", "--script", file("play.txt"), "--screenshot", file("end.png")}),
+        0);
     EXPECT_EQ(app.launches, 1);
     EXPECT_EQ(app.writableDirAtLaunch, file("data"));
 
@@ -198,10 +203,13 @@ TEST_F(HeadlessRun, BadScriptLineStopsTheRunBeforeItStarts) {
 }
 
 TEST_F(HeadlessRun, SameSeedAndScriptGiveTheSameRun) {
-    writeScript("tap 300 300\nwait 0.05\ntap 800 900\ndown 2 1200 1500\nwait 0.05\nup 2 1200 1500\n");
+    writeScript(
+        "tap 300 300\nwait 0.05\ntap 800 900\ndown 2 1200 1500\nwait 0.05\nup 2 1200 1500\n");
     const auto shotWith = [&](const std::string& seed, const std::string& name) {
         PaintApp app;
-        EXPECT_EQ(run(app, {"--seed", seed, "--script", file("play.txt"), "--screenshot", file(name)}), 0);
+        EXPECT_EQ(
+            run(app, {"--seed", seed, "--script", file("play.txt"), "--screenshot", file(name)}),
+            0);
         return files::readFile(file(name)).value_or("");
     };
     const std::string first = shotWith("42", "a.png");

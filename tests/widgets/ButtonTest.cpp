@@ -142,7 +142,8 @@ TEST_F(ButtonTest, PressedAndDisabledPicturesFollowTheState) {
     button->loadTextures("", "", "");  // nothing to show: still safe
     auto sheet = Texture::create(Image(30, 30), "button-states");
     for (const char* name : {"N.png", "P.png", "D.png"}) {
-        SpriteFrameCache::getInstance().addSpriteFrame(SpriteFrame::create(sheet, Rect(0, 0, 30, 30)), name);
+        SpriteFrameCache::getInstance().addSpriteFrame(
+            SpriteFrame::create(sheet, Rect(0, 0, 30, 30)), name);
     }
     button->loadTextures("N.png", "P.png", "D.png", Button::ImageSource::Frame);
     button->setPosition(1000, 1000);

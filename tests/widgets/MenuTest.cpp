@@ -11,8 +11,8 @@ protected:
         WidgetTest::SetUp();
         menu_ = Menu::create();
         // A 100 x 100 item centred at (300, 300): it covers 250-350 on both axes.
-        item_ = MenuItemImage::create(testing::picture(100, 100), testing::picture(100, 100), nullptr,
-                                      [this](Node* sender) {
+        item_ = MenuItemImage::create(testing::picture(100, 100), testing::picture(100, 100),
+                                      nullptr, [this](Node* sender) {
                                           ++activations_;
                                           lastSender_ = sender;
                                       });
@@ -36,10 +36,18 @@ TEST_F(MenuTest, ItemActsOnlyWhenTheTouchThatBeganOnItEndsOnIt) {
     } cases[] = {
         {"tap on it", {{TouchPhase::Began, on}, {TouchPhase::Ended, on}}, 1},
         {"tap at its edge", {{TouchPhase::Began, edge}, {TouchPhase::Ended, edge}}, 1},
-        {"slide off", {{TouchPhase::Began, on}, {TouchPhase::Moved, off}, {TouchPhase::Ended, off}}, 0},
-        {"off and back", {{TouchPhase::Began, on}, {TouchPhase::Moved, off}, {TouchPhase::Moved, on},
-                          {TouchPhase::Ended, on}}, 1},
-        {"slide on", {{TouchPhase::Began, off}, {TouchPhase::Moved, on}, {TouchPhase::Ended, on}}, 0},
+        {"slide off",
+         {{TouchPhase::Began, on}, {TouchPhase::Moved, off}, {TouchPhase::Ended, off}},
+         0},
+        {"off and back",
+         {{TouchPhase::Began, on},
+          {TouchPhase::Moved, off},
+          {TouchPhase::Moved, on},
+          {TouchPhase::Ended, on}},
+         1},
+        {"slide on",
+         {{TouchPhase::Began, off}, {TouchPhase::Moved, on}, {TouchPhase::Ended, on}},
+         0},
         {"cancelled", {{TouchPhase::Began, on}, {TouchPhase::Cancelled, on}}, 0},
     };
     for (const auto& c : cases) {

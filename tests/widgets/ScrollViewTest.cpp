@@ -15,8 +15,8 @@ protected:
     void SetUp() override {
         WidgetTest::SetUp();
         auto sheet = Texture::create(Image(200, 200), "scroll-tiles");
-        SpriteFrameCache::getInstance().addSpriteFrame(SpriteFrame::create(sheet, Rect(0, 0, 200, 200)),
-                                                       "Tile.png");
+        SpriteFrameCache::getInstance().addSpriteFrame(
+            SpriteFrame::create(sheet, Rect(0, 0, 200, 200)), "Tile.png");
         view_ = ScrollView::create();
         view_->setContentSize({600, 200});
         view_->setPosition(100, 500);

@@ -32,7 +32,9 @@ protected:
 
         // What is behind every widget: sees the touches the widgets leave.
         auto behind = std::make_shared<MultiTouchListener>();
-        behind->onTouchesBegan = [this](const std::vector<Touch*>& ts) { behindBegan_ += ts.size(); };
+        behind->onTouchesBegan = [this](const std::vector<Touch*>& ts) {
+            behindBegan_ += ts.size();
+        };
         director.getEventDispatcher().addListener(behind, scene_.get());
     }
     void TearDown() override { Director::getInstance().reset(); }
