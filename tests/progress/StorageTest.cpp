@@ -166,9 +166,10 @@ TEST_F(StorageTest, OutOfRangeValuesReadAsTheNearestSafeValueWithALogLine) {
         {"bestScore", -5, &Storage::getBestScore, 0},
         {"Counter", -2, &Storage::getCounter, 0},
     };
+    Storage& s = Storage::getInstance();
     for (const RangeCase& c : cases) {
         settings->setInt(c.key, c.stored);
-        EXPECT_EQ((storage.*c.read)(), c.expected) << c.key << " = " << c.stored;
+        EXPECT_EQ((s.*c.read)(), c.expected) << c.key << " = " << c.stored;
     }
     EXPECT_TRUE(logged("\"FreakBody\" holds 57"));
     EXPECT_TRUE(logged("\"Mission\" holds 999"));

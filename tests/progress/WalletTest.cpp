@@ -90,8 +90,9 @@ TEST_F(WalletTest, RefusedChanges) {
         {"negative take", &Wallet::takeItem, "currency_coin", -3},
         {"take of an unknown item", &Wallet::takeItem, "Nobody_id", 0},
     };
+    Wallet& w = Wallet::getInstance();
     for (const Case& c : cases) {
-        EXPECT_FALSE((wallet.*c.op)(c.item, c.amount)) << c.what;
+        EXPECT_FALSE((w.*c.op)(c.item, c.amount)) << c.what;
     }
     EXPECT_TRUE(heard.empty());
     EXPECT_EQ(wallet.getItemBalance("currency_coin"), 0);
