@@ -50,14 +50,16 @@ public:
         const Ptr<Texture> texture = Texture::create(std::move(sheet), "bench-sheet");
         std::vector<Ptr<SpriteFrame>> frames;
         for (int i = 0; i < 16; ++i) {
-            frames.push_back(SpriteFrame::create(texture, Rect(64.0f * (i % 4), 64.0f * (i / 4), 64, 64)));
+            frames.push_back(
+                SpriteFrame::create(texture, Rect(64.0f * (i % 4), 64.0f * (i / 4), 64, 64)));
         }
 
         services::random().seed(7);
         scene_ = Scene::create();
         for (int i = 0; i < kSprites; ++i) {
             auto sprite = Sprite::createWithSpriteFrame(frames[static_cast<size_t>(i % 16)]);
-            sprite->setPosition(services::random().range(0, 1536), services::random().range(0, 2048));
+            sprite->setPosition(services::random().range(0, 1536),
+                                services::random().range(0, 2048));
             sprite->setRotation(services::random().range(0, 360));
             scene_->addChild(sprite);
             sprites_.push_back(sprite.get());

@@ -22,8 +22,8 @@ Ptr<Animation> Animation::createWithSpriteFrames(std::vector<Ptr<SpriteFrame>> f
 
 Ptr<Animation> Animation::createWithFrameNames(const std::vector<std::string>& frameNames,
                                                float delayPerFrame, unsigned loops) {
-    auto animation = std::make_shared<Animation>(std::vector<Ptr<SpriteFrame>>{}, delayPerFrame,
-                                                 loops);
+    auto animation =
+        std::make_shared<Animation>(std::vector<Ptr<SpriteFrame>>{}, delayPerFrame, loops);
     for (const std::string& name : frameNames) {
         animation->addSpriteFrameWithName(name);
     }
@@ -31,7 +31,8 @@ Ptr<Animation> Animation::createWithFrameNames(const std::vector<std::string>& f
 }
 
 Animation::Animation(std::vector<Ptr<SpriteFrame>> frames, float delayPerFrame, unsigned loops)
-    : frames_(std::move(frames)), delay_(delayPerFrame > 0 ? delayPerFrame : 0),
+    : frames_(std::move(frames)),
+      delay_(delayPerFrame > 0 ? delayPerFrame : 0),
       loops_(loops > 0 ? loops : 1) {}
 
 void Animation::addSpriteFrame(Ptr<SpriteFrame> frame) {
@@ -73,9 +74,13 @@ Ptr<Animation> AnimationCache::getAnimation(const std::string& name) const {
     return it->second;
 }
 
-void AnimationCache::removeAnimation(const std::string& name) { animations_.erase(name); }
+void AnimationCache::removeAnimation(const std::string& name) {
+    animations_.erase(name);
+}
 
-void AnimationCache::removeAll() { animations_.clear(); }
+void AnimationCache::removeAll() {
+    animations_.clear();
+}
 
 // ===== Animate =====
 
@@ -116,9 +121,8 @@ void Animate::update(float t) {
     const int perLoop = static_cast<int>(frames.size());
     const int total = perLoop * static_cast<int>(animation_->getLoops());
     // Frame k shows from k x delay; a hair of slack so t = k / total lands on frame k.
-    const int shown =
-        std::clamp(static_cast<int>(std::floor(t * static_cast<float>(total) + 1e-4f)), 0,
-                   total - 1);
+    const int shown = std::clamp(
+        static_cast<int>(std::floor(t * static_cast<float>(total) + 1e-4f)), 0, total - 1);
     if (shown != lastFrame_) {
         lastFrame_ = shown;
         sprite->setSpriteFrame(frames[static_cast<size_t>(shown % perLoop)]);

@@ -7,7 +7,8 @@
 
 namespace engine {
 
-void captureScreen(std::function<void(bool, const std::string&)> done, const std::string& fileName) {
+void captureScreen(std::function<void(bool, const std::string&)> done,
+                   const std::string& fileName) {
     const std::string path = files::writablePath(fileName);
     if (fileName.empty()) {
         log("Screen capture: no file name given");

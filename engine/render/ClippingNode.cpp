@@ -24,7 +24,9 @@ Rect unite(const Rect& a, const Rect& b) {
 
 }  // namespace
 
-Ptr<ClippingNode> ClippingNode::create() { return std::make_shared<ClippingNode>(); }
+Ptr<ClippingNode> ClippingNode::create() {
+    return std::make_shared<ClippingNode>();
+}
 
 Ptr<ClippingNode> ClippingNode::create(NodePtr stencil) {
     auto node = std::make_shared<ClippingNode>();
@@ -99,8 +101,8 @@ Rect ClippingNode::opaqueBox(const Node& stencil) const {
         if (frame.isRotated()) {
             // Stored turned clockwise: texture x runs up the picture, texture y along it.
             box = {trimmed.getMinX() + static_cast<float>(minY),
-                   trimmed.getMinY() + static_cast<float>(minX), static_cast<float>(maxY - minY + 1),
-                   static_cast<float>(maxX - minX + 1)};
+                   trimmed.getMinY() + static_cast<float>(minX),
+                   static_cast<float>(maxY - minY + 1), static_cast<float>(maxX - minX + 1)};
         } else {
             box = {trimmed.getMinX() + static_cast<float>(minX),
                    trimmed.getMinY() + r.size.height - static_cast<float>(maxY + 1),

@@ -35,7 +35,9 @@ void DrawContext::begin(const Affine& designToPixels, Size outputPixels) {
     forceNewBatch_ = false;
 }
 
-void DrawContext::visit(Node& root) { visitNode(root, Affine::identity(), Color4F{}); }
+void DrawContext::visit(Node& root) {
+    visitNode(root, Affine::identity(), Color4F{});
+}
 
 void DrawContext::visitNode(Node& node, const Affine& parentWorld, const Color4F& inherited) {
     if (!node.isVisible()) {

@@ -57,18 +57,17 @@ public:
     // Corners and texture coordinates in the order bottom-left, bottom-right, top-right,
     // top-left of the quad; corners in design points. A quad wholly outside the output (and the
     // clip rectangle) is dropped; one with zero alpha too.
-    void addQuad(const Texture* texture, BlendMode blend, const Vec2 corners[4],
-                 const Vec2 uvs[4], Color4B color);
+    void addQuad(const Texture* texture, BlendMode blend, const Vec2 corners[4], const Vec2 uvs[4],
+                 Color4B color);
     // The same with a colour per corner.
-    void addQuad(const Texture* texture, BlendMode blend, const Vec2 corners[4],
-                 const Vec2 uvs[4], const Color4B colors[4]);
+    void addQuad(const Texture* texture, BlendMode blend, const Vec2 corners[4], const Vec2 uvs[4],
+                 const Color4B colors[4]);
     // The rectangle `local` of a node's content space, through `world`, with the given corner
     // texture coordinates.
     void addRect(const Texture* texture, BlendMode blend, const Affine& world, const Rect& local,
                  const Vec2 uvs[4], Color4B color);
     // A plain coloured rectangle directly in output pixels (the statistics overlay uses it).
-    void addPixelRect(const Texture* texture, const Rect& pixels, const Vec2 uvs[4],
-                      Color4B color);
+    void addPixelRect(const Texture* texture, const Rect& pixels, const Vec2 uvs[4], Color4B color);
 
     // True when the box (design points, after `world`) can be seen at all.
     bool isVisible(const Affine& world, const Rect& local) const;
@@ -95,7 +94,7 @@ private:
     struct ClipState {
         ClipRect rect;
         bool inverted = false;
-        Rect hole;        // pixels, for inverted clips
+        Rect hole;  // pixels, for inverted clips
         size_t firstBatch = 0;
         ClipRect outer;
     };

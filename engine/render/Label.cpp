@@ -31,8 +31,8 @@ Ptr<Label> Label::createWithTTF(const std::string& text, const std::string& font
     label->hAlign_ = hAlignment;
     label->vAlign_ = vAlignment;
     label->text_ = text;
-    label->font_ = gfx::Font::open(resolveFontPath(fontFile),
-                                   static_cast<int>(std::lround(fontSize)));
+    label->font_ =
+        gfx::Font::open(resolveFontPath(fontFile), static_cast<int>(std::lround(fontSize)));
     if (!label->font_) {
         log("Label: font \"%s\" at size %.1f cannot be used; the label shows nothing",
             fontFile.c_str(), fontSize);
@@ -68,11 +68,15 @@ Ptr<Label> Label::createWithCharMap(const std::string& imageFile, int itemWidth,
     return label;
 }
 
-Label::Label() { setAnchorPoint({0.5f, 0.5f}); }
+Label::Label() {
+    setAnchorPoint({0.5f, 0.5f});
+}
 
 Label::~Label() = default;
 
-bool Label::isUsable() const { return kind_ == Kind::TrueType ? font_ != nullptr : texture_ != nullptr; }
+bool Label::isUsable() const {
+    return kind_ == Kind::TrueType ? font_ != nullptr : texture_ != nullptr;
+}
 
 void Label::setString(const std::string& text) {
     if (text == text_) {
@@ -106,7 +110,9 @@ void Label::setDimensions(float width, float height) {
     refresh();
 }
 
-void Label::setAlignment(TextHAlignment h) { setAlignment(h, vAlign_); }
+void Label::setAlignment(TextHAlignment h) {
+    setAlignment(h, vAlign_);
+}
 
 void Label::setAlignment(TextHAlignment h, TextVAlignment v) {
     if (h == hAlign_ && v == vAlign_) {
@@ -130,7 +136,8 @@ std::vector<std::string> Label::breakLines(const std::string& text) const {
     size_t start = 0;
     for (;;) {
         const size_t end = text.find('\n', start);
-        lines.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        lines.push_back(
+            text.substr(start, end == std::string::npos ? std::string::npos : end - start));
         if (end == std::string::npos) {
             break;
         }
@@ -184,9 +191,11 @@ void Label::layoutTrueType() {
     }
     const int skip = font_->lineSkip();
     const int textH =
-        text_.empty() ? 0 : skip * (static_cast<int>(lines.size()) - 1) + font_->lineHeight() + 2 * ow;
+        text_.empty() ? 0
+                      : skip * (static_cast<int>(lines.size()) - 1) + font_->lineHeight() + 2 * ow;
     const int boxW = dimensions_.width > 0 ? static_cast<int>(std::ceil(dimensions_.width)) : textW;
-    const int boxH = dimensions_.height > 0 ? static_cast<int>(std::ceil(dimensions_.height)) : textH;
+    const int boxH =
+        dimensions_.height > 0 ? static_cast<int>(std::ceil(dimensions_.height)) : textH;
     setContentSize({static_cast<float>(boxW), static_cast<float>(boxH)});
     if (boxW <= 0 || boxH <= 0 || textW <= 0) {
         texture_.reset();

@@ -34,8 +34,8 @@ public:
                                     TextHAlignment hAlignment = TextHAlignment::Left,
                                     TextVAlignment vAlignment = TextVAlignment::Top);
     // `imageFile` holds cells of itemWidth x itemHeight, row by row, the first for `startChar`.
-    static Ptr<Label> createWithCharMap(const std::string& imageFile, int itemWidth,
-                                        int itemHeight, int startChar);
+    static Ptr<Label> createWithCharMap(const std::string& imageFile, int itemWidth, int itemHeight,
+                                        int startChar);
 
     Label();
     ~Label() override;

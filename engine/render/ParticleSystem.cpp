@@ -20,7 +20,9 @@ namespace {
 
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 
-float spread() { return services::random().range(-1.0f, 1.0f); }
+float spread() {
+    return services::random().range(-1.0f, 1.0f);
+}
 
 Color4F clampColor(Color4F c) {
     return {std::clamp(c.r, 0.0f, 1.0f), std::clamp(c.g, 0.0f, 1.0f), std::clamp(c.b, 0.0f, 1.0f),
@@ -76,8 +78,9 @@ bool loadParticleDictionary(ParticleSystem& ps, const PlistValue& d, const std::
     ps.angle_ = d.getFloat("angle");
     ps.angleVar_ = d.getFloat("angleVariance");
     ps.duration_ = d.getFloat("duration", ParticleSystem::kDurationInfinity);
-    ps.blend_ = {static_cast<uint32_t>(d.getNumber("blendFuncSource", BlendFunc::kSrcAlpha)),
-                 static_cast<uint32_t>(d.getNumber("blendFuncDestination", BlendFunc::kOneMinusSrcAlpha))};
+    ps.blend_ = {
+        static_cast<uint32_t>(d.getNumber("blendFuncSource", BlendFunc::kSrcAlpha)),
+        static_cast<uint32_t>(d.getNumber("blendFuncDestination", BlendFunc::kOneMinusSrcAlpha))};
     if (!ps.blend_.isSupported()) {
         log("Particle file \"%s\": blend function (%u, %u) drawn as alpha blending", name.c_str(),
             ps.blend_.src, ps.blend_.dst);
@@ -100,7 +103,8 @@ bool loadParticleDictionary(ParticleSystem& ps, const PlistValue& d, const std::
 
     const int type = static_cast<int>(d.getNumber("emitterType", 0));
     if (type != 0 && type != 1) {
-        log("Particle file \"%s\": emitterType %d is unknown; gravity mode used", name.c_str(), type);
+        log("Particle file \"%s\": emitterType %d is unknown; gravity mode used", name.c_str(),
+            type);
     }
     ps.mode_ = type == 1 ? EmitterMode::Radius : EmitterMode::Gravity;
     ps.gravity_ = {d.getFloat("gravityx"), d.getFloat("gravityy")};
@@ -127,7 +131,7 @@ bool loadParticleDictionary(ParticleSystem& ps, const PlistValue& d, const std::
     }
     if (d.find("positionType")) {
         const int pt = static_cast<int>(d.getNumber("positionType"));
-        ps.positionType_ = pt == 1 ? PositionType::Relative
+        ps.positionType_ = pt == 1   ? PositionType::Relative
                            : pt == 2 ? PositionType::Grouped
                                      : PositionType::Free;
     }
@@ -135,7 +139,8 @@ bool loadParticleDictionary(ParticleSystem& ps, const PlistValue& d, const std::
     // The texture: the named file beside the plist, else the picture embedded in the plist.
     const std::string textureName = d.getString("textureFileName");
     if (!textureName.empty()) {
-        const std::string beside = textureName.front() == '/' ? textureName : directory + textureName;
+        const std::string beside =
+            textureName.front() == '/' ? textureName : directory + textureName;
         const std::string full = beside.front() == '/' ? beside : files::resourcePath(beside);
         std::error_code ec;
         if (std::filesystem::is_regular_file(full, ec)) {
@@ -221,7 +226,9 @@ Ptr<ParticleSystem> ParticleSystem::createFlower() {
     return ps;
 }
 
-ParticleSystem::ParticleSystem(int totalParticles) { setTotalParticles(totalParticles); }
+ParticleSystem::ParticleSystem(int totalParticles) {
+    setTotalParticles(totalParticles);
+}
 
 void ParticleSystem::setTotalParticles(int count) {
     total_ = std::max(0, count);
@@ -316,7 +323,9 @@ void ParticleSystem::emitOne(const Affine& toWorld, const Affine& toParent) {
 
 // ===== stepping =====
 
-void ParticleSystem::update(float dt) { advance(dt); }
+void ParticleSystem::update(float dt) {
+    advance(dt);
+}
 
 void ParticleSystem::onEnter() {
     Node::onEnter();

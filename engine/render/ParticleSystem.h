@@ -242,8 +242,8 @@ private:
 
 // ===== the batch node =====
 // Its children are particle systems; they are drawn with the batch's texture (each with its own
-// blend function), so systems of one blend function together cost one draw call. `capacity` is the number of particles
-// the batch expects (room is reserved for it; more still draw).
+// blend function), so systems of one blend function together cost one draw call. `capacity` is the
+// number of particles the batch expects (room is reserved for it; more still draw).
 class ParticleBatchNode : public Node {
 public:
     // nullptr and a log line when the texture cannot be read.

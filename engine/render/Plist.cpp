@@ -3,9 +3,9 @@
 #include <pugixml.hpp>
 
 #include <cctype>
+#include <cstdlib>
 #include <initializer_list>
 #include <string_view>
-#include <cstdlib>
 
 namespace engine {
 namespace {

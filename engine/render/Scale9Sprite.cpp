@@ -8,7 +8,9 @@
 
 namespace engine {
 
-Ptr<Scale9Sprite> Scale9Sprite::create() { return std::make_shared<Scale9Sprite>(); }
+Ptr<Scale9Sprite> Scale9Sprite::create() {
+    return std::make_shared<Scale9Sprite>();
+}
 
 Ptr<Scale9Sprite> Scale9Sprite::create(const std::string& imageFile) {
     Ptr<Texture> texture = TextureCache::getInstance().addImage(imageFile);
@@ -33,7 +35,9 @@ Ptr<Scale9Sprite> Scale9Sprite::createWithSpriteFrame(Ptr<SpriteFrame> frame) {
     return sprite;
 }
 
-Scale9Sprite::Scale9Sprite() { setAnchorPoint({0.5f, 0.5f}); }
+Scale9Sprite::Scale9Sprite() {
+    setAnchorPoint({0.5f, 0.5f});
+}
 
 void Scale9Sprite::setSpriteFrame(Ptr<SpriteFrame> frame) {
     const bool hadPicture = frame_ != nullptr;
@@ -52,9 +56,13 @@ bool Scale9Sprite::setSpriteFrame(const std::string& frameName) {
     return true;
 }
 
-void Scale9Sprite::setCapInsets(const Rect& centre) { insets_ = centre; }
+void Scale9Sprite::setCapInsets(const Rect& centre) {
+    insets_ = centre;
+}
 
-Size Scale9Sprite::getOriginalSize() const { return frame_ ? frame_->getOriginalSize() : Size{}; }
+Size Scale9Sprite::getOriginalSize() const {
+    return frame_ ? frame_->getOriginalSize() : Size{};
+}
 
 Rect Scale9Sprite::effectiveInsets() const {
     const Size o = getOriginalSize();
@@ -104,8 +112,10 @@ void Scale9Sprite::draw(DrawContext& context, const Affine& world, const Color4F
                 continue;
             }
             // Only the part of the cell the trimmed picture covers has pixels.
-            const float ix0 = std::max(sx0, trimmed.getMinX()), ix1 = std::min(sx1, trimmed.getMaxX());
-            const float iy0 = std::max(sy0, trimmed.getMinY()), iy1 = std::min(sy1, trimmed.getMaxY());
+            const float ix0 = std::max(sx0, trimmed.getMinX()),
+                        ix1 = std::min(sx1, trimmed.getMaxX());
+            const float iy0 = std::max(sy0, trimmed.getMinY()),
+                        iy1 = std::min(sy1, trimmed.getMaxY());
             if (ix1 <= ix0 || iy1 <= iy0) {
                 continue;
             }
@@ -117,8 +127,8 @@ void Scale9Sprite::draw(DrawContext& context, const Affine& world, const Color4F
                 continue;
             }
             Vec2 uvs[4];
-            frame_->getCornerUVs({ix0 - trimmed.getMinX(), iy0 - trimmed.getMinY(), ix1 - ix0, iy1 - iy0},
-                                 uvs);
+            frame_->getCornerUVs(
+                {ix0 - trimmed.getMinX(), iy0 - trimmed.getMinY(), ix1 - ix0, iy1 - iy0}, uvs);
             context.addRect(texture, blend_.mode(), world, out, uvs, tint);
         }
     }

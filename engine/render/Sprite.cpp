@@ -8,7 +8,9 @@
 
 namespace engine {
 
-Ptr<Sprite> Sprite::create() { return std::make_shared<Sprite>(); }
+Ptr<Sprite> Sprite::create() {
+    return std::make_shared<Sprite>();
+}
 
 Ptr<Sprite> Sprite::create(const std::string& imageFile) {
     Ptr<Texture> texture = TextureCache::getInstance().addImage(imageFile);
@@ -42,7 +44,9 @@ Ptr<Sprite> Sprite::createWithTexture(Ptr<Texture> texture) {
     return sprite;
 }
 
-Sprite::Sprite() { setAnchorPoint({0.5f, 0.5f}); }
+Sprite::Sprite() {
+    setAnchorPoint({0.5f, 0.5f});
+}
 
 void Sprite::setSpriteFrame(Ptr<SpriteFrame> frame) {
     frame_ = std::move(frame);
@@ -58,7 +62,9 @@ bool Sprite::setSpriteFrame(const std::string& frameName) {
     return true;
 }
 
-void Sprite::setTexture(Ptr<Texture> texture) { setSpriteFrame(SpriteFrame::createWithTexture(std::move(texture))); }
+void Sprite::setTexture(Ptr<Texture> texture) {
+    setSpriteFrame(SpriteFrame::createWithTexture(std::move(texture)));
+}
 
 bool Sprite::setTexture(const std::string& imageFile) {
     Ptr<Texture> texture = TextureCache::getInstance().addImage(imageFile);
@@ -69,7 +75,9 @@ bool Sprite::setTexture(const std::string& imageFile) {
     return true;
 }
 
-Ptr<Texture> Sprite::getTexture() const { return frame_ ? frame_->getTexture() : nullptr; }
+Ptr<Texture> Sprite::getTexture() const {
+    return frame_ ? frame_->getTexture() : nullptr;
+}
 
 void Sprite::setTextureRect(const Rect& rect) {
     Ptr<Texture> texture = getTexture();

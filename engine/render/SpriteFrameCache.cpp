@@ -162,7 +162,8 @@ bool SpriteFrameCache::addSpriteFramesWithData(const std::string& plistText, Ptr
                 texture->getPixelsHigh());
             continue;
         }
-        Ptr<SpriteFrame> frame = SpriteFrame::create(texture, f.rect, f.rotated, f.offset, f.source);
+        Ptr<SpriteFrame> frame =
+            SpriteFrame::create(texture, f.rect, f.rotated, f.offset, f.source);
         frames_[frameName] = frame;
         ++added;
         if (const PlistValue* aliases = entry.find("aliases")) {
@@ -195,10 +196,16 @@ Ptr<SpriteFrame> SpriteFrameCache::getSpriteFrameByName(const std::string& name)
     return it->second;
 }
 
-bool SpriteFrameCache::hasFrame(const std::string& name) const { return frames_.contains(name); }
+bool SpriteFrameCache::hasFrame(const std::string& name) const {
+    return frames_.contains(name);
+}
 
-void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) { frames_.erase(name); }
+void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
+    frames_.erase(name);
+}
 
-void SpriteFrameCache::removeAll() { frames_.clear(); }
+void SpriteFrameCache::removeAll() {
+    frames_.clear();
+}
 
 }  // namespace engine

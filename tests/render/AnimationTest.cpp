@@ -17,8 +17,8 @@ protected:
         texture_ = Texture::create(solidImage(40, 10, {255, 255, 255, 255}), "strip");
         for (int i = 0; i < 4; ++i) {
             frames_.push_back(SpriteFrame::create(texture_, Rect(10.0f * i, 0, 10, 10)));
-            SpriteFrameCache::getInstance().addSpriteFrame(frames_.back(),
-                                                           "Walk000" + std::to_string(i + 1) + ".png");
+            SpriteFrameCache::getInstance().addSpriteFrame(
+                frames_.back(), "Walk000" + std::to_string(i + 1) + ".png");
         }
         scene_ = Scene::create();
         sprite_ = Sprite::createWithSpriteFrame(frames_[3]);
@@ -97,10 +97,12 @@ TEST_F(Animations, RestoresTheOriginalFrameWhenAsked) {
 }
 
 TEST_F(Animations, MissingFramesAreLeftOutAndLogged) {
-    auto animation = Animation::createWithFrameNames({"Walk0001.png", "Nope0002.png", "Walk0003.png"}, 0.1f);
+    auto animation =
+        Animation::createWithFrameNames({"Walk0001.png", "Nope0002.png", "Walk0003.png"}, 0.1f);
     EXPECT_EQ(animation->getFrames().size(), 2u);
     EXPECT_EQ(logLinesWith("Nope0002.png"), 1);
-    EXPECT_EQ(Animation::createWithSpriteFrames({nullptr, frames_[1]}, 0.1f)->getFrames().size(), 1u);
+    EXPECT_EQ(Animation::createWithSpriteFrames({nullptr, frames_[1]}, 0.1f)->getFrames().size(),
+              1u);
 
     // An empty animation and a target that is no sprite do nothing, and do not fail.
     auto empty = Animation::createWithSpriteFrames({}, 0.1f);

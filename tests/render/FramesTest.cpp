@@ -57,7 +57,9 @@ const std::string kFormat3 = plist(
 
 class Frames : public RenderFixture {
 protected:
-    Ptr<Texture> sheetTexture() { return Texture::create(solidImage(64, 64, {255, 255, 255, 255}), "sheet"); }
+    Ptr<Texture> sheetTexture() {
+        return Texture::create(solidImage(64, 64, {255, 255, 255, 255}), "sheet");
+    }
 };
 
 TEST_F(Frames, BothFormatsGiveTheSameRectanglesOffsetsAndSizes) {
@@ -86,7 +88,8 @@ TEST_F(Frames, BothFormatsGiveTheSameRectanglesOffsetsAndSizes) {
 }
 
 TEST_F(Frames, TextureCoordinatesFollowThePackedRectangle) {
-    ASSERT_TRUE(SpriteFrameCache::getInstance().addSpriteFramesWithData(kFormat2, sheetTexture(), "s"));
+    ASSERT_TRUE(
+        SpriteFrameCache::getInstance().addSpriteFramesWithData(kFormat2, sheetTexture(), "s"));
     Vec2 uv[4];
     SpriteFrameCache::getInstance().getSpriteFrameByName("Plain.png")->getCornerUVs(uv);
     // Bottom-left of the picture is the bottom-left of its rectangle in the texture (y down).
@@ -94,14 +97,15 @@ TEST_F(Frames, TextureCoordinatesFollowThePackedRectangle) {
     EXPECT_EQ(uv[2], Vec2(12 / 64.f, 4 / 64.f));
     // A turned frame covers 8 x 12 texture pixels; its left edge runs along their top.
     SpriteFrameCache::getInstance().getSpriteFrameByName("Turned.png")->getCornerUVs(uv);
-    EXPECT_EQ(uv[0], Vec2(20 / 64.f, 2 / 64.f));  // bottom-left
+    EXPECT_EQ(uv[0], Vec2(20 / 64.f, 2 / 64.f));   // bottom-left
     EXPECT_EQ(uv[1], Vec2(20 / 64.f, 14 / 64.f));  // bottom-right
     EXPECT_EQ(uv[2], Vec2(28 / 64.f, 14 / 64.f));  // top-right
     EXPECT_EQ(uv[3], Vec2(28 / 64.f, 2 / 64.f));   // top-left
 }
 
 TEST_F(Frames, SpriteTakesTheUntrimmedSizeAndCentredAnchor) {
-    ASSERT_TRUE(SpriteFrameCache::getInstance().addSpriteFramesWithData(kFormat2, sheetTexture(), "s"));
+    ASSERT_TRUE(
+        SpriteFrameCache::getInstance().addSpriteFramesWithData(kFormat2, sheetTexture(), "s"));
     const Ptr<Sprite> sprite = Sprite::createWithSpriteFrameName("Turned.png");
     ASSERT_NE(sprite, nullptr);
     EXPECT_EQ(sprite->getContentSize(), Size(16, 14));
@@ -111,7 +115,8 @@ TEST_F(Frames, SpriteTakesTheUntrimmedSizeAndCentredAnchor) {
 }
 
 TEST_F(Frames, UnknownNameGivesNoFrameAndOneLogLine) {
-    ASSERT_TRUE(SpriteFrameCache::getInstance().addSpriteFramesWithData(kFormat2, sheetTexture(), "s"));
+    ASSERT_TRUE(
+        SpriteFrameCache::getInstance().addSpriteFramesWithData(kFormat2, sheetTexture(), "s"));
     EXPECT_EQ(SpriteFrameCache::getInstance().getSpriteFrameByName("Missing.png"), nullptr);
     EXPECT_EQ(logLinesWith("Missing.png"), 1);
     EXPECT_FALSE(SpriteFrameCache::getInstance().hasFrame("Missing.png"));
@@ -129,9 +134,11 @@ TEST_F(Frames, SheetFileFindsTheTextureItNames) {
     writePng("Sheets/sheet.png", solidImage(64, 64, {10, 20, 30, 255}));
     writeText("Sheets/Things.plist", kFormat3);
     ASSERT_TRUE(SpriteFrameCache::getInstance().addSpriteFramesWithFile("Sheets/Things.plist"));
-    const Ptr<SpriteFrame> frame = SpriteFrameCache::getInstance().getSpriteFrameByName("Plain.png");
+    const Ptr<SpriteFrame> frame =
+        SpriteFrameCache::getInstance().getSpriteFrameByName("Plain.png");
     ASSERT_NE(frame, nullptr);
-    EXPECT_EQ(frame->getTexture(), TextureCache::getInstance().getTextureForKey("Sheets/sheet.png"));
+    EXPECT_EQ(frame->getTexture(),
+              TextureCache::getInstance().getTextureForKey("Sheets/sheet.png"));
 }
 
 TEST_F(Frames, SheetWithoutTextureNameUsesThePngBesideIt) {
@@ -153,9 +160,8 @@ TEST_F(Frames, BadSheetsAreRefusedWithTheirNameInTheLog) {
         {"XML but no plist", "<?xml version=\"1.0\"?><html/>"},
         {"no frames", plist("<key>metadata</key><dict/>")},
         {"truncated", kFormat2.substr(0, kFormat2.size() / 2)},
-        {"only broken frames",
-         plist("<key>frames</key><dict><key>A.png</key><dict><key>frame</key>"
-               "<string>{{1,2}}</string></dict></dict>")},
+        {"only broken frames", plist("<key>frames</key><dict><key>A.png</key><dict><key>frame</key>"
+                                     "<string>{{1,2}}</string></dict></dict>")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -168,7 +174,8 @@ TEST_F(Frames, BadSheetsAreRefusedWithTheirNameInTheLog) {
     logLines.clear();
     EXPECT_FALSE(SpriteFrameCache::getInstance().addSpriteFramesWithFile("absent.plist"));
     EXPECT_GE(logLinesWith("absent.plist"), 1);
-    EXPECT_FALSE(SpriteFrameCache::getInstance().addSpriteFramesWithFile("absent.plist", sheetTexture()));
+    EXPECT_FALSE(
+        SpriteFrameCache::getInstance().addSpriteFramesWithFile("absent.plist", sheetTexture()));
     EXPECT_EQ(SpriteFrameCache::getInstance().getFrameCount(), 0u);
 }
 
@@ -181,7 +188,8 @@ TEST_F(Frames, BrokenOrOutOfBoundsFramesAreSkippedAndTheRestKept) {
         "<key>TurnedOutside.png</key><dict><key>frame</key><string>{{0,40},{8,30}}</string>"
         "<key>rotated</key><true/></dict>"
         "</dict>");
-    ASSERT_TRUE(SpriteFrameCache::getInstance().addSpriteFramesWithData(text, sheetTexture(), "mixed.plist"));
+    ASSERT_TRUE(SpriteFrameCache::getInstance().addSpriteFramesWithData(text, sheetTexture(),
+                                                                        "mixed.plist"));
     EXPECT_TRUE(SpriteFrameCache::getInstance().hasFrame("Good.png"));
     EXPECT_FALSE(SpriteFrameCache::getInstance().hasFrame("Garbled.png"));
     EXPECT_FALSE(SpriteFrameCache::getInstance().hasFrame("Outside.png"));

@@ -31,8 +31,8 @@ Rect inkBox(const Image& image) {
     if (maxX < 0) {
         return {};
     }
-    return Rect(static_cast<float>(minX), static_cast<float>(minY), static_cast<float>(maxX - minX + 1),
-                static_cast<float>(maxY - minY + 1));
+    return Rect(static_cast<float>(minX), static_cast<float>(minY),
+                static_cast<float>(maxX - minX + 1), static_cast<float>(maxY - minY + 1));
 }
 
 TEST_F(Labels, SizeIsKnownRightAfterCreationForBothFonts) {
@@ -40,7 +40,8 @@ TEST_F(Labels, SizeIsKnownRightAfterCreationForBothFonts) {
         const std::string* font;
         float size;
     };
-    for (const Case c : {Case{&kBold, 60}, Case{&kLight, 60}, Case{&kBold, 40}, Case{&kLight, 80}}) {
+    for (const Case c :
+         {Case{&kBold, 60}, Case{&kLight, 60}, Case{&kBold, 40}, Case{&kLight, 80}}) {
         SCOPED_TRACE(*c.font + " " + std::to_string(c.size));
         const Ptr<Label> label = Label::createWithTTF("Giant Guard", *c.font, c.size);
         ASSERT_TRUE(label->isUsable());
@@ -76,7 +77,8 @@ TEST_F(Labels, LinesBreakAtNewlinesAndWrapInsideAWidth) {
     EXPECT_GT(two->getContentSize().height, 1.8f * one->getContentSize().height);
     EXPECT_LT(two->getContentSize().height, 2.4f * one->getContentSize().height);
 
-    const Ptr<Label> wrapped = Label::createWithTTF("one two three four five six", kLight, 40, Size(200, 0));
+    const Ptr<Label> wrapped =
+        Label::createWithTTF("one two three four five six", kLight, 40, Size(200, 0));
     EXPECT_GE(wrapped->getLineCount(), 3);
     EXPECT_EQ(wrapped->getContentSize().width, 200);
     EXPECT_LE(inkBox(wrapped->getTexture()->getImage()).getMaxX(), 200);

@@ -40,7 +40,8 @@ protected:
         std::vector<Vec2> centres;
         const auto& v = context.getVertices();
         for (size_t i = 0; i + 3 < v.size(); i += 4) {
-            centres.push_back({(v[i].x + v[i + 2].x) / 2 - kShift, (v[i].y + v[i + 2].y) / 2 - kShift});
+            centres.push_back(
+                {(v[i].x + v[i + 2].x) / 2 - kShift, (v[i].y + v[i + 2].y) / 2 - kShift});
         }
         return centres;
     }
@@ -53,10 +54,10 @@ TEST_F(Particles, CountFollowsRateLifeAndCapacity) {
         int expected;
     };
     const Case cases[] = {
-        {100, 20, 1.0f, 0.5f, 10},   // still filling up
-        {100, 20, 1.0f, 3.0f, 20},   // steady: a second's worth alive
-        {15, 20, 1.0f, 3.0f, 15},    // capped by the total
-        {100, 30, 0.25f, 2.0f, 7},   // short lives: 30/s x 0.25 s, rounded down at frame steps
+        {100, 20, 1.0f, 0.5f, 10},  // still filling up
+        {100, 20, 1.0f, 3.0f, 20},  // steady: a second's worth alive
+        {15, 20, 1.0f, 3.0f, 15},   // capped by the total
+        {100, 30, 0.25f, 2.0f, 7},  // short lives: 30/s x 0.25 s, rounded down at frame steps
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.seconds);
@@ -179,26 +180,30 @@ const char* kParticleKeys =
     "<key>speed</key><real>120</real><key>speedVariance</key><real>5</real>"
     "<key>gravityx</key><real>0</real><key>gravityy</key><real>-50</real>"
     "<key>radialAcceleration</key><real>1</real><key>radialAccelVariance</key><real>2</real>"
-    "<key>tangentialAcceleration</key><real>3</real><key>tangentialAccelVariance</key><real>4</real>"
+    "<key>tangentialAcceleration</key><real>3</real><key>tangentialAccelVariance</key><real>4</"
+    "real>"
     "<key>startParticleSize</key><real>32</real><key>startParticleSizeVariance</key><real>2</real>"
     "<key>finishParticleSize</key><real>8</real><key>finishParticleSizeVariance</key><real>1</real>"
     "<key>startColorRed</key><real>0.2</real><key>startColorGreen</key><real>0.4</real>"
     "<key>startColorBlue</key><real>0.9</real><key>startColorAlpha</key><real>0.5</real>"
     "<key>startColorVarianceRed</key><real>0</real><key>startColorVarianceGreen</key><real>0</real>"
-    "<key>startColorVarianceBlue</key><real>0</real><key>startColorVarianceAlpha</key><real>0.1</real>"
+    "<key>startColorVarianceBlue</key><real>0</real><key>startColorVarianceAlpha</key><real>0.1</"
+    "real>"
     "<key>finishColorRed</key><real>1</real><key>finishColorGreen</key><real>1</real>"
     "<key>finishColorBlue</key><real>1</real><key>finishColorAlpha</key><real>0</real>"
     "<key>emitterType</key><integer>0</integer>"
     "<key>maxRadius</key><real>100</real><key>minRadius</key><real>10</real>"
     "<key>rotatePerSecond</key><real>30</real>"
     "<key>sourcePositionx</key><real>160</real><key>sourcePositiony</key><real>240</real>"
-    "<key>sourcePositionVariancex</key><real>7</real><key>sourcePositionVariancey</key><real>3</real>"
+    "<key>sourcePositionVariancex</key><real>7</real><key>sourcePositionVariancey</key><real>3</"
+    "real>"
     "<key>rotationStart</key><real>0</real><key>rotationEnd</key><real>90</real>"
-    "<key>blendFuncSource</key><integer>770</integer><key>blendFuncDestination</key><integer>1</integer>";
+    "<key>blendFuncSource</key><integer>770</integer><key>blendFuncDestination</key><integer>1</"
+    "integer>";
 
 std::string particlePlist(const std::string& extra) {
-    return std::string("<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>") + kParticleKeys + extra +
-           "</dict></plist>";
+    return std::string("<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>") + kParticleKeys +
+           extra + "</dict></plist>";
 }
 
 std::string gzip(const std::string& data) {
@@ -220,8 +225,10 @@ std::string base64(const std::string& data) {
     std::string out;
     for (size_t i = 0; i < data.size(); i += 3) {
         uint32_t n = static_cast<uint8_t>(data[i]) << 16;
-        if (i + 1 < data.size()) n |= static_cast<uint8_t>(data[i + 1]) << 8;
-        if (i + 2 < data.size()) n |= static_cast<uint8_t>(data[i + 2]);
+        if (i + 1 < data.size())
+            n |= static_cast<uint8_t>(data[i + 1]) << 8;
+        if (i + 2 < data.size())
+            n |= static_cast<uint8_t>(data[i + 2]);
         out += k[(n >> 18) & 63];
         out += k[(n >> 12) & 63];
         out += i + 1 < data.size() ? k[(n >> 6) & 63] : '=';
@@ -273,7 +280,8 @@ TEST_F(Particles, EmbeddedCompressedTextureIsUsedWhenNoFileIsThere) {
     const std::string png = *files::readResource("tmp.png");
     writeText("embedded.plist",
               particlePlist("<key>textureFileName</key><string>absent.png</string>"
-                            "<key>textureImageData</key><string>" + base64(gzip(png)) + "</string>"));
+                            "<key>textureImageData</key><string>" +
+                            base64(gzip(png)) + "</string>"));
     const Ptr<ParticleSystem> ps = ParticleSystem::create("embedded.plist");
     ASSERT_NE(ps, nullptr);
     ASSERT_NE(ps->getTexture(), nullptr);
@@ -290,7 +298,8 @@ TEST_F(Particles, BadFilesGiveNoSystemAndNameTheFile) {
         {"p-garbage.plist", "{ not xml"},
         {"p-nodict.plist", "<plist><array/></plist>"},
         {"p-nomax.plist", "<plist><dict><key>angle</key><real>1</real></dict></plist>"},
-        {"p-badmax.plist", "<plist><dict><key>maxParticles</key><integer>-5</integer></dict></plist>"},
+        {"p-badmax.plist",
+         "<plist><dict><key>maxParticles</key><integer>-5</integer></dict></plist>"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -305,7 +314,8 @@ TEST_F(Particles, BadFilesGiveNoSystemAndNameTheFile) {
 
     // A missing texture is not fatal: a plain dot is drawn and the file is named.
     logLines.clear();
-    writeText("p-notex.plist", particlePlist("<key>textureFileName</key><string>gone.png</string>"));
+    writeText("p-notex.plist",
+              particlePlist("<key>textureFileName</key><string>gone.png</string>"));
     const Ptr<ParticleSystem> ps = ParticleSystem::create("p-notex.plist");
     ASSERT_NE(ps, nullptr);
     EXPECT_NE(ps->getTexture(), nullptr);

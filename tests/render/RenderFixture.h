@@ -93,15 +93,19 @@ protected:
         std::filesystem::remove_all(root_, ec);
     }
 
-    std::string resource(const std::string& relative) const { return (root_ / "res" / relative).string(); }
+    std::string resource(const std::string& relative) const {
+        return (root_ / "res" / relative).string();
+    }
 
     void writePng(const std::string& relative, const Image& image) {
-        std::filesystem::create_directories(std::filesystem::path(resource(relative)).parent_path());
+        std::filesystem::create_directories(
+            std::filesystem::path(resource(relative)).parent_path());
         ASSERT_TRUE(gfx::writePngFile(image, resource(relative)));
     }
 
     void writeText(const std::string& relative, const std::string& text) {
-        std::filesystem::create_directories(std::filesystem::path(resource(relative)).parent_path());
+        std::filesystem::create_directories(
+            std::filesystem::path(resource(relative)).parent_path());
         std::ofstream(resource(relative), std::ios::binary) << text;
     }
 

@@ -40,8 +40,8 @@ protected:
     }
 
     static Ptr<Sprite> box(Color4B colour, Size size, Vec2 at) {
-        auto sprite = Sprite::createWithTexture(
-            Texture::create(solidImage(static_cast<int>(size.width), static_cast<int>(size.height), colour)));
+        auto sprite = Sprite::createWithTexture(Texture::create(
+            solidImage(static_cast<int>(size.width), static_cast<int>(size.height), colour)));
         sprite->setPosition(at);
         return sprite;
     }
@@ -170,7 +170,8 @@ TEST_F(Renderer, TurnedAndTrimmedFramesShowTheOriginalPicture) {
     }
     const Ptr<Texture> texture = Texture::create(sheet, "sheet");
     texture->setAntiAliased(false);
-    auto turned = Sprite::createWithSpriteFrame(SpriteFrame::create(texture, Rect(20, 2, 12, 8), true));
+    auto turned =
+        Sprite::createWithSpriteFrame(SpriteFrame::create(texture, Rect(20, 2, 12, 8), true));
     turned->setScale(4);  // 48 x 32 on screen
     turned->setPosition(50, 50);
     scene_->addChild(turned);
@@ -339,11 +340,13 @@ TEST_F(Renderer, CaptureWritesTheDrawnFrameAfterItIsDrawn) {
     scene_->addChild(box(kBlue, {50, 100}, {75, 50}));
     bool called = false, ok = false;
     std::string path;
-    captureScreen([&](bool succeeded, const std::string& p) {
-        called = true;
-        ok = succeeded;
-        path = p;
-    }, "testRendererScreen.png");
+    captureScreen(
+        [&](bool succeeded, const std::string& p) {
+            called = true;
+            ok = succeeded;
+            path = p;
+        },
+        "testRendererScreen.png");
     EXPECT_FALSE(called);  // not before the frame is drawn
     graphics_->renderFrame();
     drainMainThreadQueue();
@@ -367,10 +370,12 @@ TEST_F(Renderer, FailedCaptureIsReportedAsFailure) {
     std::filesystem::create_directories(files::writablePath("blocked.png"));
     int calls = 0;
     bool ok = true;
-    captureScreen([&](bool succeeded, const std::string&) {
-        ++calls;
-        ok = succeeded;
-    }, "blocked.png");
+    captureScreen(
+        [&](bool succeeded, const std::string&) {
+            ++calls;
+            ok = succeeded;
+        },
+        "blocked.png");
     graphics_->renderFrame();
     drainMainThreadQueue();
     EXPECT_EQ(calls, 1);
@@ -405,7 +410,8 @@ TEST_F(Renderer, TexturesSurviveANewRendererAndLabelsRedrawNewText) {
     graphics_ = Graphics::createHeadless(100, 100);  // the old renderer goes away
     EXPECT_EQ(at(frame(), 50, 50), kGreen);
 
-    auto label = Label::createWithTTF("I", std::string(GG_SYSTEM_FONT_DIR) + "/Comfortaa-Bold.ttf", 40);
+    auto label =
+        Label::createWithTTF("I", std::string(GG_SYSTEM_FONT_DIR) + "/Comfortaa-Bold.ttf", 40);
     label->setTextColor(kYellow);
     label->setPosition(20, 20);
     scene_->addChild(label);

@@ -94,7 +94,8 @@ TEST_F(TextureCacheTest, AsyncCompletionsRunOnTheMainThreadInRequestOrder) {
     drainMainThreadQueue();
 
     EXPECT_FALSE(offThread);
-    ASSERT_EQ(order, (std::vector<std::string>{"big.png", "small.png", "missing.png", "known.png", "last.png"}));
+    ASSERT_EQ(order, (std::vector<std::string>{"big.png", "small.png", "missing.png", "known.png",
+                                               "last.png"}));
     EXPECT_EQ(results[0]->getPixelsWide(), 1024);
     EXPECT_EQ(results[1]->getPixelsWide(), 2);
     EXPECT_EQ(results[2], nullptr);
@@ -107,9 +108,8 @@ TEST_F(TextureCacheTest, AsyncCompletionsRunOnTheMainThreadInRequestOrder) {
 TEST_F(TextureCacheTest, DirectorFrameDeliversAsyncCompletions) {
     writePng("one.png", solidImage(2, 2, {1, 1, 1, 255}));
     int calls = 0;
-    TextureCache::getInstance().addImageAsync("one.png", [&](Ptr<Texture> t) {
-        calls += t ? 1 : 100;
-    });
+    TextureCache::getInstance().addImageAsync("one.png",
+                                              [&](Ptr<Texture> t) { calls += t ? 1 : 100; });
     ASSERT_TRUE(waitForWorker());
     Director::getInstance().mainLoop(1 / 60.0f);
     EXPECT_EQ(calls, 1);

@@ -23,7 +23,9 @@ bool ensureTtf() {
     return ready;
 }
 
-TTF_Font* asTtf(void* p) { return static_cast<TTF_Font*>(p); }
+TTF_Font* asTtf(void* p) {
+    return static_cast<TTF_Font*>(p);
+}
 
 // Composites a non-premultiplied RGBA pixel over another.
 void blendOver(uint8_t* dst, const uint8_t* src) {
@@ -82,7 +84,9 @@ std::shared_ptr<Font> Font::open(const std::string& path, int pixelSize, int out
 
 Font::Font(void* ttf, int outline) : ttf_(ttf), outline_(outline) {}
 
-Font::~Font() { TTF_CloseFont(asTtf(ttf_)); }
+Font::~Font() {
+    TTF_CloseFont(asTtf(ttf_));
+}
 
 int Font::measureWidth(const std::string& utf8) const {
     if (utf8.empty()) {
@@ -95,16 +99,20 @@ int Font::measureWidth(const std::string& utf8) const {
     return w;
 }
 
-int Font::lineSkip() const { return TTF_FontLineSkip(asTtf(ttf_)); }
+int Font::lineSkip() const {
+    return TTF_FontLineSkip(asTtf(ttf_));
+}
 
-int Font::lineHeight() const { return TTF_FontHeight(asTtf(ttf_)); }
+int Font::lineHeight() const {
+    return TTF_FontHeight(asTtf(ttf_));
+}
 
 void Font::drawLine(const std::string& utf8, Color4B color, Image& target, int x, int y) const {
     if (utf8.empty()) {
         return;
     }
-    SDL_Surface* rendered =
-        TTF_RenderUTF8_Blended(asTtf(ttf_), utf8.c_str(), SDL_Color{color.r, color.g, color.b, 255});
+    SDL_Surface* rendered = TTF_RenderUTF8_Blended(asTtf(ttf_), utf8.c_str(),
+                                                   SDL_Color{color.r, color.g, color.b, 255});
     if (!rendered) {
         log("Text cannot be drawn: %s", TTF_GetError());
         return;
