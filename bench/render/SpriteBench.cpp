@@ -4,6 +4,10 @@
 //   DrawBatched            walk + one SDL_RenderGeometry per batch
 //   DrawOneCopyPerSprite   walk + one SDL_RenderCopyEx per sprite (the unbatched way)
 //
+// The argument is the sprites' size in percent: at 100 they are 16-32 pixels on screen and the
+// software rasteriser's filling dominates; at 5 they are a pixel or two, which leaves what each
+// submission costs.
+//
 // Counters: drawCalls and quads per frame. Run with SDL_VIDEODRIVER=dummy where there is no
 // display (the software renderer itself needs none).
 
@@ -27,7 +31,7 @@ constexpr int kSprites = 2000;
 
 class SpriteScene {
 public:
-    SpriteScene() {
+    explicit SpriteScene(float sizePercent) : size_(sizePercent / 100.0f) {
         Director& director = Director::getInstance();
         director.reset();
         director.setDesignResolution({1536, 2048});
@@ -74,7 +78,7 @@ public:
         for (size_t i = 0; i < sprites_.size(); ++i) {
             Sprite* s = sprites_[i];
             s->setRotation(s->getRotation() + 2.0f);
-            s->setScale(0.75f + 0.25f * std::sin(0.05f * static_cast<float>(tick_ + i)));
+            s->setScale(size_ * (0.75f + 0.25f * std::sin(0.05f * static_cast<float>(tick_ + i))));
         }
     }
 
@@ -84,6 +88,7 @@ private:
     std::unique_ptr<Graphics> graphics_;
     Ptr<Scene> scene_;
     std::vector<Sprite*> sprites_;
+    float size_;
     int tick_ = 0;
 };
 
@@ -93,7 +98,7 @@ void report(benchmark::State& state, const DrawContext& frame, int calls) {
 }
 
 void BuildBatches(benchmark::State& state) {
-    SpriteScene scene;
+    SpriteScene scene(static_cast<float>(state.range(0)));
     int calls = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -105,10 +110,10 @@ void BuildBatches(benchmark::State& state) {
     }
     report(state, scene.graphics().buildFrame(), calls);
 }
-BENCHMARK(BuildBatches)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BuildBatches)->Arg(100)->Arg(5)->Unit(benchmark::kMicrosecond);
 
 void DrawBatched(benchmark::State& state) {
-    SpriteScene scene;
+    SpriteScene scene(static_cast<float>(state.range(0)));
     int calls = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -120,10 +125,10 @@ void DrawBatched(benchmark::State& state) {
     }
     report(state, scene.graphics().buildFrame(), calls);
 }
-BENCHMARK(DrawBatched)->Unit(benchmark::kMillisecond);
+BENCHMARK(DrawBatched)->Arg(100)->Arg(5)->Unit(benchmark::kMillisecond);
 
 void DrawOneCopyPerSprite(benchmark::State& state) {
-    SpriteScene scene;
+    SpriteScene scene(static_cast<float>(state.range(0)));
     int calls = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -135,6 +140,6 @@ void DrawOneCopyPerSprite(benchmark::State& state) {
     }
     report(state, scene.graphics().buildFrame(), calls);
 }
-BENCHMARK(DrawOneCopyPerSprite)->Unit(benchmark::kMillisecond);
+BENCHMARK(DrawOneCopyPerSprite)->Arg(100)->Arg(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
