@@ -182,7 +182,11 @@ std::vector<Pack::Entry> Pack::entries() const {
     std::lock_guard<std::mutex> lock(mutex_);
     std::vector<Entry> all;
     for (const auto& [group, pictures] : drawn_) {
-        for (const Picture& p : pictures) {
+        // Files are recorded by several drawing threads: sort for a stable contact sheet.
+        std::vector<Picture> sorted = pictures;
+        std::stable_sort(sorted.begin(), sorted.end(),
+                         [](const Picture& a, const Picture& b) { return a.name() < b.name(); });
+        for (const Picture& p : sorted) {
             all.push_back({group, p});
         }
     }

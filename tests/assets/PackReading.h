@@ -1,0 +1,73 @@
+#pragma once
+// Reading the generated pack in the tests: paths, sprite-sheet property lists (with pugixml,
+// independently of the engine's loader) and PNG sizes.
+
+#include <pugixml.hpp>
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <string>
+#include <utility>
+
+namespace assets_test {
+
+inline std::string resource(const std::string& relative) {
+    return std::string(GG_RESOURCE_DIR) + "/" + relative;
+}
+
+struct Frame {
+    std::string name;
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+struct Sheet {
+    std::string textureFile;
+    int width = 0, height = 0;
+    std::map<std::string, Frame> frames;
+};
+
+inline pugi::xml_node valueOf(pugi::xml_node dict, const char* key) {
+    for (pugi::xml_node k = dict.child("key"); k; k = k.next_sibling("key")) {
+        if (std::string(k.text().get()) == key) {
+            return k.next_sibling();
+        }
+    }
+    return {};
+}
+
+// "<base>.plist" in the TexturePacker layout; an empty sheet when it cannot be read.
+inline Sheet readSheet(const std::string& base) {
+    Sheet sheet;
+    pugi::xml_document doc;
+    if (!doc.load_file(resource(base + ".plist").c_str())) {
+        return sheet;
+    }
+    const pugi::xml_node root = doc.child("plist").child("dict");
+    const pugi::xml_node meta = valueOf(root, "metadata");
+    sheet.textureFile = valueOf(meta, "textureFileName").text().get();
+    std::sscanf(valueOf(meta, "size").text().get(), "{%d,%d}", &sheet.width, &sheet.height);
+    const pugi::xml_node frames = valueOf(root, "frames");
+    for (pugi::xml_node k = frames.child("key"); k; k = k.next_sibling("key")) {
+        Frame f;
+        f.name = k.text().get();
+        std::sscanf(valueOf(k.next_sibling(), "textureRect").text().get(), "{{%d,%d},{%d,%d}}", &f.x,
+                    &f.y, &f.w, &f.h);
+        sheet.frames[f.name] = f;
+    }
+    return sheet;
+}
+
+// Width and height from the PNG header; (0, 0) when the file is not a PNG.
+inline std::pair<int, int> pngSize(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    unsigned char head[24] = {};
+    in.read(reinterpret_cast<char*>(head), sizeof head);
+    if (!in || head[1] != 'P' || head[2] != 'N' || head[3] != 'G') {
+        return {0, 0};
+    }
+    auto be = [&](int at) { return (head[at] << 24) | (head[at + 1] << 16) | (head[at + 2] << 8) | head[at + 3]; };
+    return {be(16), be(20)};
+}
+
+}  // namespace assets_test
