@@ -217,8 +217,14 @@ void Storage::setLastScrollerPosition(int position) {
 int Storage::getLastScrollerPosition() {
     // The line-up holds one more figure once the custom hero exists.
     const int last = kRosterSize - 1 + (getFreakIsUsed() ? 1 : 0);
-    return clampRead(kScrollerPosition, settings().getInt(kScrollerPosition, kFirstFreeHero), 0,
-                     last);
+    const int position = settings().getInt(kScrollerPosition, kFirstFreeHero);
+    if (position >= 0 && position <= last) {
+        return position;
+    }
+    // A position off the line-up selects the free hero, who is always owned and playable.
+    engine::log("storage: \"%s\" holds %d, outside 0..%d; selecting the free hero at %d",
+                kScrollerPosition, position, last, kFirstFreeHero);
+    return kFirstFreeHero;
 }
 
 int Storage::getBestScore() {

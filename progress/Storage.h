@@ -5,7 +5,8 @@
 //
 // Storage keeps no state: every call reads or writes the persisted settings at once
 // (engine::services::settings()). Values read back are range-checked: one out of range is
-// logged and treated as the nearest safe value.
+// logged and treated as the nearest safe value (a line-up position off the line-up selects the
+// free hero).
 
 #include <string>
 

@@ -161,7 +161,8 @@ TEST_F(StorageTest, OutOfRangeValuesReadAsTheNearestSafeValueWithALogLine) {
         {"Mission", 999, &Storage::getMission, 201},
         {"Mission", -1, &Storage::getMission, 0},
         {"Mission", 201, &Storage::getMission, 201},
-        {"ScrollerPosition", 41, &Storage::getLastScrollerPosition, 40},
+        {"ScrollerPosition", 41, &Storage::getLastScrollerPosition, 10},  // the free hero
+        {"ScrollerPosition", -1, &Storage::getLastScrollerPosition, 10},
         {"Month", 14, &Storage::getMonth, 11},
         {"bestScore", -5, &Storage::getBestScore, 0},
         {"Counter", -2, &Storage::getCounter, 0},
@@ -178,7 +179,7 @@ TEST_F(StorageTest, OutOfRangeValuesReadAsTheNearestSafeValueWithALogLine) {
 
 TEST_F(StorageTest, TheLineUpHasOneMorePlaceOnceTheCustomHeroExists) {
     storage.setLastScrollerPosition(41);
-    EXPECT_EQ(storage.getLastScrollerPosition(), 40);
+    EXPECT_EQ(storage.getLastScrollerPosition(), 10);
     storage.setFreakIsUsed();
     EXPECT_EQ(storage.getLastScrollerPosition(), 41);
 }
