@@ -32,6 +32,9 @@ namespace {
 
 // A stall (a breakpoint, a dragged window) must not move the game a long way in one frame.
 constexpr double kLongestFrame = 0.1;
+// Headless frames wait for pictures still decoding on the loader thread, so that a load always
+// completes on the frame after it was asked for, however fast or slow the machine is.
+constexpr auto kLongestLoadWait = std::chrono::seconds(10);
 constexpr const char* kFallbackTitle = "Giant Guard";
 
 // ===== start-up =====
@@ -103,6 +106,7 @@ private:
     void enterBackground();
     void enterForeground();
     bool drawFrame(float dt);
+    void waitForLoads();
     bool writeScreenshot(const std::string& path);
     bool isDone() const;
 
@@ -286,9 +290,24 @@ bool Session::drawFrame(float dt) {
     if (!director.isAnimating()) {
         return false;
     }
+    if (options_.headless) {
+        waitForLoads();
+    }
     director.mainLoop(dt);
     display_->getGraphics().renderFrame();
     return true;
+}
+
+void Session::waitForLoads() {
+    const auto giveUp = std::chrono::steady_clock::now() + kLongestLoadWait;
+    while (TextureCache::getInstance().getPendingCount() > 0) {
+        if (std::chrono::steady_clock::now() > giveUp) {
+            engine::log("run: pictures still loading after %lld s; going on without them",
+                        static_cast<long long>(kLongestLoadWait.count()));
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 bool Session::writeScreenshot(const std::string& path) {
