@@ -204,6 +204,32 @@ TEST_F(SaveFile, NoPlaceForASaveFallsBackToMemoryWithALogLine) {
     EXPECT_TRUE(logged("memory only"));
 }
 
+TEST_F(SaveFile, ASaveLockedByAnotherCopyOfTheGameIsLeftAlone) {
+    {
+        Database db(path());
+        SqliteSettings(db).setInt("Mission", 12);
+    }
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path().c_str(), &other), SQLITE_OK);
+    // An exclusive lock, as a copy of the game in the middle of rewriting the file holds it.
+    ASSERT_EQ(sqlite3_exec(other,
+                           "PRAGMA locking_mode=EXCLUSIVE; PRAGMA journal_mode=DELETE; "
+                           "BEGIN EXCLUSIVE",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    {
+        Database db(path());
+        EXPECT_FALSE(db.isPersistent());
+        EXPECT_TRUE(db.setAsidePath().empty());
+        EXPECT_TRUE(logged("in use by another copy"));
+    }
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_TRUE(filesStartingWith("save.db.broken-").empty());
+    Database db(path());
+    EXPECT_EQ(SqliteSettings(db).getInt("Mission", 0), 12);
+}
+
 TEST_F(SaveFile, StoredValuesOfTheWrongKindAnswerTheDefaultWithOneLogLinePerKey) {
     Database db(path());
     SqliteSettings settings(db);

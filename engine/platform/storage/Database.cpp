@@ -218,6 +218,15 @@ Database::Database(const std::string& path) : path_(path) {
         writeBackup();
         return;
     }
+    if (busy_) {
+        // Another copy of the game holds the save: it is not damaged, so it stays where it is.
+        engine::log(
+            "storage: %s is in use by another copy of the game (%s); progress of this "
+            "session is kept in memory only",
+            path_.c_str(), why.c_str());
+        openInMemory();
+        return;
+    }
     recoverFromBrokenFile(why);
 }
 
@@ -248,12 +257,14 @@ bool Database::openFile(const std::string& file, std::string& why) {
         close();
         return false;
     }
-    sqlite3_busy_timeout(db_, 2000);
+    sqlite3_busy_timeout(db_, 500);
     // The integrity check reads every page, so a damaged file is found now and not halfway
     // through a purchase.
     Statement check(db_, "PRAGMA quick_check");
     if (!check.next()) {
         why = sqlite3_errmsg(db_);
+        const int code = sqlite3_errcode(db_) & 0xff;
+        busy_ = code == SQLITE_BUSY || code == SQLITE_LOCKED;
         close();
         return false;
     }

@@ -95,6 +95,7 @@ private:
     std::string path_;
     std::string setAside_;
     bool persistent_ = true;
+    bool busy_ = false;  // the file is locked by another connection, not damaged
 };
 
 // The game's save, engine::files::writablePath("save.db"), opened on first use and kept for the
