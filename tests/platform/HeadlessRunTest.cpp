@@ -245,6 +245,34 @@ TEST_F(HeadlessRun, BackgroundStopsFramesUntilForeground) {
     EXPECT_EQ(app.updates, 13);
 }
 
+// Loading is done on a worker thread; headless frames are far quicker than a decode, so
+// without waiting for it the frame a picture arrives on would depend on the machine.
+TEST_F(HeadlessRun, PicturesAskedForArriveOnTheNextFrame) {
+    Image big(1500, 1500);
+    for (size_t i = 0; i < big.rgba.size(); ++i) {
+        big.rgba[i] = static_cast<uint8_t>((i * 7919) % 251);  // noisy: slow to decode
+    }
+    ASSERT_TRUE(gfx::writePngFile(big, file("resources/big.png")));
+
+    class LoadingApp : public PaintApp {
+    public:
+        bool applicationDidFinishLaunching() override {
+            PaintApp::applicationDidFinishLaunching();
+            TextureCache::getInstance().addImageAsync("big.png", [this](Ptr<Texture> t) {
+                loadedOnFrame = static_cast<int>(Director::getInstance().getFrameCount());
+                loaded = t != nullptr;
+            });
+            return true;
+        }
+        int loadedOnFrame = -1;
+        bool loaded = false;
+    };
+    LoadingApp app;
+    ASSERT_EQ(run(app, {"--frames", "200"}), 0);
+    EXPECT_TRUE(app.loaded);
+    EXPECT_EQ(app.loadedOnFrame, 1);
+}
+
 TEST_F(HeadlessRun, AScreenshotThatCannotBeWrittenFailsTheRun) {
     std::ofstream(file("blocker")) << "a file where a folder would have to be";
     PaintApp app;
