@@ -1,6 +1,7 @@
 // Whole headless runs through runApplication: a small painting application of our own, driven
 // by a script, checked through the pictures it leaves.
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -243,6 +244,41 @@ TEST_F(HeadlessRun, BackgroundStopsFramesUntilForeground) {
     EXPECT_EQ(app.backs, 1);
     // 43 frame steps from 0 to 0.7 s; the 30 from 0.1 s up to 0.6 s are in the background.
     EXPECT_EQ(app.updates, 13);
+}
+
+// What the desktop sends when the window is minimised, restored and closed.
+TEST_F(HeadlessRun, WindowEventsDriveTheLifecycleAndClosingEndsCleanly) {
+    class EventApp : public PaintApp {
+    public:
+        bool applicationDidFinishLaunching() override {
+            PaintApp::applicationDidFinishLaunching();
+            Director::getInstance().getRunningScene()->scheduleOnce(
+                [](float) {
+                    for (Uint8 what : {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_MINIMIZED,
+                                       SDL_WINDOWEVENT_RESTORED}) {
+                        SDL_Event e{};
+                        e.type = SDL_WINDOWEVENT;
+                        e.window.event = what;
+                        SDL_PushEvent(&e);
+                    }
+                },
+                0.05f, "minimise");
+            Director::getInstance().getRunningScene()->scheduleOnce(
+                [](float) {
+                    SDL_Event e{};
+                    e.type = SDL_QUIT;
+                    SDL_PushEvent(&e);
+                },
+                0.2f, "close");
+            return true;
+        }
+    };
+    EventApp app;
+    ASSERT_EQ(run(app, {"--frames", "600", "--screenshot", file("end.png")}), 0);
+    EXPECT_EQ(app.backgrounds, 1);
+    EXPECT_EQ(app.foregrounds, 1);
+    EXPECT_LT(app.updates, 30);                             // closed long before the 600 frames
+    EXPECT_TRUE(std::filesystem::exists(file("end.png")));  // the last frame is still written
 }
 
 // Loading is done on a worker thread; headless frames are far quicker than a decode, so
