@@ -196,6 +196,28 @@ TEST_F(Renderer, TurnedAndTrimmedFramesShowTheOriginalPicture) {
     EXPECT_EQ(at(image, 10 + 4 * 8, 10 + 4 * 11), kBlack);
 }
 
+TEST_F(Renderer, FullScreenPictureFromABigSheetDrawsInSoftware) {
+    // Big enough that SDL's software rasteriser would overflow on one triangle pair.
+    Director::getInstance().setDesignResolution({1536, 2048});
+    Director::getInstance().setFrameSize({768, 1024});
+    graphics_ = Graphics::createHeadless(768, 1024);
+    Image picture = solidImage(2048, 2048, kRed);
+    fillRect(picture, 1024, 0, 1024, 1024, kBlue);    // top-right quarter
+    fillRect(picture, 0, 1024, 1024, 1024, kYellow);  // bottom-left quarter
+    auto sprite = Sprite::createWithTexture(Texture::create(std::move(picture)));
+    sprite->setScale(1536 / 2048.0f, 1);
+    sprite->setPosition(768, 1024);
+    scene_->addChild(sprite);
+    graphics_->renderFrame();
+    Image image;
+    ASSERT_TRUE(graphics_->readPixels(image));
+    EXPECT_EQ(pixelAt(image, 100, 100), kRed);
+    EXPECT_EQ(pixelAt(image, 700, 100), kBlue);
+    EXPECT_EQ(pixelAt(image, 100, 900), kYellow);
+    EXPECT_EQ(pixelAt(image, 700, 900), kRed);
+    EXPECT_EQ(graphics_->getLastFrameStats().drawCalls, 1);
+}
+
 TEST_F(Renderer, NegativeScaleMirrors) {
     Image picture = solidImage(20, 10, kRed);
     fillRect(picture, 10, 0, 10, 10, kBlue);

@@ -137,6 +137,9 @@ Graphics* Graphics::current() {
 Graphics::Graphics(SDL_Window* window, SDL_Renderer* renderer, SDL_Surface* surface)
     : window_(window), renderer_(renderer), surface_(surface), id_(nextRendererId++) {
     aliveToken(id_) = std::make_shared<SDL_Renderer*>(renderer);
+    SDL_RendererInfo info;
+    software_ = surface != nullptr ||
+                (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE));
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     fpsWindowStart_ = std::chrono::steady_clock::now();
     currentGraphics = this;
@@ -315,12 +318,102 @@ int Graphics::submit(const DrawContext& context) {
         } else {
             SDL_SetRenderDrawBlendMode(renderer_, toSdl(b.blend));
         }
-        const auto* v = reinterpret_cast<const SDL_Vertex*>(vertices.data() + b.firstVertex);
-        SDL_RenderGeometry(renderer_, texture, v, b.quadCount * 4, indices.data(), b.quadCount * 6);
+        const DrawContext::Vertex* quads = vertices.data() + b.firstVertex;
+        int quadCount = b.quadCount;
+        if (software_ && texture) {
+            quads = splitForSoftware(quads, quadCount, b.texture, quadCount);
+        }
+        if (quadCount == 0) {
+            continue;
+        }
+        const std::vector<int>& all = quadCount > largest ? quadIndices(quadCount) : indices;
+        SDL_RenderGeometry(renderer_, texture, reinterpret_cast<const SDL_Vertex*>(quads),
+                           quadCount * 4, all.data(), quadCount * 6);
         ++calls;
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
     return calls;
+}
+
+// SDL's software rasteriser works out textured triangles in 32-bit integers: a triangle whose
+// pixel area times the texture's size passes about 2^29 overflows and reads outside the texture
+// (a full-screen picture from a big sheet is enough). Such quads are cut into a grid of smaller
+// ones, and the pieces wholly off screen are dropped. Batches with no such quad pass unchanged.
+const DrawContext::Vertex* Graphics::splitForSoftware(const DrawContext::Vertex* quads,
+                                                      int quadCount, const Texture* texture,
+                                                      int& outQuads) {
+    constexpr double kSafe = static_cast<double>(1 << 28);
+    const double texSize = std::max(texture->getPixelsWide(), texture->getPixelsHigh());
+    const auto piecesFor = [&](const DrawContext::Vertex* v) {
+        float minX = v[0].x, maxX = v[0].x, minY = v[0].y, maxY = v[0].y;
+        for (int i = 1; i < 4; ++i) {
+            minX = std::min(minX, v[i].x);
+            maxX = std::max(maxX, v[i].x);
+            minY = std::min(minY, v[i].y);
+            maxY = std::max(maxY, v[i].y);
+        }
+        const double load = static_cast<double>(maxX - minX) * (maxY - minY) * texSize;
+        return load < kSafe ? 1
+                            : std::min(64, static_cast<int>(std::ceil(std::sqrt(load / kSafe))));
+    };
+    bool any = false;
+    for (int q = 0; q < quadCount && !any; ++q) {
+        any = piecesFor(quads + q * 4) > 1;
+    }
+    if (!any) {
+        outQuads = quadCount;
+        return quads;
+    }
+    const Size out = getOutputSize();
+    split_.clear();
+    for (int q = 0; q < quadCount; ++q) {
+        const DrawContext::Vertex* v = quads + q * 4;
+        const int n = piecesFor(v);
+        if (n == 1) {
+            split_.insert(split_.end(), v, v + 4);
+            continue;
+        }
+        // Bilinear in the quad: s along bottom-left -> bottom-right, t along bottom -> top.
+        const auto at = [&](float s, float t) {
+            const auto mix = [&](float a0, float a1, float a2, float a3) {
+                return (a0 * (1 - s) + a1 * s) * (1 - t) + (a3 * (1 - s) + a2 * s) * t;
+            };
+            DrawContext::Vertex r = v[0];
+            r.x = mix(v[0].x, v[1].x, v[2].x, v[3].x);
+            r.y = mix(v[0].y, v[1].y, v[2].y, v[3].y);
+            r.u = mix(v[0].u, v[1].u, v[2].u, v[3].u);
+            r.v = mix(v[0].v, v[1].v, v[2].v, v[3].v);
+            const auto channel = [&](uint8_t c0, uint8_t c1, uint8_t c2, uint8_t c3) {
+                return static_cast<uint8_t>(std::lround(mix(c0, c1, c2, c3)));
+            };
+            r.r = channel(v[0].r, v[1].r, v[2].r, v[3].r);
+            r.g = channel(v[0].g, v[1].g, v[2].g, v[3].g);
+            r.b = channel(v[0].b, v[1].b, v[2].b, v[3].b);
+            r.a = channel(v[0].a, v[1].a, v[2].a, v[3].a);
+            return r;
+        };
+        for (int j = 0; j < n; ++j) {
+            for (int i = 0; i < n; ++i) {
+                const float s0 = static_cast<float>(i) / n, s1 = static_cast<float>(i + 1) / n;
+                const float t0 = static_cast<float>(j) / n, t1 = static_cast<float>(j + 1) / n;
+                const DrawContext::Vertex piece[4] = {at(s0, t0), at(s1, t0), at(s1, t1),
+                                                      at(s0, t1)};
+                float minX = piece[0].x, maxX = piece[0].x, minY = piece[0].y, maxY = piece[0].y;
+                for (const DrawContext::Vertex& p : piece) {
+                    minX = std::min(minX, p.x);
+                    maxX = std::max(maxX, p.x);
+                    minY = std::min(minY, p.y);
+                    maxY = std::max(maxY, p.y);
+                }
+                if (maxX <= 0 || maxY <= 0 || minX >= out.width || minY >= out.height) {
+                    continue;
+                }
+                split_.insert(split_.end(), piece, piece + 4);
+            }
+        }
+    }
+    outQuads = static_cast<int>(split_.size() / 4);
+    return split_.data();
 }
 
 int Graphics::submitEachQuadSeparately(const DrawContext& context) {

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/render/DrawContext.h"
@@ -78,6 +79,8 @@ private:
     Graphics(SDL_Window* window, SDL_Renderer* renderer, SDL_Surface* surface);
     struct SdlTexture;
     void* deviceTextureFor(const Texture* texture);
+    const DrawContext::Vertex* splitForSoftware(const DrawContext::Vertex* quads, int quadCount,
+                                                const Texture* texture, int& outQuads);
     void drawStatsOverlay();
     void fulfilCaptures();
     bool readPixelsNow(Image& out);
@@ -86,6 +89,8 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // headless target
     uint64_t id_ = 0;
+    bool software_ = false;
+    std::vector<DrawContext::Vertex> split_;  // large quads cut up for the software rasteriser
     Color4B clear_{0, 0, 0, 255};
     DrawContext frame_;
     DrawContext overlay_;
