@@ -33,11 +33,7 @@ Ptr<ScrollView> ScrollView::create() {
 ScrollView::ScrollView() : inner_(Node::create()) {
     inner_->setAnchorPoint({0, 0});
     inner_->setName("innerContainer");
-    addChild(inner_);
-}
-
-void ScrollView::addContent(NodePtr child, int zOrder) {
-    inner_->addChild(std::move(child), zOrder);
+    Node::addChild(inner_);
 }
 
 void ScrollView::setInnerContainerSize(Size size) {

@@ -5,14 +5,16 @@
 // it bounces back when bounce is on, and stops at the end when it is off. What lies outside the
 // view is clipped.
 //
-// Content goes into the inner container: view->addContent(tile) or
-// view->getInnerContainer()->addChild(tile, z, tag).
+// Content goes into the inner container. Through a ScrollView the usual calls do that
+// (addChild, getChildByTag, getChildByName, removeAllChildren act on the inner container);
+// through a plain Node pointer they act on the view itself, as for any node.
 //
 // Buttons inside the view hand their touches to it as well: a touch that stays still is the
 // button's tap; once it has moved more than the drag threshold it becomes a drag of the view,
 // and the button sees it cancelled.
 
 #include <deque>
+#include <string_view>
 
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Node.h"
@@ -28,7 +30,25 @@ public:
 
     // ----- content -----
     Node* getInnerContainer() const { return inner_.get(); }
-    void addContent(NodePtr child, int zOrder = 0);
+    void addChild(NodePtr child) { inner_->addChild(std::move(child)); }
+    void addChild(NodePtr child, int zOrder) { inner_->addChild(std::move(child), zOrder); }
+    void addChild(NodePtr child, int zOrder, int tag) {
+        inner_->addChild(std::move(child), zOrder, tag);
+    }
+    void addChild(NodePtr child, int zOrder, std::string_view name) {
+        inner_->addChild(std::move(child), zOrder, name);
+    }
+    Node* getChildByTag(int tag) const { return inner_->getChildByTag(tag); }
+    Node* getChildByName(std::string_view name) const { return inner_->getChildByName(name); }
+    template <class T>
+    T* getChildByTag(int tag) const {
+        return inner_->getChildByTag<T>(tag);
+    }
+    template <class T>
+    T* getChildByName(std::string_view name) const {
+        return inner_->getChildByName<T>(name);
+    }
+    void removeAllChildren(bool cleanup = true) { inner_->removeAllChildren(cleanup); }
     // Not smaller than the view on either axis.
     void setInnerContainerSize(Size size);
     Size getInnerContainerSize() const { return inner_->getContentSize(); }

@@ -25,14 +25,13 @@ protected:
             auto tile = Button::create("Tile.png", "Tile.png", "", Button::ImageSource::Frame);
             tile->setAnchorPoint({0, 0});
             tile->setPosition(slot * 200.0f, 0);
-            tile->setTag(slot);
             tile->setTouchHandler([this](Button* b, TouchPhase phase) {
                 if (phase == P::Ended) {
                     tapped_.push_back(b->getTag());
                 }
                 phases_.push_back(phase);
             });
-            view_->addContent(tile);
+            view_->addChild(tile, 0, slot);
         }
         scene_->addChild(view_);
     }
@@ -151,9 +150,20 @@ TEST_F(ScrollViewTest, TilesScrolledOutOfTheViewCannotBeTapped) {
     EXPECT_EQ(tapped_, (std::vector<int>{4}));
 }
 
+TEST_F(ScrollViewTest, ContentCallsReachTheInnerContainer) {
+    Node* inner = view_->getInnerContainer();
+    EXPECT_EQ(inner->getChildrenCount(), 10u);
+    EXPECT_EQ(view_->getChildByTag(3), inner->getChildByTag(3));
+    ASSERT_NE(view_->getChildByTag<Button>(3), nullptr);
+    view_->jumpToOffset(-200);
+    EXPECT_EQ(view_->getChildByTag(3)->convertToWorldSpace({0, 0}), Vec2(100 + 600 - 200, 500));
+    view_->removeAllChildren();
+    EXPECT_EQ(inner->getChildrenCount(), 0u);
+    EXPECT_EQ(inner->getParent(), view_.get());  // the container itself stays
+}
+
 TEST_F(ScrollViewTest, DraggingOnTheViewItselfScrolls) {
-    auto* inner = view_->getInnerContainer();
-    inner->removeAllChildren();  // nothing to tap: the view's own touches
+    view_->removeAllChildren();  // nothing to tap: the view's own touches
     drag({300, 600}, -20, 5);
     EXPECT_NEAR(view_->getScrollOffset(), -100, 0.5f);
     EXPECT_EQ(behindBegan_, 0u);
