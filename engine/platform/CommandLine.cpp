@@ -205,7 +205,7 @@ std::string commandLineHelp() {
   --window WxH          window size in pixels (default 768x1024); also the headless surface
   --headless            no window: an off-screen surface, frames stepped at a fixed 1/60 s
   --frames N            run N frames (headless: at least N, or the script's length if longer)
-  --screenshot FILE     write the last frame as PNG to FILE
+  --screenshot FILE     write the last frame as PNG to FILE (relative to the working directory)
   --script FILE         play timed input from FILE (see below); a bad line stops before the run
   --video-available yes|no     whether a simulated rewarded video is on offer
   --video-outcome watched|closed   how a simulated rewarded video ends (default watched)
