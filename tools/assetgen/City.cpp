@@ -180,13 +180,14 @@ std::vector<Picture> smokeAnimation(int column, int frames) {
     const int w = 200, h = 520;
     std::vector<Picture> list;
     Rng rng("smoke" + std::to_string(column));
-    const int puffs = 7;
+    const int puffs = 11;
     double wobble[puffs], size[puffs];
     for (int k = 0; k < puffs; ++k) {
         wobble[k] = rng.range(-1, 1);
         size[k] = rng.range(0.8, 1.2);
     }
     const Col tone = column % 2 ? hex(0x6a6470) : hex(0x8a8490);
+    const Col light = lighter(tone, 0.35);
     for (int i = 0; i < frames; ++i) {
         char name[32];
         std::snprintf(name, sizeof name, "Smoke%d00%02d.png", column, i + 1);
@@ -196,12 +197,18 @@ std::vector<Picture> smokeAnimation(int column, int frames) {
         for (int k = 0; k < puffs; ++k) {
             // Each puff rises from the bottom to the top once per loop, so the loop is seamless.
             const double t = std::fmod(static_cast<double>(i) / frames + static_cast<double>(k) / puffs, 1.0);
-            const double r = (22 + 58 * t) * size[k];
-            const double y = h - 26 - t * (h - 110);
-            const double x = w / 2 + wobble[k] * 30 * t + std::sin(t * kPi * 2 + k) * 10;
-            const double a = t < 0.15 ? t / 0.15 : (1 - t) / 0.85;
-            flat(cr, withAlpha(tone, 0.75 * a), [&](cairo_t* c) { ellipse(c, x, y, r, r * 0.9); });
-            flat(cr, withAlpha(lighter(tone, 0.3), 0.6 * a), [&](cairo_t* c) { ellipse(c, x - r * 0.3, y - r * 0.3, r * 0.45, r * 0.35); });
+            const double r = (26 + 60 * t) * size[k];
+            const double y = h - 30 - t * (h - 120);
+            const double x = w / 2 + wobble[k] * 26 * t + std::sin(t * kPi * 2 + k) * 8;
+            const double a = t < 0.12 ? t / 0.12 : (1 - t) / 0.88;
+            cairo_pattern_t* g = cairo_pattern_create_radial(x - r * 0.25, y - r * 0.25, r * 0.1, x, y, r);
+            cairo_pattern_add_color_stop_rgba(g, 0, light.r, light.g, light.b, 0.85 * a);
+            cairo_pattern_add_color_stop_rgba(g, 0.7, tone.r, tone.g, tone.b, 0.75 * a);
+            cairo_pattern_add_color_stop_rgba(g, 1, tone.r, tone.g, tone.b, 0);
+            cairo_set_source(cr, g);
+            cairo_arc(cr, x, y, r, 0, 2 * kPi);
+            cairo_fill(cr);
+            cairo_pattern_destroy(g);
         }
         list.push_back(p);
     }

@@ -2049,20 +2049,20 @@ Picture drawAccessory(int index, const Look& L) {
         case 0: {  // two katanas crossed on the back
             p = make(360, 360);
             auto cr = p.draw();
-            blade(cr.get(), 300, 330, 40, 30, 22, hex(0xdfe6ee), hex(0x2b2b3a));
-            blade(cr.get(), 60, 330, 320, 30, 22, hex(0xdfe6ee), hex(0xc8283a));
+            blade(cr.get(), 40, 30, 300, 330, 22, hex(0xdfe6ee), hex(0x2b2b3a));
+            blade(cr.get(), 320, 30, 60, 330, 22, hex(0xdfe6ee), hex(0xc8283a));
             break;
         }
-        case 2: {  // bow and quiver
-            p = make(340, 380);
+        case 2: {  // a big bow across the back, and a quiver
+            p = make(380, 380);
             auto cr = p.draw();
-            shape(cr.get(), hex(0x8a5a2a), [](cairo_t* k) { roundRect(k, 190, 40, 56, 300, 20); });
+            shape(cr.get(), hex(0x8a5a2a), [](cairo_t* k) { roundRect(k, 250, 30, 56, 240, 20); });
             for (int i = 0; i < 4; ++i) {
-                shape(cr.get(), hex(0xf4efe6), [&](cairo_t* k) { polygon(k, {196.0 + i * 14, 44, 206.0 + i * 14, 4, 216.0 + i * 14, 44}); }, {3, 1, false});
+                shape(cr.get(), hex(0xf4efe6), [&](cairo_t* k) { polygon(k, {256.0 + i * 14, 34, 266.0 + i * 14, 0, 276.0 + i * 14, 34}); }, {3, 1, false});
             }
-            line(cr.get(), hex(0x5a341f), 14, [](cairo_t* k) { cairo_arc(k, 340, 190, 250, 0.72 * kPi, 1.28 * kPi); });
-            line(cr.get(), hex(0xd8a53a), 8, [](cairo_t* k) { cairo_arc(k, 340, 190, 250, 0.72 * kPi, 1.28 * kPi); });
-            line(cr.get(), hex(0xf4efe6), 3, [](cairo_t* k) { cairo_move_to(k, 148, 30); cairo_line_to(k, 148, 350); });
+            line(cr.get(), hex(0xf4efe6), 3, [](cairo_t* k) { cairo_move_to(k, 30, 350); cairo_line_to(k, 350, 30); });
+            line(cr.get(), hex(0x5a341f), 16, [](cairo_t* k) { cairo_move_to(k, 30, 350); cairo_curve_to(k, 60, 120, 120, 60, 350, 30); });
+            line(cr.get(), hex(0xd8a53a), 9, [](cairo_t* k) { cairo_move_to(k, 30, 350); cairo_curve_to(k, 60, 120, 120, 60, 350, 30); });
             break;
         }
         case 3: {  // a heavy gun slung on the back
@@ -2147,12 +2147,12 @@ Picture drawAccessory(int index, const Look& L) {
             }, {4, 2});
             break;
         }
-        case 20: {  // spear
-            p = make(110, 280);
+        case 20: {  // a spear held beside the right fist
+            p = make(240, 380);
             auto cr = p.draw();
-            stick(cr.get(), 55, 276, 55, 60, 10, hex(0x8a6a46));
-            shape(cr.get(), hex(0xc9d4e0), [](cairo_t* k) { polygon(k, {55, 4, 80, 50, 55, 80, 30, 50}); }, {4, 2});
-            shape(cr.get(), hex(0xc9302c), [](cairo_t* k) { polygon(k, {48, 82, 62, 82, 70, 120, 40, 120}); }, {3, 1, false});
+            stick(cr.get(), 220, 376, 220, 70, 10, hex(0x8a6a46));
+            shape(cr.get(), hex(0xc9d4e0), [](cairo_t* k) { polygon(k, {220, 4, 236, 50, 220, 84, 204, 50}); }, {4, 2});
+            shape(cr.get(), hex(0xc9302c), [](cairo_t* k) { polygon(k, {213, 86, 227, 86, 234, 124, 206, 124}); }, {3, 1, false});
             break;
         }
         case 22: {  // trident
@@ -2175,16 +2175,16 @@ Picture drawAccessory(int index, const Look& L) {
             line(cr.get(), hex(0x3a3a44), 4, [](cairo_t* k) { cairo_move_to(k, 135, 10); cairo_line_to(k, 135, 120); });
             break;
         }
-        case 25: {  // arakh
-            p = make(340, 200);
+        case 25: {  // arakh on the back, its blade over the right shoulder
+            p = make(340, 400);
             auto cr = p.draw();
             shape(cr.get(), hex(0xc9d4e0), [](cairo_t* k) {
-                cairo_move_to(k, 90, 150);
-                cairo_curve_to(k, 150, 60, 260, 20, 330, 40);
-                cairo_curve_to(k, 280, 50, 200, 100, 120, 170);
+                cairo_move_to(k, 80, 330);
+                cairo_curve_to(k, 130, 200, 220, 60, 330, 20);
+                cairo_curve_to(k, 250, 90, 180, 220, 110, 350);
                 cairo_close_path(k);
             }, {4, 2});
-            shape(cr.get(), hex(0x6b4a2e), [](cairo_t* k) { roundRect(k, 20, 150, 90, 26, 8); }, {3, 1});
+            shape(cr.get(), hex(0x6b4a2e), [](cairo_t* k) { roundRect(k, 20, 330, 100, 28, 8); }, {3, 1});
             break;
         }
         case 26: {  // dorsal fin
@@ -2198,13 +2198,13 @@ Picture drawAccessory(int index, const Look& L) {
             });
             break;
         }
-        case 27: {  // staff with a crystal
-            p = make(120, 400);
+        case 27: {  // a staff standing beside the right hand
+            p = make(320, 440);
             auto cr = p.draw();
-            stick(cr.get(), 60, 396, 60, 60, 14, hex(0x8a6a46));
-            line(cr.get(), hex(0x6b4a2e), 10, [](cairo_t* k) { cairo_arc(k, 60, 50, 30, 0.9 * kPi, 2.4 * kPi); });
-            flat(cr.get(), withAlpha(hex(0xbff0ff), 0.5), [](cairo_t* k) { ellipse(k, 60, 46, 34, 34); });
-            shape(cr.get(), hex(0xe8fbff), [](cairo_t* k) { star(k, 60, 46, 20, 8, 4); }, {3, 1});
+            stick(cr.get(), 280, 436, 280, 70, 14, hex(0x8a6a46));
+            line(cr.get(), hex(0x6b4a2e), 10, [](cairo_t* k) { cairo_arc(k, 280, 56, 30, 0.9 * kPi, 2.4 * kPi); });
+            flat(cr.get(), withAlpha(hex(0xbff0ff), 0.5), [](cairo_t* k) { ellipse(k, 280, 52, 34, 34); });
+            shape(cr.get(), hex(0xe8fbff), [](cairo_t* k) { star(k, 280, 52, 20, 8, 4); }, {3, 1});
             break;
         }
         case 28: {  // bandolier across the chest
@@ -2220,7 +2220,7 @@ Picture drawAccessory(int index, const Look& L) {
         case 29: {  // claymore on the back
             p = make(380, 380);
             auto cr = p.draw();
-            blade(cr.get(), 60, 340, 350, 30, 34, hex(0xdfe6ee), hex(0x6b4a2e));
+            blade(cr.get(), 40, 30, 350, 350, 34, hex(0xdfe6ee), hex(0x6b4a2e));
             break;
         }
         case 31: {  // hoplon

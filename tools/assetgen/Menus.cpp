@@ -4,6 +4,7 @@
 // Pictures carry no words the player has to read (the game puts its translated labels on
 // them), except the title logo and the "NEW" ribbon.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -185,13 +186,14 @@ Picture progressBar() {
 }
 
 Picture title() {
-    const int w = 1150, h = 270;
+    const int w = 1000, h = 270;
     Picture p("MyNameIs.png", w, h);
     auto holder = p.draw();
     cairo_t* cr = holder.get();
-    shape(cr, hex(0xffd23a), [&](cairo_t* k) { star(k, 90, 120, 70, 32, 5, -0.2); }, {5, 4});
-    shape(cr, hex(0x3f8fff), [&](cairo_t* k) { ellipse(k, w - 90, 130, 58, 62); }, {5, 4});
-    shape(cr, hex(0xf0413a), [&](cairo_t* k) { star(k, w - 90, 130, 40, 22, 6); }, {3, 2, false});
+    const double side = std::max(textWidth("GIANT", 120), textWidth("GUARD", 120)) / 2 + 90;
+    shape(cr, hex(0xffd23a), [&](cairo_t* k) { star(k, w / 2.0 - side, 120, 70, 32, 5, -0.2); }, {5, 4});
+    shape(cr, hex(0x3f8fff), [&](cairo_t* k) { ellipse(k, w / 2.0 + side, 130, 58, 62); }, {5, 4});
+    shape(cr, hex(0xf0413a), [&](cairo_t* k) { star(k, w / 2.0 + side, 130, 40, 22, 6); }, {3, 2, false});
     text(cr, "GIANT", w / 2.0, 80, 120, hex(0xffd23a), hex(0x3a2a60), 10);
     text(cr, "GUARD", w / 2.0, 200, 120, white(), hex(0x3a2a60), 10);
     return p;
