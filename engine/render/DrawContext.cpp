@@ -40,7 +40,8 @@ void DrawContext::visit(Node& root) {
 }
 
 void DrawContext::visitNode(Node& node, const Affine& parentWorld, const Color4F& inherited) {
-    if (!node.isVisible()) {
+    // A node at scale 0 (the game's way of hiding pop-ups) collapses its whole subtree to a point.
+    if (!node.isVisible() || node.getScaleX() == 0 || node.getScaleY() == 0) {
         return;
     }
     const Affine world = parentWorld * node.getNodeToParentTransform();
@@ -89,6 +90,9 @@ bool DrawContext::quadOnScreen(const Vertex v[4]) const {
     }
     if (maxX <= 0 || maxY <= 0 || minX >= output_.width || minY >= output_.height) {
         return false;
+    }
+    if (maxX - minX < 1e-3f || maxY - minY < 1e-3f) {
+        return false;  // no area: nothing to draw
     }
     const ClipRect clip = currentClip();
     if (!clip.none()) {

@@ -3,10 +3,11 @@
 //
 // The walk visits nodes in draw order (children with a negative z-order, then the node's own
 // draw, then the other children), multiplies the transforms down the tree, passes colour and
-// opacity down where a node cascades them, and skips invisible subtrees. Nodes add textured,
-// coloured quads in design points; the context maps them to output pixels, drops quads wholly
-// off screen and merges consecutive quads of one texture, blend mode and clip rectangle into
-// one batch (one draw call). Nothing here allocates once the arrays have grown to a scene's size.
+// opacity down where a node cascades them, and skips invisible subtrees and those at scale 0. Nodes
+// add textured, coloured quads in design points; the context maps them to output pixels, drops
+// quads wholly off screen and merges consecutive quads of one texture, blend mode and clip
+// rectangle into one batch (one draw call). Nothing here allocates once the arrays have grown to a
+// scene's size.
 //
 // Sections: vertices and batches | the walk | adding quads | clipping | results
 

@@ -88,7 +88,12 @@ TEST_F(Renderer, ConsecutiveQuadsOfOneTextureAndBlendAreOneDrawCall) {
     graphics_->renderFrame();
     EXPECT_EQ(graphics_->getLastFrameStats().drawCalls, 5);
 
-    // Hidden subtrees and sprites wholly off screen cost nothing.
+    // Hidden subtrees, subtrees at scale 0 and sprites wholly off screen cost nothing.
+    auto shrunk = Sprite::createWithSpriteFrame(frameOf(0));
+    shrunk->setPosition(30, 30);
+    shrunk->addChild(Sprite::createWithSpriteFrame(frameOf(0)));
+    shrunk->setScale(0);
+    scene_->addChild(shrunk, 2);
     odd->setVisible(false);
     static_cast<Sprite*>(scene_->getChildren()[1].get())->setBlendAdditive(false);
     auto far = Sprite::createWithSpriteFrame(frameOf(0));

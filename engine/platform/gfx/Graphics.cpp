@@ -608,7 +608,8 @@ void Graphics::drawStatsOverlay() {
     std::snprintf(lines[3], sizeof lines[3], "QUADS %d", stats_.quads);
 
     overlay_.begin(Affine::identity(), out);
-    const float lineH = static_cast<float>(kCellH * scale);
+    const float glyphH = static_cast<float>(kCellH * scale);
+    const float lineH = static_cast<float>((kCellH + 2) * scale);
     const float top = out.height - 4 * lineH - 2.0f * scale;
     const Vec2 none[4] = {};
     overlay_.addPixelRect(nullptr,
@@ -623,7 +624,7 @@ void Graphics::drawStatsOverlay() {
             const float u1 = (glyphIndex(*c) * kCellW + kCellW) / atlasW;
             const Vec2 uvs[4] = {{u0, 1}, {u1, 1}, {u1, 0}, {u0, 0}};
             overlay_.addPixelRect(overlayFont_.get(),
-                                  {x, y, static_cast<float>(kCellW * scale), lineH}, uvs,
+                                  {x, y, static_cast<float>(kCellW * scale), glyphH}, uvs,
                                   Color4B{255, 255, 255, 255});
             x += kCellW * scale;
         }
