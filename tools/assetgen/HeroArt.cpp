@@ -2079,24 +2079,24 @@ Picture drawAccessory(int index, const Look& L) {
             break;
         }
         case 5: {  // bat wings
-            p = make(400, 260);
+            p = make(370, 260);
             auto cr = p.draw();
-            wing(cr.get(), 190, 160, -1, 185, 240, hex(0x2f7458), true);
-            wing(cr.get(), 210, 160, 1, 185, 240, hex(0x2f7458), true);
+            wing(cr.get(), 175, 160, -1, 170, 240, hex(0x2f7458), true);
+            wing(cr.get(), 195, 160, 1, 170, 240, hex(0x2f7458), true);
             break;
         }
         case 6: {  // eagle wings
-            p = make(420, 250);
+            p = make(370, 250);
             auto cr = p.draw();
-            wing(cr.get(), 200, 150, -1, 200, 260, hex(0x8a5a34), false);
-            wing(cr.get(), 220, 150, 1, 200, 260, hex(0x8a5a34), false);
+            wing(cr.get(), 175, 150, -1, 172, 260, hex(0x8a5a34), false);
+            wing(cr.get(), 195, 150, 1, 172, 260, hex(0x8a5a34), false);
             break;
         }
         case 7: {  // the lumberjack's axe, leaning on his leg
-            p = make(140, 200);
+            p = make(124, 180);
             auto cr = p.draw();
-            stick(cr.get(), 40, 190, 95, 30, 12, hex(0xc48a4a));
-            shape(cr.get(), hex(0xb9c1cc), [](cairo_t* k) { polygon(k, {70, 20, 128, 6, 136, 70, 96, 60}); }, {4, 2});
+            stick(cr.get(), 36, 172, 84, 28, 11, hex(0xc48a4a));
+            shape(cr.get(), hex(0xb9c1cc), [](cairo_t* k) { polygon(k, {62, 18, 112, 6, 120, 64, 86, 54}); }, {4, 2});
             break;
         }
         case 11: {  // a club over the shoulder
@@ -2148,9 +2148,9 @@ Picture drawAccessory(int index, const Look& L) {
             break;
         }
         case 20: {  // a spear held beside the right fist
-            p = make(240, 380);
+            p = make(240, 300);
             auto cr = p.draw();
-            stick(cr.get(), 220, 376, 220, 70, 10, hex(0x8a6a46));
+            stick(cr.get(), 220, 296, 220, 70, 10, hex(0x8a6a46));
             shape(cr.get(), hex(0xc9d4e0), [](cairo_t* k) { polygon(k, {220, 4, 236, 50, 220, 84, 204, 50}); }, {4, 2});
             shape(cr.get(), hex(0xc9302c), [](cairo_t* k) { polygon(k, {213, 86, 227, 86, 234, 124, 206, 124}); }, {3, 1, false});
             break;
