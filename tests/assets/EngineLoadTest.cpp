@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -24,13 +24,31 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::vector<std::string> kSheets = {
-    "Parts/Parts1", "Parts/Parts2", "Parts/Parts3", "Close/GrayClose1", "Close/GrayClose2",
-    "Close/YellowClose", "City/GameObjects2", "MainMenu/MainMenu", "MarketWindow/PopUP",
-    "GameObjects/GameObjects", "Gameplay/BluePower", "Gameplay/RedPower",
-    "SuperPower/SuperPower", "Booster/Flash", "MainMenu/Dots", "Houses/Home1.1",
-    "Houses/Home1.2", "Houses/Home2.1", "Houses/Home2.2", "Houses/Home3.1", "Houses/Home3.2",
-    "City/Smoke1", "City/Smoke2", "City/Smoke3", "City/Smoke4"};
+const std::vector<std::string> kSheets = {"Parts/Parts1",
+                                          "Parts/Parts2",
+                                          "Parts/Parts3",
+                                          "Close/GrayClose1",
+                                          "Close/GrayClose2",
+                                          "Close/YellowClose",
+                                          "City/GameObjects2",
+                                          "MainMenu/MainMenu",
+                                          "MarketWindow/PopUP",
+                                          "GameObjects/GameObjects",
+                                          "Gameplay/BluePower",
+                                          "Gameplay/RedPower",
+                                          "SuperPower/SuperPower",
+                                          "Booster/Flash",
+                                          "MainMenu/Dots",
+                                          "Houses/Home1.1",
+                                          "Houses/Home1.2",
+                                          "Houses/Home2.1",
+                                          "Houses/Home2.2",
+                                          "Houses/Home3.1",
+                                          "Houses/Home3.2",
+                                          "City/Smoke1",
+                                          "City/Smoke2",
+                                          "City/Smoke3",
+                                          "City/Smoke4"};
 
 #ifdef GG_ASSETS_WITH_ENGINE
 TEST(EngineLoad, SpriteFrameCacheReadsEverySheet) {
@@ -52,8 +70,9 @@ TEST(EngineLoad, SpriteFrameCacheReadsEverySheet) {
 
 TEST(EngineLoad, ParticleFilesMakeEmittersWithTheirTexture) {
     engine::files::setResourceRoot(GG_RESOURCE_DIR);
-    for (const char* file : {"Gameplay/particle_textureBA.plist", "Gameplay/particle_textureRA.plist",
-                             "Gameplay/particle_textureSA.plist"}) {
+    for (const char* file :
+         {"Gameplay/particle_textureBA.plist", "Gameplay/particle_textureRA.plist",
+          "Gameplay/particle_textureSA.plist"}) {
         const auto system = engine::ParticleSystem::create(file);
         ASSERT_NE(system, nullptr) << file;
         EXPECT_NE(system->getTexture(), nullptr) << file;
@@ -64,8 +83,9 @@ TEST(EngineLoad, ParticleFilesMakeEmittersWithTheirTexture) {
 
 TEST(EngineLoad, TextureCacheDecodesThePicturesLoadedByPath) {
     engine::files::setResourceRoot(GG_RESOURCE_DIR);
-    for (const char* file : {"MainMenu/score (2).png", "MainMenu/SplashScreen.png",
-                             "City/Background1.png", "Gameplay/Particle.png", "HeroMenu/Square.png"}) {
+    for (const char* file :
+         {"MainMenu/score (2).png", "MainMenu/SplashScreen.png", "City/Background1.png",
+          "Gameplay/Particle.png", "HeroMenu/Square.png"}) {
         EXPECT_NE(engine::TextureCache::getInstance().addImage(file), nullptr) << file;
     }
 }
@@ -73,7 +93,8 @@ TEST(EngineLoad, TextureCacheDecodesThePicturesLoadedByPath) {
 
 // Same bytes on every build: a second run of the generator writes an identical pack.
 TEST(Generator, WritesTheSameBytesEveryRun) {
-    const fs::path again = fs::temp_directory_path() / ("assetgen-again-" + std::to_string(::getpid()));
+    const fs::path again =
+        fs::temp_directory_path() / ("assetgen-again-" + std::to_string(::getpid()));
     fs::remove_all(again);
     const std::string command = std::string("\"") + GG_ASSETGEN + "\" --out \"" + again.string() +
                                 "\" --font-dir \"" + GG_SYSTEM_FONT_DIR + "\"";

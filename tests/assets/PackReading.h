@@ -51,8 +51,8 @@ inline Sheet readSheet(const std::string& base) {
     for (pugi::xml_node k = frames.child("key"); k; k = k.next_sibling("key")) {
         Frame f;
         f.name = k.text().get();
-        std::sscanf(valueOf(k.next_sibling(), "textureRect").text().get(), "{{%d,%d},{%d,%d}}", &f.x,
-                    &f.y, &f.w, &f.h);
+        std::sscanf(valueOf(k.next_sibling(), "textureRect").text().get(), "{{%d,%d},{%d,%d}}",
+                    &f.x, &f.y, &f.w, &f.h);
         sheet.frames[f.name] = f;
     }
     return sheet;
@@ -66,7 +66,9 @@ inline std::pair<int, int> pngSize(const std::string& path) {
     if (!in || head[1] != 'P' || head[2] != 'N' || head[3] != 'G') {
         return {0, 0};
     }
-    auto be = [&](int at) { return (head[at] << 24) | (head[at + 1] << 16) | (head[at + 2] << 8) | head[at + 3]; };
+    auto be = [&](int at) {
+        return (head[at] << 24) | (head[at + 1] << 16) | (head[at + 2] << 8) | head[at + 3];
+    };
     return {be(16), be(20)};
 }
 

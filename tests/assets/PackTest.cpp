@@ -25,58 +25,133 @@ using assets_test::readSheet;
 using assets_test::resource;
 
 const std::vector<std::string> kRoster = {
-    "Samurai", "Bane", "Amazon", "Terminator", "Cyclop", "Ktulhu", "Eagle", "PaulBunyan",
-    "Robo", "Grapplor", "Basic", "Neanderthal", "Punk", "Zeus", "Pharaoh", "Mongol",
-    "KingKong", "Frankenstein", "Cheerleader", "Minotaur", "Vricul", "Zephyr", "Amfibia",
-    "Blade", "Dovahkiin", "KhalDrogo", "Shark", "Gandalf", "Chewbacca", "Claymore",
-    "StoneGolem", "Hoplite", "Groot", "Sceleton", "Knight", "Popeye", "Hodor", "Colossal",
-    "Witcher", "Fairy", "Glamrocker"};
+    "Samurai",    "Bane",     "Amazon",     "Terminator",   "Cyclop",      "Ktulhu",    "Eagle",
+    "PaulBunyan", "Robo",     "Grapplor",   "Basic",        "Neanderthal", "Punk",      "Zeus",
+    "Pharaoh",    "Mongol",   "KingKong",   "Frankenstein", "Cheerleader", "Minotaur",  "Vricul",
+    "Zephyr",     "Amfibia",  "Blade",      "Dovahkiin",    "KhalDrogo",   "Shark",     "Gandalf",
+    "Chewbacca",  "Claymore", "StoneGolem", "Hoplite",      "Groot",       "Sceleton",  "Knight",
+    "Popeye",     "Hodor",    "Colossal",   "Witcher",      "Fairy",       "Glamrocker"};
 
 // Heroes whose part-layout row has an accessory offset.
 const std::set<std::string> kWithAccessory = {
-    "Samurai", "Amazon", "Terminator", "Ktulhu", "Eagle", "PaulBunyan", "Neanderthal",
-    "Pharaoh", "Minotaur", "Vricul", "Amfibia", "Blade", "KhalDrogo", "Shark", "Gandalf",
-    "Chewbacca", "Claymore", "Hoplite", "Groot", "Sceleton", "Popeye", "Witcher", "Fairy",
-    "Glamrocker"};
+    "Samurai",     "Amazon",   "Terminator", "Ktulhu",    "Eagle",    "PaulBunyan",
+    "Neanderthal", "Pharaoh",  "Minotaur",   "Vricul",    "Amfibia",  "Blade",
+    "KhalDrogo",   "Shark",    "Gandalf",    "Chewbacca", "Claymore", "Hoplite",
+    "Groot",       "Sceleton", "Popeye",     "Witcher",   "Fairy",    "Glamrocker"};
 
 // The ten sheets loaded before set-up.
 const std::vector<std::string> kMainSheets = {
-    "Parts/Parts1", "Parts/Parts2", "Parts/Parts3", "Close/GrayClose1", "Close/GrayClose2",
-    "Close/YellowClose", "City/GameObjects2", "MainMenu/MainMenu", "MarketWindow/PopUP",
-    "GameObjects/GameObjects"};
+    "Parts/Parts1",       "Parts/Parts2",           "Parts/Parts3",      "Close/GrayClose1",
+    "Close/GrayClose2",   "Close/YellowClose",      "City/GameObjects2", "MainMenu/MainMenu",
+    "MarketWindow/PopUP", "GameObjects/GameObjects"};
 
-const std::vector<std::string> kFiles = {
-    "City/Background.png", "City/Background1.png", "City/Background2.png",
-    "City/Background3.png", "Gameplay/BlueAttack0001.png", "Gameplay/RedAttack0001.png",
-    "Gameplay/Particle.png", "Gameplay/particle_texture.png",
-    "Gameplay/particle_textureBA.plist", "Gameplay/particle_textureRA.plist",
-    "Gameplay/particle_textureSA.plist", "MainMenu/CloudArrow.png",
-    "MainMenu/SkinSelected.png", "MainMenu/SplashScreen.png", "MainMenu/score (2).png",
-    "HeroMenu/Acsessrize.png", "HeroMenu/AcsessrizeBack.png", "HeroMenu/Hands.png",
-    "HeroMenu/HandsBack.png", "HeroMenu/Head.png", "HeroMenu/HeadBack.png",
-    "HeroMenu/Pants.png", "HeroMenu/PantsBack.png", "HeroMenu/T-shirts.png",
-    "HeroMenu/T-shirtsBack.png", "HeroMenu/Dice2.png", "HeroMenu/Off.png",
-    "HeroMenu/Square.png", "fonts/Comfortaa-Bold.ttf", "fonts/Comfortaa-Light.ttf",
-    "contact-sheet.png"};
+const std::vector<std::string> kFiles = {"City/Background.png",
+                                         "City/Background1.png",
+                                         "City/Background2.png",
+                                         "City/Background3.png",
+                                         "Gameplay/BlueAttack0001.png",
+                                         "Gameplay/RedAttack0001.png",
+                                         "Gameplay/Particle.png",
+                                         "Gameplay/particle_texture.png",
+                                         "Gameplay/particle_textureBA.plist",
+                                         "Gameplay/particle_textureRA.plist",
+                                         "Gameplay/particle_textureSA.plist",
+                                         "MainMenu/CloudArrow.png",
+                                         "MainMenu/SkinSelected.png",
+                                         "MainMenu/SplashScreen.png",
+                                         "MainMenu/score (2).png",
+                                         "HeroMenu/Acsessrize.png",
+                                         "HeroMenu/AcsessrizeBack.png",
+                                         "HeroMenu/Hands.png",
+                                         "HeroMenu/HandsBack.png",
+                                         "HeroMenu/Head.png",
+                                         "HeroMenu/HeadBack.png",
+                                         "HeroMenu/Pants.png",
+                                         "HeroMenu/PantsBack.png",
+                                         "HeroMenu/T-shirts.png",
+                                         "HeroMenu/T-shirtsBack.png",
+                                         "HeroMenu/Dice2.png",
+                                         "HeroMenu/Off.png",
+                                         "HeroMenu/Square.png",
+                                         "fonts/Comfortaa-Bold.ttf",
+                                         "fonts/Comfortaa-Light.ttf",
+                                         "contact-sheet.png"};
 
 // Frames looked up by name in any of the ten main sheets.
-const std::vector<std::string> kMainFrames = {
-    "heroShadow.png", "AmazonAccessories.png", "Stars.png", "Coins.png",
-    "LittleBlueRock.png", "MediumBlueRock.png", "BigBlueRock.png", "LittleRedRock.png",
-    "MediumRedRock.png", "BigRedRock.png", "FlashMeteor.png", "Coin.png", "Heart.png",
-    "BubbleRed.png", "BubbleBlue.png", "Cloud.png", "Cloud1.png", "Cloud2.png", "Cloud3.png",
-    "Wave.png", "City.png", "City2.png", "City3.png", "House1.png", "House2.png",
-    "House3.png", "little_man_in_blue.png", "little_man_in_green.png",
-    "little_man_in_red.png", "little_man_in_yellow.png", "BigCloud.png",
-    "SubstrateLifes.png", "BarYellow.png", "BarFull.png", "Lightning.png", "Tape.png",
-    "MissionsProgressbar.png", "Star.png", "New.png", "Skip.png", "MyNameIs.png",
-    "grass.png", "Skin.png", "Raitings.png", "Money.png", "Pause.png", "Settings.png",
-    "NewEqip.png", "SubstrateSattings.png", "MusicOn.png", "MusicOff.png", "SoundOn.png",
-    "SoundOff.png", "PauseSubstrate.png", "Menu.png", "PauseMusicOn.png",
-    "PauseMusicOff.png", "PauseSoundOn.png", "PauseSoundOff.png", "Play.png",
-    "WindowDown.png", "WindowUp.png", "Window.png", "Window2.png", "Window3.png",
-    "OrangeTape.png", "Flash.png", "Next.png", "ShareButton2.png", "OkButton.png",
-    "CloseButton.png", "PlayButton.png", "Rope.png", "Angel.png"};
+const std::vector<std::string> kMainFrames = {"heroShadow.png",
+                                              "AmazonAccessories.png",
+                                              "Stars.png",
+                                              "Coins.png",
+                                              "LittleBlueRock.png",
+                                              "MediumBlueRock.png",
+                                              "BigBlueRock.png",
+                                              "LittleRedRock.png",
+                                              "MediumRedRock.png",
+                                              "BigRedRock.png",
+                                              "FlashMeteor.png",
+                                              "Coin.png",
+                                              "Heart.png",
+                                              "BubbleRed.png",
+                                              "BubbleBlue.png",
+                                              "Cloud.png",
+                                              "Cloud1.png",
+                                              "Cloud2.png",
+                                              "Cloud3.png",
+                                              "Wave.png",
+                                              "City.png",
+                                              "City2.png",
+                                              "City3.png",
+                                              "House1.png",
+                                              "House2.png",
+                                              "House3.png",
+                                              "little_man_in_blue.png",
+                                              "little_man_in_green.png",
+                                              "little_man_in_red.png",
+                                              "little_man_in_yellow.png",
+                                              "BigCloud.png",
+                                              "SubstrateLifes.png",
+                                              "BarYellow.png",
+                                              "BarFull.png",
+                                              "Lightning.png",
+                                              "Tape.png",
+                                              "MissionsProgressbar.png",
+                                              "Star.png",
+                                              "New.png",
+                                              "Skip.png",
+                                              "MyNameIs.png",
+                                              "grass.png",
+                                              "Skin.png",
+                                              "Raitings.png",
+                                              "Money.png",
+                                              "Pause.png",
+                                              "Settings.png",
+                                              "NewEqip.png",
+                                              "SubstrateSattings.png",
+                                              "MusicOn.png",
+                                              "MusicOff.png",
+                                              "SoundOn.png",
+                                              "SoundOff.png",
+                                              "PauseSubstrate.png",
+                                              "Menu.png",
+                                              "PauseMusicOn.png",
+                                              "PauseMusicOff.png",
+                                              "PauseSoundOn.png",
+                                              "PauseSoundOff.png",
+                                              "Play.png",
+                                              "WindowDown.png",
+                                              "WindowUp.png",
+                                              "Window.png",
+                                              "Window2.png",
+                                              "Window3.png",
+                                              "OrangeTape.png",
+                                              "Flash.png",
+                                              "Next.png",
+                                              "ShareButton2.png",
+                                              "OkButton.png",
+                                              "CloseButton.png",
+                                              "PlayButton.png",
+                                              "Rope.png",
+                                              "Angel.png"};
 
 std::vector<std::string> numbered(const char* pattern, int first, int last) {
     std::vector<std::string> names;
@@ -129,14 +204,26 @@ TEST(Pack, HoldsEveryFileTheGameLoadsByPath) {
 }
 
 TEST(Pack, HoldsEverySoundUnderItsName) {
-    const std::vector<std::string> sounds = {
-        "Halvorn Menu.mp3", "Halvorn Main.mp3", "Halvorn__Click.mp3", "Halvorn__buy_hero.mp3",
-        "Halvorn__Mission_accomplished.mp3", "Halvorn__menu_ui_choose1.mp3",
-        "Halvorn__start.mp3", "Halvorns2_WAVE_8_3.mp3", "Halvorn__ui_pop_up_in.mp3",
-        "Halvorn__ui_pop_up_out.mp3", "Halvorn_crystal_destroy.mp3",
-        "Halvorn_exlpode_in_air.mp3", "Halvorn__Coin_pickup.mp3", "Halvorn__Heart_gain.mp3",
-        "Halvorn__Fail_catch.mp3", "Halvorn_crystal_landing.mp3", "Halvorn__scoreback.mp3",
-        "Halvorn__Angels.mp3", "Halvorn__Super_wave_attack.mp3", "Superpower_ready.mp3"};
+    const std::vector<std::string> sounds = {"Halvorn Menu.mp3",
+                                             "Halvorn Main.mp3",
+                                             "Halvorn__Click.mp3",
+                                             "Halvorn__buy_hero.mp3",
+                                             "Halvorn__Mission_accomplished.mp3",
+                                             "Halvorn__menu_ui_choose1.mp3",
+                                             "Halvorn__start.mp3",
+                                             "Halvorns2_WAVE_8_3.mp3",
+                                             "Halvorn__ui_pop_up_in.mp3",
+                                             "Halvorn__ui_pop_up_out.mp3",
+                                             "Halvorn_crystal_destroy.mp3",
+                                             "Halvorn_exlpode_in_air.mp3",
+                                             "Halvorn__Coin_pickup.mp3",
+                                             "Halvorn__Heart_gain.mp3",
+                                             "Halvorn__Fail_catch.mp3",
+                                             "Halvorn_crystal_landing.mp3",
+                                             "Halvorn__scoreback.mp3",
+                                             "Halvorn__Angels.mp3",
+                                             "Halvorn__Super_wave_attack.mp3",
+                                             "Superpower_ready.mp3"};
     for (const std::string& s : sounds) {
         EXPECT_TRUE(fs::is_regular_file(resource("Sounds/" + s))) << s;
     }
@@ -152,7 +239,8 @@ TEST(Pack, MainSheetsHoldEveryNamedFrame) {
 TEST(Pack, MainSheetsHoldEveryPartOfEveryHero) {
     const std::map<std::string, Frame> frames = mainFrames();
     for (const std::string& hero : kRoster) {
-        for (const char* part : {"Body.png", "LeftHand.png", "RightHand.png", "Pants.png", "Head.png"}) {
+        for (const char* part :
+             {"Body.png", "LeftHand.png", "RightHand.png", "Pants.png", "Head.png"}) {
             EXPECT_TRUE(frames.count(hero + part)) << hero + part;
         }
         EXPECT_TRUE(frames.count(hero + ".png")) << "silhouette of " << hero;
@@ -191,7 +279,8 @@ TEST(Pack, SheetsFitTheirTexturesWithoutOverlaps) {
     for (const std::string& base : sheets) {
         const auto sheet = readSheet(base);
         ASSERT_FALSE(sheet.textureFile.empty()) << base;
-        const auto [tw, th] = pngSize((fs::path(resource(base)).parent_path() / sheet.textureFile).string());
+        const auto [tw, th] =
+            pngSize((fs::path(resource(base)).parent_path() / sheet.textureFile).string());
         EXPECT_EQ(tw, sheet.width) << base;
         EXPECT_EQ(th, sheet.height) << base;
         EXPECT_LE(tw, 4096) << base;
@@ -222,8 +311,8 @@ TEST(Pack, PicturesSuitTheLayout) {
         EXPECT_LE(w, 24) << shot << " must stay a narrow band";
     }
     // Skies are drawn x120 across and cover the full height.
-    for (const char* sky : {"City/Background.png", "City/Background1.png",
-                            "City/Background2.png", "City/Background3.png"}) {
+    for (const char* sky : {"City/Background.png", "City/Background1.png", "City/Background2.png",
+                            "City/Background3.png"}) {
         const auto [w, h] = pngSize(resource(sky));
         EXPECT_GE(w * 120, 1536) << sky;
         EXPECT_GE(h, 2048) << sky;
@@ -253,8 +342,9 @@ TEST(Pack, CharacterMapHasTenDigitCells) {
 }
 
 TEST(Pack, ParticleFilesShareTheBatchTexture) {
-    for (const char* file : {"Gameplay/particle_textureBA.plist", "Gameplay/particle_textureRA.plist",
-                             "Gameplay/particle_textureSA.plist"}) {
+    for (const char* file :
+         {"Gameplay/particle_textureBA.plist", "Gameplay/particle_textureRA.plist",
+          "Gameplay/particle_textureSA.plist"}) {
         pugi::xml_document doc;
         ASSERT_TRUE(doc.load_file(resource(file).c_str())) << file;
         std::map<std::string, std::string> values;
@@ -284,7 +374,8 @@ TEST(Pack, LanguageFilesAreCopiedIntoThePack) {
     }
     for (const auto& entry : fs::directory_iterator(source)) {
         if (entry.path().extension() == ".json") {
-            EXPECT_TRUE(fs::is_regular_file(resource("Languages/" + entry.path().filename().string())))
+            EXPECT_TRUE(
+                fs::is_regular_file(resource("Languages/" + entry.path().filename().string())))
                 << entry.path().filename();
         }
     }

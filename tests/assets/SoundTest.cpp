@@ -19,12 +19,15 @@ struct Decoded {
     int sampleRate = 0;
     int channels = 0;
     std::vector<float> mono;  // channels averaged, [-1, 1]
-    double seconds() const { return sampleRate ? static_cast<double>(mono.size()) / sampleRate : 0; }
+    double seconds() const {
+        return sampleRate ? static_cast<double>(mono.size()) / sampleRate : 0;
+    }
 };
 
 Decoded decode(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                     std::istreambuf_iterator<char>());
     Decoded out;
     hip_t hip = hip_decode_init();
     std::vector<short> left(1152 * 4), right(1152 * 4);
@@ -125,7 +128,8 @@ TEST(Sounds, MusicLoopsAreLongAndJoinQuietly) {
         // And it is music all the way through, not a short phrase and silence.
         const size_t second = 44100;
         for (size_t at = second; at + second < d.mono.size(); at += 5 * second) {
-            EXPECT_GT(peak(d.mono, at, at + second), 0.05f * loud) << file << " is silent at " << at / second << " s";
+            EXPECT_GT(peak(d.mono, at, at + second), 0.05f * loud)
+                << file << " is silent at " << at / second << " s";
         }
     }
 }

@@ -16,10 +16,11 @@ namespace assetgen {
 // Colours
 // ---------------------------------------------------------------------------------------------
 Col hex(uint32_t rgb, double alpha) {
-    return {((rgb >> 16) & 0xff) / 255.0, ((rgb >> 8) & 0xff) / 255.0, (rgb & 0xff) / 255.0,
-            alpha};
+    return {((rgb >> 16) & 0xff) / 255.0, ((rgb >> 8) & 0xff) / 255.0, (rgb & 0xff) / 255.0, alpha};
 }
-Col darker(Col c, double f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
+Col darker(Col c, double f) {
+    return {c.r * f, c.g * f, c.b * f, c.a};
+}
 Col lighter(Col c, double f) {
     return {c.r + (1 - c.r) * f, c.g + (1 - c.g) * f, c.b + (1 - c.b) * f, c.a};
 }
@@ -27,8 +28,12 @@ Col mix(Col a, Col b, double t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
             a.a + (b.a - a.a) * t};
 }
-Col withAlpha(Col c, double a) { return {c.r, c.g, c.b, a}; }
-void setColor(cairo_t* cr, Col c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
+Col withAlpha(Col c, double a) {
+    return {c.r, c.g, c.b, a};
+}
+void setColor(cairo_t* cr, Col c) {
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Pictures
@@ -50,8 +55,12 @@ Picture::Picture(std::string name, int width, int height)
 Picture::Picture(std::string name, cairo_surface_t* adopted)
     : name_(std::move(name)), surface_(own(adopted)) {}
 
-int Picture::width() const { return cairo_image_surface_get_width(surface_.get()); }
-int Picture::height() const { return cairo_image_surface_get_height(surface_.get()); }
+int Picture::width() const {
+    return cairo_image_surface_get_width(surface_.get());
+}
+int Picture::height() const {
+    return cairo_image_surface_get_height(surface_.get());
+}
 
 Context Picture::draw() const {
     cairo_t* cr = cairo_create(surface_.get());
@@ -276,7 +285,9 @@ cairo_font_face_t* face(bool bold) {
 }
 }  // namespace
 
-void setFontDir(const std::string& dir) { fonts().dir = dir; }
+void setFontDir(const std::string& dir) {
+    fonts().dir = dir;
+}
 
 void text(cairo_t* cr, const std::string& s, double cx, double cy, double size, Col fill,
           Col outline, double outlineWidth, bool bold) {
@@ -333,7 +344,11 @@ uint32_t Rng::next() {
     return static_cast<uint32_t>((state_ * 0x2545F4914F6CDD1DULL) >> 32);
 }
 
-double Rng::uniform() { return next() / 4294967296.0; }
-double Rng::range(double a, double b) { return a + (b - a) * uniform(); }
+double Rng::uniform() {
+    return next() / 4294967296.0;
+}
+double Rng::range(double a, double b) {
+    return a + (b - a) * uniform();
+}
 
 }  // namespace assetgen

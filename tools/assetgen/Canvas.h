@@ -21,12 +21,14 @@ struct Col {
 };
 
 Col hex(uint32_t rgb, double alpha = 1.0);
-Col darker(Col c, double f = 0.6);   // towards black, f = how much of the colour stays
-Col lighter(Col c, double f = 0.35); // towards white, f = how far
+Col darker(Col c, double f = 0.6);    // towards black, f = how much of the colour stays
+Col lighter(Col c, double f = 0.35);  // towards white, f = how far
 Col mix(Col a, Col b, double t);
 Col withAlpha(Col c, double a);
 void setColor(cairo_t* cr, Col c);
-inline Col white() { return {1, 1, 1, 1}; }
+inline Col white() {
+    return {1, 1, 1, 1};
+}
 
 // ---------------------------------------------------------------------------------------------
 // Pictures
@@ -66,9 +68,9 @@ using Context = std::unique_ptr<cairo_t, void (*)(cairo_t*)>;
 using PathFn = std::function<void(cairo_t*)>;
 
 struct Style {
-    double outline = 5.0;    // outline width; 0 for none
-    double rim = 0.0;        // depth of the darker lower-right rim; 0 = outline * 1.4
-    bool shine = true;       // the light patch at the upper left
+    double outline = 5.0;  // outline width; 0 for none
+    double rim = 0.0;      // depth of the darker lower-right rim; 0 = outline * 1.4
+    bool shine = true;     // the light patch at the upper left
     double shineAlpha = 0.45;
 };
 

@@ -38,14 +38,17 @@ Picture skyline(const std::string& name, int damage) {
             const bool broken = damage > 0 && rng.uniform() < (damage == 1 ? 0.3 : 0.6);
             const double top = kSkylineH - bh;
             const Col c = mix(base, hex(rng.uniform() < 0.5 ? 0x8a7ad0 : 0x70b0d0), 0.15);
-            shape(cr, c, [&](cairo_t* k) {
-                if (broken) {
-                    polygon(k, {x, kSkylineH + 10, x, top + 30, x + bw * 0.3, top + 10, x + bw * 0.45, top + 50,
-                                x + bw * 0.7, top + 20, x + bw, top + 60, x + bw, kSkylineH + 10});
-                } else {
-                    roundRect(k, x, top, bw, bh + 20, 10);
-                }
-            }, {4, 3, false});
+            shape(cr, c,
+                  [&](cairo_t* k) {
+                      if (broken) {
+                          polygon(k, {x, kSkylineH + 10, x, top + 30, x + bw * 0.3, top + 10,
+                                      x + bw * 0.45, top + 50, x + bw * 0.7, top + 20, x + bw,
+                                      top + 60, x + bw, kSkylineH + 10});
+                      } else {
+                          roundRect(k, x, top, bw, bh + 20, 10);
+                      }
+                  },
+                  {4, 3, false});
             // Windows: lit in the intact city, dark or burning in the damaged ones.
             for (double wy = top + (broken ? 70 : 26); wy < kSkylineH - 30; wy += 38) {
                 for (double wx = x + 16; wx < x + bw - 24; wx += 30) {
@@ -58,7 +61,10 @@ Picture skyline(const std::string& name, int damage) {
                 }
             }
             if (layer == 0 && !broken && rng.uniform() < 0.3) {
-                line(cr, darker(c, 0.5), 4, [&](cairo_t* k) { cairo_move_to(k, x + bw / 2, top); cairo_line_to(k, x + bw / 2, top - 40); });
+                line(cr, darker(c, 0.5), 4, [&](cairo_t* k) {
+                    cairo_move_to(k, x + bw / 2, top);
+                    cairo_line_to(k, x + bw / 2, top - 40);
+                });
             }
             x += bw + (layer == 0 ? rng.range(-20, 10) : rng.range(10, 50));
         }
@@ -72,7 +78,9 @@ Picture skyline(const std::string& name, int damage) {
         }
     }
     // The street the buildings stand on.
-    shape(cr, damage == 0 ? hex(0x6a7890) : hex(0x5a5060), [](cairo_t* k) { cairo_rectangle(k, -10, kSkylineH - 26, kDesignW + 20, 40); }, {4, 2, false});
+    shape(cr, damage == 0 ? hex(0x6a7890) : hex(0x5a5060),
+          [](cairo_t* k) { cairo_rectangle(k, -10, kSkylineH - 26, kDesignW + 20, 40); },
+          {4, 2, false});
     return p;
 }
 
@@ -95,18 +103,20 @@ void drawHouse(cairo_t* cr, double w, double h, const HouseStyle& s, int damage,
     Rng rng(seed);
     const double roofH = h * 0.26;
     const double wallTop = roofH * 0.85;
-    shape(cr, s.wall, [&](cairo_t* k) { roundRect(k, w * 0.08, wallTop, w * 0.84, h - wallTop - 3, 8); });
+    shape(cr, s.wall,
+          [&](cairo_t* k) { roundRect(k, w * 0.08, wallTop, w * 0.84, h - wallTop - 3, 8); });
     if (s.pointedRoof) {
         shape(cr, s.roof, [&](cairo_t* k) {
             if (damage == 2) {
-                polygon(k, {w * 0.02, wallTop + 10, w * 0.3, roofH * 0.4, w * 0.42, roofH * 0.7, w * 0.55, roofH * 0.2,
-                            w * 0.7, roofH * 0.55, w * 0.98, wallTop + 10});
+                polygon(k, {w * 0.02, wallTop + 10, w * 0.3, roofH * 0.4, w * 0.42, roofH * 0.7,
+                            w * 0.55, roofH * 0.2, w * 0.7, roofH * 0.55, w * 0.98, wallTop + 10});
             } else {
                 polygon(k, {w * 0.02, wallTop + 10, w * 0.5, 4, w * 0.98, wallTop + 10});
             }
         });
     } else {
-        shape(cr, s.roof, [&](cairo_t* k) { roundRect(k, w * 0.03, wallTop - 16, w * 0.94, 30, 8); });
+        shape(cr, s.roof,
+              [&](cairo_t* k) { roundRect(k, w * 0.03, wallTop - 16, w * 0.94, 30, 8); });
     }
     // Windows and a door.
     const double floorH = (h - wallTop - h * 0.2) / s.floors;
@@ -114,13 +124,18 @@ void drawHouse(cairo_t* cr, double w, double h, const HouseStyle& s, int damage,
         for (int c = 0; c < 2; ++c) {
             const double wx = w * (0.22 + c * 0.38), wy = wallTop + 18 + f * floorH;
             const bool burning = damage > 0 && rng.uniform() < 0.35 * damage;
-            shape(cr, burning ? hex(0xff8a2a) : (damage ? hex(0x4a4a5a) : hex(0xbfe8ff)), [&](cairo_t* k) {
-                roundRect(k, wx, wy, w * 0.2, floorH * 0.6, 5);
-            }, {3.5, 1.5, !burning});
-            line(cr, s.trim, 3, [&](cairo_t* k) { cairo_move_to(k, wx + w * 0.1, wy + 3); cairo_line_to(k, wx + w * 0.1, wy + floorH * 0.6 - 3); });
+            shape(cr, burning ? hex(0xff8a2a) : (damage ? hex(0x4a4a5a) : hex(0xbfe8ff)),
+                  [&](cairo_t* k) { roundRect(k, wx, wy, w * 0.2, floorH * 0.6, 5); },
+                  {3.5, 1.5, !burning});
+            line(cr, s.trim, 3, [&](cairo_t* k) {
+                cairo_move_to(k, wx + w * 0.1, wy + 3);
+                cairo_line_to(k, wx + w * 0.1, wy + floorH * 0.6 - 3);
+            });
         }
     }
-    shape(cr, hex(0x8a5a34), [&](cairo_t* k) { roundRect(k, w * 0.4, h - h * 0.17, w * 0.2, h * 0.17 - 3, 10); }, {3.5, 1.5});
+    shape(cr, hex(0x8a5a34),
+          [&](cairo_t* k) { roundRect(k, w * 0.4, h - h * 0.17, w * 0.2, h * 0.17 - 3, 10); },
+          {3.5, 1.5});
     if (damage > 0) {
         for (int i = 0; i < 2 + damage; ++i) {
             const double cx = rng.range(0.2, 0.8) * w, cy = rng.range(0.35, 0.8) * h;
@@ -134,14 +149,21 @@ void drawHouse(cairo_t* cr, double w, double h, const HouseStyle& s, int damage,
         for (int i = 0; i < flames; ++i) {
             const double fx = w * (0.3 + 0.2 * i) + 6 * std::sin(phase * 2 * kPi + i);
             const double fy = wallTop - 4 + (i % 2) * 12;
-            const double size = (damage == 1 ? 22 : 34) * (1 + 0.18 * std::sin(phase * 2 * kPi * 2 + i * 1.7));
-            shape(cr, hex(0xff5a2a), [&](cairo_t* k) {
-                cairo_move_to(k, fx - size * 0.6, fy + size * 0.4);
-                cairo_curve_to(k, fx - size * 0.7, fy - size * 0.3, fx - size * 0.1, fy - size * 0.5, fx + std::sin(phase * 2 * kPi) * 6, fy - size * 1.4);
-                cairo_curve_to(k, fx + size * 0.2, fy - size * 0.6, fx + size * 0.8, fy - size * 0.3, fx + size * 0.6, fy + size * 0.4);
-                cairo_close_path(k);
-            }, {3, 1, false});
-            flat(cr, hex(0xffd23a), [&](cairo_t* k) { ellipse(k, fx, fy, size * 0.3, size * 0.45); });
+            const double size =
+                (damage == 1 ? 22 : 34) * (1 + 0.18 * std::sin(phase * 2 * kPi * 2 + i * 1.7));
+            shape(cr, hex(0xff5a2a),
+                  [&](cairo_t* k) {
+                      cairo_move_to(k, fx - size * 0.6, fy + size * 0.4);
+                      cairo_curve_to(k, fx - size * 0.7, fy - size * 0.3, fx - size * 0.1,
+                                     fy - size * 0.5, fx + std::sin(phase * 2 * kPi) * 6,
+                                     fy - size * 1.4);
+                      cairo_curve_to(k, fx + size * 0.2, fy - size * 0.6, fx + size * 0.8,
+                                     fy - size * 0.3, fx + size * 0.6, fy + size * 0.4);
+                      cairo_close_path(k);
+                  },
+                  {3, 1, false});
+            flat(cr, hex(0xffd23a),
+                 [&](cairo_t* k) { ellipse(k, fx, fy, size * 0.3, size * 0.45); });
         }
     }
 }
@@ -167,7 +189,8 @@ std::vector<Picture> houseAnimation(const char* pattern, int frames, int w, int 
         const double shake = (damage == 2 ? 2.0 : 1.0) * std::sin(i * 2 * kPi / frames * 3);
         cairo_translate(cr, shake, 0);
         cairo_scale(cr, 2.0 / 3, 2.0 / 3);
-        drawHouse(cr, w, h, s, damage, static_cast<double>(i) / frames, std::string(pattern) + "house");
+        drawHouse(cr, w, h, s, damage, static_cast<double>(i) / frames,
+                  std::string(pattern) + "house");
         list.push_back(p);
     }
     return list;
@@ -196,12 +219,14 @@ std::vector<Picture> smokeAnimation(int column, int frames) {
         cairo_t* cr = holder.get();
         for (int k = 0; k < puffs; ++k) {
             // Each puff rises from the bottom to the top once per loop, so the loop is seamless.
-            const double t = std::fmod(static_cast<double>(i) / frames + static_cast<double>(k) / puffs, 1.0);
+            const double t =
+                std::fmod(static_cast<double>(i) / frames + static_cast<double>(k) / puffs, 1.0);
             const double r = (26 + 60 * t) * size[k];
             const double y = h - 30 - t * (h - 120);
             const double x = w / 2 + wobble[k] * 26 * t + std::sin(t * kPi * 2 + k) * 8;
             const double a = t < 0.12 ? t / 0.12 : (1 - t) / 0.88;
-            cairo_pattern_t* g = cairo_pattern_create_radial(x - r * 0.25, y - r * 0.25, r * 0.1, x, y, r);
+            cairo_pattern_t* g =
+                cairo_pattern_create_radial(x - r * 0.25, y - r * 0.25, r * 0.1, x, y, r);
             cairo_pattern_add_color_stop_rgba(g, 0, light.r, light.g, light.b, 0.85 * a);
             cairo_pattern_add_color_stop_rgba(g, 0.7, tone.r, tone.g, tone.b, 0.75 * a);
             cairo_pattern_add_color_stop_rgba(g, 1, tone.r, tone.g, tone.b, 0);
@@ -251,8 +276,18 @@ Picture townsman(const std::string& name, Col shirt) {
     Picture p(name, 46, 66);
     auto holder = p.draw();
     cairo_t* cr = holder.get();
-    line(cr, hex(0x2f3452), 7, [](cairo_t* k) { cairo_move_to(k, 17, 44); cairo_line_to(k, 14, 62); cairo_move_to(k, 29, 44); cairo_line_to(k, 32, 62); });
-    line(cr, hex(0xf2c9a4), 6, [](cairo_t* k) { cairo_move_to(k, 12, 30); cairo_line_to(k, 4, 12); cairo_move_to(k, 34, 30); cairo_line_to(k, 42, 12); });
+    line(cr, hex(0x2f3452), 7, [](cairo_t* k) {
+        cairo_move_to(k, 17, 44);
+        cairo_line_to(k, 14, 62);
+        cairo_move_to(k, 29, 44);
+        cairo_line_to(k, 32, 62);
+    });
+    line(cr, hex(0xf2c9a4), 6, [](cairo_t* k) {
+        cairo_move_to(k, 12, 30);
+        cairo_line_to(k, 4, 12);
+        cairo_move_to(k, 34, 30);
+        cairo_line_to(k, 42, 12);
+    });
     shape(cr, shirt, [](cairo_t* k) { roundRect(k, 11, 24, 24, 24, 8); }, {3, 1.5, false});
     shape(cr, hex(0xf2c9a4), [](cairo_t* k) { ellipse(k, 23, 14, 11, 11); }, {3, 1.5, false});
     flat(cr, hex(0x1d1b26), [](cairo_t* k) { ellipse(k, 23, 17, 3, 4); });  // a cry of alarm
@@ -279,11 +314,17 @@ Picture grass() {
     Rng rng("grass");
     for (int i = 0; i < 90; ++i) {
         const double x = rng.range(0, w), y = rng.range(70, h - 10);
-        line(cr, hex(0x4e9a34), 4, [&](cairo_t* k) { cairo_move_to(k, x, y); cairo_rel_line_to(k, -5, -14); cairo_move_to(k, x, y); cairo_rel_line_to(k, 6, -12); });
+        line(cr, hex(0x4e9a34), 4, [&](cairo_t* k) {
+            cairo_move_to(k, x, y);
+            cairo_rel_line_to(k, -5, -14);
+            cairo_move_to(k, x, y);
+            cairo_rel_line_to(k, 6, -12);
+        });
     }
     for (int i = 0; i < 14; ++i) {
         const double x = rng.range(20, w - 20), y = rng.range(80, h - 20);
-        flat(cr, i % 2 ? hex(0xfff07a) : hex(0xffffff), [&](cairo_t* k) { star(k, x, y, 8, 4, 5); });
+        flat(cr, i % 2 ? hex(0xfff07a) : hex(0xffffff),
+             [&](cairo_t* k) { star(k, x, y, 8, 4, 5); });
     }
     return p;
 }
@@ -291,14 +332,14 @@ Picture grass() {
 }  // namespace
 
 void writeCity(Pack& pack) {
-    pack.writeSheet("City/GameObjects2",
-                    {skyline("City.png", 0), skyline("City2.png", 1), skyline("City3.png", 2),
-                     house("House1.png", 250, 320, kHouse1), house("House2.png", 240, 300, kHouse2),
-                     house("House3.png", 280, 340, kHouse3),
-                     townsman("little_man_in_blue.png", hex(0x3f8fe0)),
-                     townsman("little_man_in_green.png", hex(0x5ac24a)),
-                     townsman("little_man_in_red.png", hex(0xe8423a)),
-                     townsman("little_man_in_yellow.png", hex(0xf6c23a)), grass()});
+    pack.writeSheet(
+        "City/GameObjects2",
+        {skyline("City.png", 0), skyline("City2.png", 1), skyline("City3.png", 2),
+         house("House1.png", 250, 320, kHouse1), house("House2.png", 240, 300, kHouse2),
+         house("House3.png", 280, 340, kHouse3), townsman("little_man_in_blue.png", hex(0x3f8fe0)),
+         townsman("little_man_in_green.png", hex(0x5ac24a)),
+         townsman("little_man_in_red.png", hex(0xe8423a)),
+         townsman("little_man_in_yellow.png", hex(0xf6c23a)), grass()});
 
     // Which house each animation plays on decides its look: "House1.x" loops on house3,
     // "House2.x" on house1 and house4, "House3.x" on house2.
@@ -314,10 +355,14 @@ void writeCity(Pack& pack) {
         pack.writeSheet("City/Smoke" + std::to_string(k), smokeAnimation(k, smokeFrames[k - 1]));
     }
 
-    pack.writeImage("City/Background.png", sky("Background.png", {{0, 0x5fb6f5}, {0.6, 0xa9dcff}, {1, 0xe6f6ff}}, false));
-    pack.writeImage("City/Background1.png", sky("Background1.png", {{0, 0x4aa8f0}, {0.7, 0xb8e4ff}, {1, 0xe6f6ff}}, true));
-    pack.writeImage("City/Background2.png", sky("Background2.png", {{0, 0x6a5ab0}, {0.5, 0xf09a6a}, {1, 0xffd0a0}}, true));
-    pack.writeImage("City/Background3.png", sky("Background3.png", {{0, 0x2a1a3a}, {0.5, 0x8a2a3a}, {1, 0xe0603a}}, true));
+    pack.writeImage("City/Background.png",
+                    sky("Background.png", {{0, 0x5fb6f5}, {0.6, 0xa9dcff}, {1, 0xe6f6ff}}, false));
+    pack.writeImage("City/Background1.png",
+                    sky("Background1.png", {{0, 0x4aa8f0}, {0.7, 0xb8e4ff}, {1, 0xe6f6ff}}, true));
+    pack.writeImage("City/Background2.png",
+                    sky("Background2.png", {{0, 0x6a5ab0}, {0.5, 0xf09a6a}, {1, 0xffd0a0}}, true));
+    pack.writeImage("City/Background3.png",
+                    sky("Background3.png", {{0, 0x2a1a3a}, {0.5, 0x8a2a3a}, {1, 0xe0603a}}, true));
 }
 
 }  // namespace assetgen

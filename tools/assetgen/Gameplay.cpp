@@ -94,11 +94,14 @@ Picture redRock(const std::string& name, int size) {
     }
     // Diagonal stripes: the red pattern.
     for (int s = -4; s <= 4; ++s) {
-        line(cr, withAlpha(darker(kRed, 0.55), 0.7), size * 0.05, [&](cairo_t* k) {
-            const double off = s * size * 0.16;
-            cairo_move_to(k, c + off - size, c - size);
-            cairo_line_to(k, c + off + size, c + size);
-        }, false);
+        line(
+            cr, withAlpha(darker(kRed, 0.55), 0.7), size * 0.05,
+            [&](cairo_t* k) {
+                const double off = s * size * 0.16;
+                cairo_move_to(k, c + off - size, c - size);
+                cairo_line_to(k, c + off + size, c + size);
+            },
+            false);
     }
     cairo_restore(cr);
     line(cr, darker(kRed, 0.4), size * 0.04, outline);
@@ -136,7 +139,8 @@ Picture coin() {
 Picture heart() {
     Picture p("Heart.png", 104, 94);
     auto holder = p.draw();
-    shape(holder.get(), hex(0xf0415a), [](cairo_t* k) { heartPath(k, 52, 48, 94, 84); }, {5, 5, true, 0.6});
+    shape(holder.get(), hex(0xf0415a), [](cairo_t* k) { heartPath(k, 52, 48, 94, 84); },
+          {5, 5, true, 0.6});
     return p;
 }
 
@@ -178,16 +182,22 @@ Picture bubbleRed() {
     cairo_new_path(cr);
     spiky(cr);
     cairo_clip(cr);
-    flat(cr, withAlpha(hex(0xffa09a), 0.25), [&](cairo_t* k) { cairo_rectangle(k, 0, 0, 140, 140); });
+    flat(cr, withAlpha(hex(0xffa09a), 0.25),
+         [&](cairo_t* k) { cairo_rectangle(k, 0, 0, 140, 140); });
     for (int s = -6; s <= 6; ++s) {
-        line(cr, withAlpha(hex(0xd02a24), 0.45), 5, [&](cairo_t* k) {
-            cairo_move_to(k, c + s * 22 - 140, c - 140);
-            cairo_line_to(k, c + s * 22 + 140, c + 140);
-        }, false);
+        line(
+            cr, withAlpha(hex(0xd02a24), 0.45), 5,
+            [&](cairo_t* k) {
+                cairo_move_to(k, c + s * 22 - 140, c - 140);
+                cairo_line_to(k, c + s * 22 + 140, c + 140);
+            },
+            false);
     }
     cairo_restore(cr);
     line(cr, withAlpha(hex(0xc8201a), 0.95), 6, spiky);
-    flat(cr, withAlpha(white(), 0.8), [&](cairo_t* k) { polygon(k, {c - 44, c - 26, c - 26, c - 44, c - 20, c - 38, c - 38, c - 20}); });
+    flat(cr, withAlpha(white(), 0.8), [&](cairo_t* k) {
+        polygon(k, {c - 44, c - 26, c - 26, c - 44, c - 20, c - 38, c - 38, c - 20});
+    });
     return p;
 }
 
@@ -261,7 +271,8 @@ Picture redShot() {
     const Col cols[] = {hex(0xb81e1e), hex(0xff6a3a), hex(0xb81e1e), hex(0xffd0a0),
                         hex(0xb81e1e), hex(0xff6a3a), hex(0xb81e1e)};
     for (int i = 0; i < 7; ++i) {
-        flat(cr, cols[i], [&](cairo_t* k) { cairo_rectangle(k, 0, stops[i], 18, stops[i + 1] - stops[i]); });
+        flat(cr, cols[i],
+             [&](cairo_t* k) { cairo_rectangle(k, 0, stops[i], 18, stops[i + 1] - stops[i]); });
     }
     return p;
 }
@@ -310,8 +321,10 @@ Picture redPower(int frame, int frames) {
     cairo_set_source(cr, g);
     cairo_paint(cr);
     cairo_pattern_destroy(g);
-    flat(cr, withAlpha(hex(0xffb060), 0.9), [&](cairo_t* k) { star(k, c, c, 66 + 4 * std::sin(phase * 2), 36, 8, phase / 4); });
-    flat(cr, withAlpha(hex(0xfff0c0), 0.95), [&](cairo_t* k) { star(k, c, c, 40, 20, 8, -phase / 4 + 0.2); });
+    flat(cr, withAlpha(hex(0xffb060), 0.9),
+         [&](cairo_t* k) { star(k, c, c, 66 + 4 * std::sin(phase * 2), 36, 8, phase / 4); });
+    flat(cr, withAlpha(hex(0xfff0c0), 0.95),
+         [&](cairo_t* k) { star(k, c, c, 40, 20, 8, -phase / 4 + 0.2); });
     return p;
 }
 
@@ -341,12 +354,18 @@ Picture superPower(int frame, int frames) {
         const double bx = w + std::cos(a) * 40, by = baseY + std::sin(a) * 40;
         const double tx = w + std::cos(a) * len, ty = baseY + std::sin(a) * len;
         const double nx = -std::sin(a) * 26, ny = std::cos(a) * 26;
-        shape(cr, withAlpha(hex(0xffd23a), alpha), [&](cairo_t* k) {
-            polygon(k, {bx + nx, by + ny, tx, ty, bx - nx, by - ny});
-        }, {4, 2, true, 0.7});
-        flat(cr, withAlpha(white(), alpha), [&](cairo_t* k) { star(k, tx, ty, 16 * grow + 2, 5, 4); });
+        shape(cr, withAlpha(hex(0xffd23a), alpha),
+              [&](cairo_t* k) {
+                  polygon(k, {bx + nx, by + ny, tx, ty, bx - nx, by - ny});
+              },
+              {4, 2, true, 0.7});
+        flat(cr, withAlpha(white(), alpha),
+             [&](cairo_t* k) { star(k, tx, ty, 16 * grow + 2, 5, 4); });
     }
-    shape(cr, withAlpha(hex(0xffc02a), alpha), [&](cairo_t* k) { roundRect(k, w - 190 * grow - 10, baseY - 14, 190 * grow + 20, 30, 12); }, {4, 2});
+    shape(
+        cr, withAlpha(hex(0xffc02a), alpha),
+        [&](cairo_t* k) { roundRect(k, w - 190 * grow - 10, baseY - 14, 190 * grow + 20, 30, 12); },
+        {4, 2});
     return p;
 }
 
@@ -375,7 +394,8 @@ Picture wave() {
     for (int i = 0; i < 26; ++i) {
         const double x = rng.range(0.08, 0.92) * w;
         const double top = h - 20 - (h - 30) * std::sin((x - 10) / (w - 20) * kPi) * 0.75;
-        flat(cr, withAlpha(white(), 0.9), [&](cairo_t* k) { star(k, x, top + rng.range(-10, 30), rng.range(8, 18), 4, 4); });
+        flat(cr, withAlpha(white(), 0.9),
+             [&](cairo_t* k) { star(k, x, top + rng.range(-10, 30), rng.range(8, 18), 4, 4); });
     }
     return p;
 }
@@ -388,16 +408,24 @@ std::vector<Picture> gameplayClouds() {
             cloud("Cloud3.png", 460, 200, 6, hex(0xffffff), 0)};
 }
 
-Picture tutorialCloud() { return cloud("Cloud.png", 740, 440, 7, hex(0xffffff), 5); }
+Picture tutorialCloud() {
+    return cloud("Cloud.png", 740, 440, 7, hex(0xffffff), 5);
+}
 
 void writeGameplay(Pack& pack) {
     std::vector<Picture> objects = {
-        blueRock("LittleBlueRock.png", 120),  blueRock("MediumBlueRock.png", 175),
-        blueRock("BigBlueRock.png", 250),     redRock("LittleRedRock.png", 120),
-        redRock("MediumRedRock.png", 175),    redRock("BigRedRock.png", 250),
-        flashMeteor(),                        coin(),
-        heart(),                              bubbleBlue(),
-        bubbleRed(),                          wave(),
+        blueRock("LittleBlueRock.png", 120),
+        blueRock("MediumBlueRock.png", 175),
+        blueRock("BigBlueRock.png", 250),
+        redRock("LittleRedRock.png", 120),
+        redRock("MediumRedRock.png", 175),
+        redRock("BigRedRock.png", 250),
+        flashMeteor(),
+        coin(),
+        heart(),
+        bubbleBlue(),
+        bubbleRed(),
+        wave(),
         tutorialCloud(),
     };
     for (Picture& c : gameplayClouds()) {

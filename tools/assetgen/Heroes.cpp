@@ -147,7 +147,8 @@ Picture silhouette(const HeroParts& parts, int index) {
     const double half = std::max(figure.originX, w - figure.originX);
     const double below = h - figure.originY, above = figure.originY;
     const double total = std::max(below * 4, above * 4 / 3);
-    const int outW = static_cast<int>(std::ceil(half * 2)), outH = static_cast<int>(std::ceil(total));
+    const int outW = static_cast<int>(std::ceil(half * 2)),
+              outH = static_cast<int>(std::ceil(total));
     Picture out(std::string(kHeroes[index].name) + ".png", outW, outH);
     auto cr = out.draw();
     const double dx = half - figure.originX;

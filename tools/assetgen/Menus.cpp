@@ -29,85 +29,166 @@ const Col kPanelLight = hex(0xeaf3ff);
 using Icon = std::function<void(cairo_t*, double cx, double cy, double s)>;
 
 void iconPause(cairo_t* cr, double cx, double cy, double s) {
-    shape(cr, white(), [&](cairo_t* k) { roundRect(k, cx - s * 0.3, cy - s * 0.35, s * 0.2, s * 0.7, 6); roundRect(k, cx + s * 0.1, cy - s * 0.35, s * 0.2, s * 0.7, 6); }, {4, 2, false});
+    shape(cr, white(),
+          [&](cairo_t* k) {
+              roundRect(k, cx - s * 0.3, cy - s * 0.35, s * 0.2, s * 0.7, 6);
+              roundRect(k, cx + s * 0.1, cy - s * 0.35, s * 0.2, s * 0.7, 6);
+          },
+          {4, 2, false});
 }
 void iconPlay(cairo_t* cr, double cx, double cy, double s) {
-    shape(cr, white(), [&](cairo_t* k) { polygon(k, {cx - s * 0.22, cy - s * 0.36, cx + s * 0.38, cy, cx - s * 0.22, cy + s * 0.36}); }, {5, 2, false});
+    shape(cr, white(),
+          [&](cairo_t* k) {
+              polygon(k, {cx - s * 0.22, cy - s * 0.36, cx + s * 0.38, cy, cx - s * 0.22,
+                          cy + s * 0.36});
+          },
+          {5, 2, false});
 }
 void iconGear(cairo_t* cr, double cx, double cy, double s) {
     shape(cr, white(), [&](cairo_t* k) { star(k, cx, cy, s * 0.42, s * 0.3, 8); }, {4, 2, false});
-    shape(cr, hex(0x7a8aa0), [&](cairo_t* k) { ellipse(k, cx, cy, s * 0.13, s * 0.13); }, {3, 1, false});
+    shape(cr, hex(0x7a8aa0), [&](cairo_t* k) { ellipse(k, cx, cy, s * 0.13, s * 0.13); },
+          {3, 1, false});
 }
 void iconMenu(cairo_t* cr, double cx, double cy, double s) {
     for (int i = -1; i <= 1; ++i) {
-        shape(cr, white(), [&](cairo_t* k) { roundRect(k, cx - s * 0.32, cy + i * s * 0.22 - s * 0.07, s * 0.64, s * 0.14, 5); }, {4, 2, false});
+        shape(cr, white(),
+              [&](cairo_t* k) {
+                  roundRect(k, cx - s * 0.32, cy + i * s * 0.22 - s * 0.07, s * 0.64, s * 0.14, 5);
+              },
+              {4, 2, false});
     }
 }
 void iconNote(cairo_t* cr, double cx, double cy, double s) {
-    shape(cr, white(), [&](cairo_t* k) {
-        ellipse(k, cx - s * 0.16, cy + s * 0.24, s * 0.13, s * 0.1);
-        ellipse(k, cx + s * 0.2, cy + s * 0.16, s * 0.13, s * 0.1);
-        polygon(k, {cx - s * 0.06, cy + s * 0.22, cx - s * 0.06, cy - s * 0.3, cx + s * 0.32, cy - s * 0.38, cx + s * 0.32, cy + s * 0.14,
-                    cx + s * 0.26, cy + s * 0.14, cx + s * 0.26, cy - s * 0.18, cx, cy - s * 0.12, cx, cy + s * 0.22});
-    }, {4, 2, false});
+    shape(cr, white(),
+          [&](cairo_t* k) {
+              ellipse(k, cx - s * 0.16, cy + s * 0.24, s * 0.13, s * 0.1);
+              ellipse(k, cx + s * 0.2, cy + s * 0.16, s * 0.13, s * 0.1);
+              polygon(k, {cx - s * 0.06, cy + s * 0.22, cx - s * 0.06, cy - s * 0.3, cx + s * 0.32,
+                          cy - s * 0.38, cx + s * 0.32, cy + s * 0.14, cx + s * 0.26, cy + s * 0.14,
+                          cx + s * 0.26, cy - s * 0.18, cx, cy - s * 0.12, cx, cy + s * 0.22});
+          },
+          {4, 2, false});
 }
 void iconSpeaker(cairo_t* cr, double cx, double cy, double s) {
-    shape(cr, white(), [&](cairo_t* k) {
-        polygon(k, {cx - s * 0.34, cy - s * 0.12, cx - s * 0.16, cy - s * 0.12, cx + s * 0.06, cy - s * 0.32, cx + s * 0.06, cy + s * 0.32,
-                    cx - s * 0.16, cy + s * 0.12, cx - s * 0.34, cy + s * 0.12});
-    }, {4, 2, false});
-    line(cr, white(), s * 0.06, [&](cairo_t* k) { cairo_arc(k, cx + s * 0.08, cy, s * 0.18, -0.3 * kPi, 0.3 * kPi); });
-    line(cr, white(), s * 0.06, [&](cairo_t* k) { cairo_new_sub_path(k); cairo_arc(k, cx + s * 0.08, cy, s * 0.32, -0.3 * kPi, 0.3 * kPi); });
+    shape(cr, white(),
+          [&](cairo_t* k) {
+              polygon(k, {cx - s * 0.34, cy - s * 0.12, cx - s * 0.16, cy - s * 0.12, cx + s * 0.06,
+                          cy - s * 0.32, cx + s * 0.06, cy + s * 0.32, cx - s * 0.16, cy + s * 0.12,
+                          cx - s * 0.34, cy + s * 0.12});
+          },
+          {4, 2, false});
+    line(cr, white(), s * 0.06,
+         [&](cairo_t* k) { cairo_arc(k, cx + s * 0.08, cy, s * 0.18, -0.3 * kPi, 0.3 * kPi); });
+    line(cr, white(), s * 0.06, [&](cairo_t* k) {
+        cairo_new_sub_path(k);
+        cairo_arc(k, cx + s * 0.08, cy, s * 0.32, -0.3 * kPi, 0.3 * kPi);
+    });
 }
 void slash(cairo_t* cr, double cx, double cy, double s) {
-    line(cr, hex(0xe8364f), s * 0.12, [&](cairo_t* k) { cairo_move_to(k, cx - s * 0.36, cy - s * 0.36); cairo_line_to(k, cx + s * 0.36, cy + s * 0.36); });
+    line(cr, hex(0xe8364f), s * 0.12, [&](cairo_t* k) {
+        cairo_move_to(k, cx - s * 0.36, cy - s * 0.36);
+        cairo_line_to(k, cx + s * 0.36, cy + s * 0.36);
+    });
 }
 void iconTrophy(cairo_t* cr, double cx, double cy, double s) {
-    shape(cr, kGold, [&](cairo_t* k) {
-        cairo_move_to(k, cx - s * 0.3, cy - s * 0.34);
-        cairo_line_to(k, cx + s * 0.3, cy - s * 0.34);
-        cairo_curve_to(k, cx + s * 0.3, cy + s * 0.05, cx + s * 0.1, cy + s * 0.12, cx + s * 0.06, cy + s * 0.14);
-        cairo_line_to(k, cx + s * 0.06, cy + s * 0.24);
-        cairo_line_to(k, cx + s * 0.2, cy + s * 0.3);
-        cairo_line_to(k, cx - s * 0.2, cy + s * 0.3);
-        cairo_line_to(k, cx - s * 0.06, cy + s * 0.24);
-        cairo_line_to(k, cx - s * 0.06, cy + s * 0.14);
-        cairo_curve_to(k, cx - s * 0.1, cy + s * 0.12, cx - s * 0.3, cy + s * 0.05, cx - s * 0.3, cy - s * 0.34);
-        cairo_close_path(k);
-    }, {4, 2});
-    line(cr, kGold, s * 0.06, [&](cairo_t* k) { cairo_arc(k, cx - s * 0.3, cy - s * 0.16, s * 0.12, 0.5 * kPi, 1.5 * kPi); });
-    line(cr, kGold, s * 0.06, [&](cairo_t* k) { cairo_new_sub_path(k); cairo_arc(k, cx + s * 0.3, cy - s * 0.16, s * 0.12, -0.5 * kPi, 0.5 * kPi); });
+    shape(cr, kGold,
+          [&](cairo_t* k) {
+              cairo_move_to(k, cx - s * 0.3, cy - s * 0.34);
+              cairo_line_to(k, cx + s * 0.3, cy - s * 0.34);
+              cairo_curve_to(k, cx + s * 0.3, cy + s * 0.05, cx + s * 0.1, cy + s * 0.12,
+                             cx + s * 0.06, cy + s * 0.14);
+              cairo_line_to(k, cx + s * 0.06, cy + s * 0.24);
+              cairo_line_to(k, cx + s * 0.2, cy + s * 0.3);
+              cairo_line_to(k, cx - s * 0.2, cy + s * 0.3);
+              cairo_line_to(k, cx - s * 0.06, cy + s * 0.24);
+              cairo_line_to(k, cx - s * 0.06, cy + s * 0.14);
+              cairo_curve_to(k, cx - s * 0.1, cy + s * 0.12, cx - s * 0.3, cy + s * 0.05,
+                             cx - s * 0.3, cy - s * 0.34);
+              cairo_close_path(k);
+          },
+          {4, 2});
+    line(cr, kGold, s * 0.06, [&](cairo_t* k) {
+        cairo_arc(k, cx - s * 0.3, cy - s * 0.16, s * 0.12, 0.5 * kPi, 1.5 * kPi);
+    });
+    line(cr, kGold, s * 0.06, [&](cairo_t* k) {
+        cairo_new_sub_path(k);
+        cairo_arc(k, cx + s * 0.3, cy - s * 0.16, s * 0.12, -0.5 * kPi, 0.5 * kPi);
+    });
     flat(cr, white(), [&](cairo_t* k) { star(k, cx, cy - s * 0.12, s * 0.1, s * 0.045, 5); });
 }
 void iconShirt(cairo_t* cr, double cx, double cy, double s) {
-    shape(cr, white(), [&](cairo_t* k) {
-        polygon(k, {cx - s * 0.12, cy - s * 0.34, cx - s * 0.4, cy - s * 0.2, cx - s * 0.3, cy, cx - s * 0.2, cy - s * 0.06, cx - s * 0.2, cy + s * 0.34,
-                    cx + s * 0.2, cy + s * 0.34, cx + s * 0.2, cy - s * 0.06, cx + s * 0.3, cy, cx + s * 0.4, cy - s * 0.2, cx + s * 0.12, cy - s * 0.34,
-                    cx, cy - s * 0.24});
-    }, {4, 2, false});
+    shape(cr, white(),
+          [&](cairo_t* k) {
+              polygon(k, {cx - s * 0.12,
+                          cy - s * 0.34,
+                          cx - s * 0.4,
+                          cy - s * 0.2,
+                          cx - s * 0.3,
+                          cy,
+                          cx - s * 0.2,
+                          cy - s * 0.06,
+                          cx - s * 0.2,
+                          cy + s * 0.34,
+                          cx + s * 0.2,
+                          cy + s * 0.34,
+                          cx + s * 0.2,
+                          cy - s * 0.06,
+                          cx + s * 0.3,
+                          cy,
+                          cx + s * 0.4,
+                          cy - s * 0.2,
+                          cx + s * 0.12,
+                          cy - s * 0.34,
+                          cx,
+                          cy - s * 0.24});
+          },
+          {4, 2, false});
 }
 void iconArrow(cairo_t* cr, double cx, double cy, double s) {
-    shape(cr, white(), [&](cairo_t* k) {
-        polygon(k, {cx - s * 0.34, cy - s * 0.12, cx + s * 0.02, cy - s * 0.12, cx + s * 0.02, cy - s * 0.3, cx + s * 0.38, cy,
-                    cx + s * 0.02, cy + s * 0.3, cx + s * 0.02, cy + s * 0.12, cx - s * 0.34, cy + s * 0.12});
-    }, {5, 2, false});
+    shape(cr, white(),
+          [&](cairo_t* k) {
+              polygon(k, {cx - s * 0.34, cy - s * 0.12, cx + s * 0.02, cy - s * 0.12, cx + s * 0.02,
+                          cy - s * 0.3, cx + s * 0.38, cy, cx + s * 0.02, cy + s * 0.3,
+                          cx + s * 0.02, cy + s * 0.12, cx - s * 0.34, cy + s * 0.12});
+          },
+          {5, 2, false});
 }
 void iconCheck(cairo_t* cr, double cx, double cy, double s) {
-    line(cr, darker(hex(0x3aa84a), 0.6), s * 0.2, [&](cairo_t* k) { cairo_move_to(k, cx - s * 0.28, cy); cairo_line_to(k, cx - s * 0.06, cy + s * 0.22); cairo_line_to(k, cx + s * 0.3, cy - s * 0.24); });
-    line(cr, white(), s * 0.13, [&](cairo_t* k) { cairo_move_to(k, cx - s * 0.28, cy); cairo_line_to(k, cx - s * 0.06, cy + s * 0.22); cairo_line_to(k, cx + s * 0.3, cy - s * 0.24); });
+    line(cr, darker(hex(0x3aa84a), 0.6), s * 0.2, [&](cairo_t* k) {
+        cairo_move_to(k, cx - s * 0.28, cy);
+        cairo_line_to(k, cx - s * 0.06, cy + s * 0.22);
+        cairo_line_to(k, cx + s * 0.3, cy - s * 0.24);
+    });
+    line(cr, white(), s * 0.13, [&](cairo_t* k) {
+        cairo_move_to(k, cx - s * 0.28, cy);
+        cairo_line_to(k, cx - s * 0.06, cy + s * 0.22);
+        cairo_line_to(k, cx + s * 0.3, cy - s * 0.24);
+    });
 }
 void iconCross(cairo_t* cr, double cx, double cy, double s) {
-    line(cr, darker(hex(0xe8364f), 0.6), s * 0.2, [&](cairo_t* k) { cairo_move_to(k, cx - s * 0.24, cy - s * 0.24); cairo_line_to(k, cx + s * 0.24, cy + s * 0.24); cairo_move_to(k, cx + s * 0.24, cy - s * 0.24); cairo_line_to(k, cx - s * 0.24, cy + s * 0.24); });
-    line(cr, white(), s * 0.13, [&](cairo_t* k) { cairo_move_to(k, cx - s * 0.24, cy - s * 0.24); cairo_line_to(k, cx + s * 0.24, cy + s * 0.24); cairo_move_to(k, cx + s * 0.24, cy - s * 0.24); cairo_line_to(k, cx - s * 0.24, cy + s * 0.24); });
+    line(cr, darker(hex(0xe8364f), 0.6), s * 0.2, [&](cairo_t* k) {
+        cairo_move_to(k, cx - s * 0.24, cy - s * 0.24);
+        cairo_line_to(k, cx + s * 0.24, cy + s * 0.24);
+        cairo_move_to(k, cx + s * 0.24, cy - s * 0.24);
+        cairo_line_to(k, cx - s * 0.24, cy + s * 0.24);
+    });
+    line(cr, white(), s * 0.13, [&](cairo_t* k) {
+        cairo_move_to(k, cx - s * 0.24, cy - s * 0.24);
+        cairo_line_to(k, cx + s * 0.24, cy + s * 0.24);
+        cairo_move_to(k, cx + s * 0.24, cy - s * 0.24);
+        cairo_line_to(k, cx - s * 0.24, cy + s * 0.24);
+    });
 }
 
 // A round button with an icon.
-Picture roundButton(const std::string& name, int size, Col base, const Icon& icon, bool pressed = false) {
+Picture roundButton(const std::string& name, int size, Col base, const Icon& icon,
+                    bool pressed = false) {
     Picture p(name, size, size);
     auto holder = p.draw();
     cairo_t* cr = holder.get();
     const double c = size / 2.0, r = size / 2.0 - 6;
-    shape(cr, pressed ? darker(base, 0.8) : base, [&](cairo_t* k) { ellipse(k, c, c, r, r); }, {6, 8, true, 0.5});
+    shape(cr, pressed ? darker(base, 0.8) : base, [&](cairo_t* k) { ellipse(k, c, c, r, r); },
+          {6, 8, true, 0.5});
     icon(cr, c - (pressed ? 0 : 3), c - (pressed ? 0 : 3), size * 0.62);
     return p;
 }
@@ -116,7 +197,8 @@ Picture squareButton(const std::string& name, int w, int h, Col base, const Icon
     Picture p(name, w, h);
     auto holder = p.draw();
     cairo_t* cr = holder.get();
-    shape(cr, base, [&](cairo_t* k) { roundRect(k, 6, 6, w - 12, h - 12, std::min(w, h) * 0.25); }, {6, 8, true, 0.5});
+    shape(cr, base, [&](cairo_t* k) { roundRect(k, 6, 6, w - 12, h - 12, std::min(w, h) * 0.25); },
+          {6, 8, true, 0.5});
     if (icon) {
         icon(cr, w / 2.0 - 3, h / 2.0 - 3, std::min(w, h) * 0.62);
     }
@@ -163,14 +245,19 @@ Picture tape() {
     const Col red = hex(0xe8474f);
     for (int s : {-1, 1}) {  // folded ribbon ends
         const double o = s < 0 ? 0 : w, d = s < 0 ? 1 : -1;
-        shape(cr, darker(red, 0.8), [&](cairo_t* k) {
-            polygon(k, {o + d * 4, 50, o + d * 150, 50, o + d * 150, h - 10.0, o + d * 4, h - 10.0, o + d * 64, (50 + h - 10) / 2.0});
-        }, {5, 3, false});
+        shape(cr, darker(red, 0.8),
+              [&](cairo_t* k) {
+                  polygon(k, {o + d * 4, 50, o + d * 150, 50, o + d * 150, h - 10.0, o + d * 4,
+                              h - 10.0, o + d * 64, (50 + h - 10) / 2.0});
+              },
+              {5, 3, false});
     }
-    shape(cr, red, [&](cairo_t* k) { roundRect(k, 110, 20, w - 220, h - 50, 24); }, {6, 8, true, 0.35});
+    shape(cr, red, [&](cairo_t* k) { roundRect(k, 110, 20, w - 220, h - 50, 24); },
+          {6, 8, true, 0.35});
     // The slot the progress bar fills: centred, 900 x 34, its middle 1.75 bar heights up.
     const double barY = h - 1.75 * 34;
-    shape(cr, hex(0x8a2a32), [&](cairo_t* k) { roundRect(k, w / 2.0 - 454, barY - 21, 908, 42, 21); }, {4, 2, false});
+    shape(cr, hex(0x8a2a32),
+          [&](cairo_t* k) { roundRect(k, w / 2.0 - 454, barY - 21, 908, 42, 21); }, {4, 2, false});
     return p;
 }
 
@@ -178,9 +265,16 @@ Picture progressBar() {
     Picture p("MissionsProgressbar.png", 900, 34);
     auto holder = p.draw();
     cairo_t* cr = holder.get();
-    shape(cr, hex(0x7ee05a), [](cairo_t* k) { roundRect(k, 2, 2, 896, 30, 15); }, {3, 2, true, 0.6});
+    shape(cr, hex(0x7ee05a), [](cairo_t* k) { roundRect(k, 2, 2, 896, 30, 15); },
+          {3, 2, true, 0.6});
     for (int i = 0; i < 30; ++i) {
-        line(cr, withAlpha(white(), 0.35), 8, [&](cairo_t* k) { cairo_move_to(k, i * 32.0, 32); cairo_line_to(k, i * 32.0 + 18, 2); }, false);
+        line(
+            cr, withAlpha(white(), 0.35), 8,
+            [&](cairo_t* k) {
+                cairo_move_to(k, i * 32.0, 32);
+                cairo_line_to(k, i * 32.0 + 18, 2);
+            },
+            false);
     }
     return p;
 }
@@ -191,9 +285,11 @@ Picture title() {
     auto holder = p.draw();
     cairo_t* cr = holder.get();
     const double side = std::max(textWidth("GIANT", 120), textWidth("GUARD", 120)) / 2 + 90;
-    shape(cr, hex(0xffd23a), [&](cairo_t* k) { star(k, w / 2.0 - side, 120, 70, 32, 5, -0.2); }, {5, 4});
+    shape(cr, hex(0xffd23a), [&](cairo_t* k) { star(k, w / 2.0 - side, 120, 70, 32, 5, -0.2); },
+          {5, 4});
     shape(cr, hex(0x3f8fff), [&](cairo_t* k) { ellipse(k, w / 2.0 + side, 130, 58, 62); }, {5, 4});
-    shape(cr, hex(0xf0413a), [&](cairo_t* k) { star(k, w / 2.0 + side, 130, 40, 22, 6); }, {3, 2, false});
+    shape(cr, hex(0xf0413a), [&](cairo_t* k) { star(k, w / 2.0 + side, 130, 40, 22, 6); },
+          {3, 2, false});
     text(cr, "GIANT", w / 2.0, 80, 120, hex(0xffd23a), hex(0x3a2a60), 10);
     text(cr, "GUARD", w / 2.0, 200, 120, white(), hex(0x3a2a60), 10);
     return p;
@@ -203,7 +299,11 @@ Picture newRibbon() {
     Picture p("New.png", 150, 80);
     auto holder = p.draw();
     cairo_t* cr = holder.get();
-    shape(cr, hex(0xffd23a), [](cairo_t* k) { polygon(k, {4, 8, 146, 8, 128, 40, 146, 72, 4, 72, 22, 40}); }, {4, 3});
+    shape(cr, hex(0xffd23a),
+          [](cairo_t* k) {
+              polygon(k, {4, 8, 146, 8, 128, 40, 146, 72, 4, 72, 22, 40});
+          },
+          {4, 3});
     text(cr, "NEW", 75, 40, 38, hex(0xe8364f), white(), 2);
     return p;
 }
@@ -213,7 +313,10 @@ Picture newBadge() {
     auto holder = p.draw();
     cairo_t* cr = holder.get();
     shape(cr, hex(0xff5a3a), [](cairo_t* k) { star(k, 32, 32, 30, 24, 12); }, {3, 2});
-    line(cr, white(), 7, [](cairo_t* k) { cairo_move_to(k, 32, 17); cairo_line_to(k, 32, 36); });
+    line(cr, white(), 7, [](cairo_t* k) {
+        cairo_move_to(k, 32, 17);
+        cairo_line_to(k, 32, 36);
+    });
     flat(cr, white(), [](cairo_t* k) { ellipse(k, 32, 46, 4.5, 4.5); });
     return p;
 }
@@ -221,28 +324,33 @@ Picture newBadge() {
 Picture starPicture(const std::string& name, int size) {
     Picture p(name, size, size);
     auto holder = p.draw();
-    shape(holder.get(), kGold, [&](cairo_t* k) { star(k, size / 2.0, size / 2.0 + 3, size * 0.46, size * 0.22, 5); }, {4, 4, true, 0.6});
+    shape(holder.get(), kGold,
+          [&](cairo_t* k) { star(k, size / 2.0, size / 2.0 + 3, size * 0.46, size * 0.22, 5); },
+          {4, 4, true, 0.6});
     return p;
 }
 
 Picture money() {
     Picture p("Money.png", 380, 120);
     auto holder = p.draw();
-    shape(holder.get(), hex(0x2a3a6a, 0.85), [](cairo_t* k) { roundRect(k, 6, 10, 368, 100, 50); }, {5, 5, true, 0.2});
+    shape(holder.get(), hex(0x2a3a6a, 0.85), [](cairo_t* k) { roundRect(k, 6, 10, 368, 100, 50); },
+          {5, 5, true, 0.2});
     return p;
 }
 
 Picture skipButton() {
     Picture p("Skip.png", 460, 130);
     auto holder = p.draw();
-    shape(holder.get(), hex(0x5ac24a), [](cairo_t* k) { roundRect(k, 6, 6, 448, 118, 40); }, {6, 8, true, 0.4});
+    shape(holder.get(), hex(0x5ac24a), [](cairo_t* k) { roundRect(k, 6, 6, 448, 118, 40); },
+          {6, 8, true, 0.4});
     return p;
 }
 
 Picture settingsPanel() {
     Picture p("SubstrateSattings.png", 400, 140);
     auto holder = p.draw();
-    shape(holder.get(), hex(0x2a3a6a, 0.9), [](cairo_t* k) { roundRect(k, 6, 6, 388, 128, 60); }, {5, 5, true, 0.2});
+    shape(holder.get(), hex(0x2a3a6a, 0.9), [](cairo_t* k) { roundRect(k, 6, 6, 388, 128, 60); },
+          {5, 5, true, 0.2});
     return p;
 }
 
@@ -270,7 +378,8 @@ Picture bigCloud() {
 Picture livesPanel() {
     Picture p("SubstrateLifes.png", 310, 120);
     auto holder = p.draw();
-    shape(holder.get(), hex(0x2a3a6a, 0.85), [](cairo_t* k) { roundRect(k, 5, 5, 300, 110, 44); }, {5, 5, true, 0.2});
+    shape(holder.get(), hex(0x2a3a6a, 0.85), [](cairo_t* k) { roundRect(k, 5, 5, 300, 110, 44); },
+          {5, 5, true, 0.2});
     return p;
 }
 
@@ -278,14 +387,19 @@ Picture bar(const std::string& name, int w, int h, Col c) {
     Picture p(name, w, h);
     auto holder = p.draw();
     cairo_t* cr = holder.get();
-    shape(cr, c, [&](cairo_t* k) { roundRect(k, 3, 3, w - 6, h - 6, (h - 6) / 2.0); }, {4, 4, true, 0.6});
+    shape(cr, c, [&](cairo_t* k) { roundRect(k, 3, 3, w - 6, h - 6, (h - 6) / 2.0); },
+          {4, 4, true, 0.6});
     return p;
 }
 
 Picture lightning() {
     Picture p("Lightning.png", 80, 104);
     auto holder = p.draw();
-    shape(holder.get(), white(), [](cairo_t* k) { polygon(k, {48, 4, 10, 58, 36, 58, 26, 100, 70, 40, 44, 40, 60, 4}); }, {5, 3});
+    shape(holder.get(), white(),
+          [](cairo_t* k) {
+              polygon(k, {48, 4, 10, 58, 36, 58, 26, 100, 70, 40, 44, 40, 60, 4});
+          },
+          {5, 3});
     return p;
 }
 
@@ -319,7 +433,8 @@ Picture window2() {
     Picture p = panel("Window2.png", 1300, 420, kPanelLight, 40);
     auto holder = p.draw();
     for (int i = 0; i < 5; ++i) {
-        shape(holder.get(), kGold, [&](cairo_t* k) { star(k, 370 + i * 140, 190, 60, 28, 5); }, {5, 4});
+        shape(holder.get(), kGold, [&](cairo_t* k) { star(k, 370 + i * 140, 190, 60, 28, 5); },
+              {5, 4});
     }
     return p;
 }
@@ -342,7 +457,10 @@ Picture rope() {
     cairo_t* cr = holder.get();
     shape(cr, hex(0xc9a06a), [](cairo_t* k) { roundRect(k, 4, 0, 26, 420, 12); }, {4, 2, false});
     for (int y = 0; y < 420; y += 22) {
-        line(cr, hex(0x8a6a3a), 4, [&](cairo_t* k) { cairo_move_to(k, 6, y); cairo_line_to(k, 28, y + 14.0); });
+        line(cr, hex(0x8a6a3a), 4, [&](cairo_t* k) {
+            cairo_move_to(k, 6, y);
+            cairo_line_to(k, 28, y + 14.0);
+        });
     }
     return p;
 }
@@ -352,19 +470,29 @@ Picture angel() {
     auto holder = p.draw();
     cairo_t* cr = holder.get();
     for (int s : {-1, 1}) {
-        shape(cr, white(), [&](cairo_t* k) {
-            cairo_move_to(k, 130, 110);
-            cairo_curve_to(k, 130 + s * 60, 20, 130 + s * 130, 40, 130 + s * 124, 90);
-            cairo_curve_to(k, 130 + s * 110, 120, 130 + s * 70, 140, 130, 130);
-            cairo_close_path(k);
-        }, {5, 3});
+        shape(cr, white(),
+              [&](cairo_t* k) {
+                  cairo_move_to(k, 130, 110);
+                  cairo_curve_to(k, 130 + s * 60, 20, 130 + s * 130, 40, 130 + s * 124, 90);
+                  cairo_curve_to(k, 130 + s * 110, 120, 130 + s * 70, 140, 130, 130);
+                  cairo_close_path(k);
+              },
+              {5, 3});
     }
-    shape(cr, hex(0xbfe4ff), [](cairo_t* k) { polygon(k, {100, 120, 160, 120, 180, 230, 80, 230}); }, {5, 3});
+    shape(cr, hex(0xbfe4ff),
+          [](cairo_t* k) {
+              polygon(k, {100, 120, 160, 120, 180, 230, 80, 230});
+          },
+          {5, 3});
     shape(cr, hex(0xf6d0b5), [](cairo_t* k) { ellipse(k, 130, 90, 36, 36); }, {5, 3});
     shape(cr, hex(0xf4cf5a), [](cairo_t* k) { ellipse(k, 130, 66, 34, 16); }, {4, 2, false});
     line(cr, kGold, 6, [](cairo_t* k) { ellipse(k, 130, 36, 30, 9); });
-    flat(cr, kInkM, [](cairo_t* k) { ellipse(k, 118, 94, 4, 5); ellipse(k, 142, 94, 4, 5); });
-    line(cr, hex(0x8a3b2e), 4, [](cairo_t* k) { cairo_arc(k, 130, 104, 10, 0.2 * kPi, 0.8 * kPi); });
+    flat(cr, kInkM, [](cairo_t* k) {
+        ellipse(k, 118, 94, 4, 5);
+        ellipse(k, 142, 94, 4, 5);
+    });
+    line(cr, hex(0x8a3b2e), 4,
+         [](cairo_t* k) { cairo_arc(k, 130, 104, 10, 0.2 * kPi, 0.8 * kPi); });
     return p;
 }
 
@@ -382,9 +510,19 @@ Picture orangeTape() {
     auto holder = p.draw();
     cairo_t* cr = holder.get();
     const Col o = hex(0xf59a2a);
-    shape(cr, darker(o, 0.8), [&](cairo_t* k) { polygon(k, {0, 60, 140, 60, 140, h - 10.0, 0, h - 10.0, 60, (60 + h - 10) / 2.0}); }, {5, 3, false});
-    shape(cr, darker(o, 0.8), [&](cairo_t* k) { polygon(k, {w, 60, w - 140.0, 60, w - 140.0, h - 10.0, w, h - 10.0, w - 60.0, (60 + h - 10) / 2.0}); }, {5, 3, false});
-    shape(cr, o, [&](cairo_t* k) { roundRect(k, 100, 20, w - 200, h - 50, 30); }, {6, 8, true, 0.35});
+    shape(cr, darker(o, 0.8),
+          [&](cairo_t* k) {
+              polygon(k, {0, 60, 140, 60, 140, h - 10.0, 0, h - 10.0, 60, (60 + h - 10) / 2.0});
+          },
+          {5, 3, false});
+    shape(cr, darker(o, 0.8),
+          [&](cairo_t* k) {
+              polygon(k, {w, 60, w - 140.0, 60, w - 140.0, h - 10.0, w, h - 10.0, w - 60.0,
+                          (60 + h - 10) / 2.0});
+          },
+          {5, 3, false});
+    shape(cr, o, [&](cairo_t* k) { roundRect(k, 100, 20, w - 200, h - 50, 30); },
+          {6, 8, true, 0.35});
     shape(cr, kGold, [&](cairo_t* k) { star(k, w - 200, h / 2.0 - 10, 70, 32, 5); }, {5, 4});
     return p;
 }
@@ -392,7 +530,8 @@ Picture orangeTape() {
 Picture shareButton() {
     Picture p("ShareButton2.png", 560, 170);
     auto holder = p.draw();
-    shape(holder.get(), hex(0xf6d23a), [](cairo_t* k) { roundRect(k, 6, 6, 548, 158, 60); }, {6, 8, true, 0.5});
+    shape(holder.get(), hex(0xf6d23a), [](cairo_t* k) { roundRect(k, 6, 6, 548, 158, 60); },
+          {6, 8, true, 0.5});
     return p;
 }
 
@@ -429,10 +568,17 @@ Picture splash() {
     Rng rng("splash");
     for (int i = 0; i < 9; ++i) {
         const double x = rng.range(0, w), y = rng.range(200, 1300), r = rng.range(60, 120);
-        flat(cr, withAlpha(white(), 0.8), [&](cairo_t* k) { ellipse(k, x, y, r * 1.8, r); ellipse(k, x + r, y - r * 0.4, r, r * 0.8); });
+        flat(cr, withAlpha(white(), 0.8), [&](cairo_t* k) {
+            ellipse(k, x, y, r * 1.8, r);
+            ellipse(k, x + r, y - r * 0.4, r, r * 0.8);
+        });
     }
     // Falling rocks of both kinds and a big hero silhouette guarding the skyline.
-    shape(cr, hex(0x3f8fff), [](cairo_t* k) { smoothClosed(k, {300, 520, 380, 470, 440, 540, 400, 620, 310, 610}, 0.4); }, {8, 8});
+    shape(cr, hex(0x3f8fff),
+          [](cairo_t* k) {
+              smoothClosed(k, {300, 520, 380, 470, 440, 540, 400, 620, 310, 610}, 0.4);
+          },
+          {8, 8});
     shape(cr, hex(0xf0413a), [](cairo_t* k) { star(k, 1180, 620, 110, 70, 9); }, {8, 8});
     flat(cr, hex(0x5a6aa8), [&](cairo_t* k) {
         for (int i = 0; i < 14; ++i) {
@@ -467,7 +613,8 @@ std::vector<Picture> dots() {
             const double phase = (i / 15.0) * 2 * kPi - d * 0.9;
             const double lift = std::max(0.0, std::sin(phase)) * 18;
             const double r = 16 + std::max(0.0, std::sin(phase)) * 6;
-            shape(cr, d % 2 ? hex(0xf0413a) : hex(0x3f8fff), [&](cairo_t* k) { ellipse(k, 40 + d * 60, 50 - lift, r, r); }, {4, 3});
+            shape(cr, d % 2 ? hex(0xf0413a) : hex(0x3f8fff),
+                  [&](cairo_t* k) { ellipse(k, 40 + d * 60, 50 - lift, r, r); }, {4, 3});
         }
         frames.push_back(p);
     }
@@ -501,33 +648,57 @@ Picture skinTab(const std::string& name, bool back, const Icon& icon) {
     Picture p(name, w, h);
     auto holder = p.draw();
     cairo_t* cr = holder.get();
-    shape(cr, back ? hex(0xf59a2a) : hex(0x4a7bd8), [&](cairo_t* k) { roundRect(k, 6, 6, w - 12, h - 6, 40); }, {6, 8, true, 0.4});
+    shape(cr, back ? hex(0xf59a2a) : hex(0x4a7bd8),
+          [&](cairo_t* k) { roundRect(k, 6, 6, w - 12, h - 6, 40); }, {6, 8, true, 0.4});
     icon(cr, w / 2.0 + (back ? 30 : 0), h / 2.0, 150);
     if (back) {
-        shape(cr, white(), [&](cairo_t* k) { polygon(k, {30, h / 2.0, 90, h / 2.0 - 50, 90, h / 2.0 + 50}); }, {5, 2, false});
+        shape(cr, white(),
+              [&](cairo_t* k) {
+                  polygon(k, {30, h / 2.0, 90, h / 2.0 - 50, 90, h / 2.0 + 50});
+              },
+              {5, 2, false});
     }
     return p;
 }
 
 void iconHand(cairo_t* cr, double cx, double cy, double s) {
-    shape(cr, hex(0xf3c9a4), [&](cairo_t* k) {
-        roundRect(k, cx - s * 0.3, cy - s * 0.1, s * 0.6, s * 0.45, s * 0.15);
-        for (int i = 0; i < 4; ++i) {
-            roundRect(k, cx - s * 0.3 + i * s * 0.155, cy - s * 0.42, s * 0.13, s * 0.4, s * 0.06);
-        }
-        roundRect(k, cx + s * 0.26, cy - s * 0.05, s * 0.14, s * 0.3, s * 0.07);
-    }, {4, 2, false});
+    shape(cr, hex(0xf3c9a4),
+          [&](cairo_t* k) {
+              roundRect(k, cx - s * 0.3, cy - s * 0.1, s * 0.6, s * 0.45, s * 0.15);
+              for (int i = 0; i < 4; ++i) {
+                  roundRect(k, cx - s * 0.3 + i * s * 0.155, cy - s * 0.42, s * 0.13, s * 0.4,
+                            s * 0.06);
+              }
+              roundRect(k, cx + s * 0.26, cy - s * 0.05, s * 0.14, s * 0.3, s * 0.07);
+          },
+          {4, 2, false});
 }
 void iconHead(cairo_t* cr, double cx, double cy, double s) {
     shape(cr, hex(0xf3c9a4), [&](cairo_t* k) { ellipse(k, cx, cy, s * 0.34, s * 0.36); }, {4, 2});
-    flat(cr, kInkM, [&](cairo_t* k) { ellipse(k, cx - s * 0.12, cy - s * 0.04, s * 0.04, s * 0.05); ellipse(k, cx + s * 0.12, cy - s * 0.04, s * 0.04, s * 0.05); });
-    line(cr, hex(0x8a3b2e), 4, [&](cairo_t* k) { cairo_arc(k, cx, cy + s * 0.05, s * 0.14, 0.2 * kPi, 0.8 * kPi); });
+    flat(cr, kInkM, [&](cairo_t* k) {
+        ellipse(k, cx - s * 0.12, cy - s * 0.04, s * 0.04, s * 0.05);
+        ellipse(k, cx + s * 0.12, cy - s * 0.04, s * 0.04, s * 0.05);
+    });
+    line(cr, hex(0x8a3b2e), 4,
+         [&](cairo_t* k) { cairo_arc(k, cx, cy + s * 0.05, s * 0.14, 0.2 * kPi, 0.8 * kPi); });
 }
 void iconPants(cairo_t* cr, double cx, double cy, double s) {
-    shape(cr, hex(0x37476e), [&](cairo_t* k) { polygon(k, {cx - s * 0.3, cy - s * 0.36, cx + s * 0.3, cy - s * 0.36, cx + s * 0.34, cy + s * 0.38, cx + s * 0.06, cy + s * 0.38, cx, cy - s * 0.05, cx - s * 0.06, cy + s * 0.38, cx - s * 0.34, cy + s * 0.38}); }, {4, 2});
+    shape(cr, hex(0x37476e),
+          [&](cairo_t* k) {
+              polygon(k, {cx - s * 0.3, cy - s * 0.36, cx + s * 0.3, cy - s * 0.36, cx + s * 0.34,
+                          cy + s * 0.38, cx + s * 0.06, cy + s * 0.38, cx, cy - s * 0.05,
+                          cx - s * 0.06, cy + s * 0.38, cx - s * 0.34, cy + s * 0.38});
+          },
+          {4, 2});
 }
 void iconHat(cairo_t* cr, double cx, double cy, double s) {
-    shape(cr, kGold, [&](cairo_t* k) { polygon(k, {cx - s * 0.36, cy + s * 0.2, cx - s * 0.36, cy - s * 0.2, cx - s * 0.18, cy, cx, cy - s * 0.34, cx + s * 0.18, cy, cx + s * 0.36, cy - s * 0.2, cx + s * 0.36, cy + s * 0.2}); }, {4, 2});
+    shape(cr, kGold,
+          [&](cairo_t* k) {
+              polygon(k, {cx - s * 0.36, cy + s * 0.2, cx - s * 0.36, cy - s * 0.2, cx - s * 0.18,
+                          cy, cx, cy - s * 0.34, cx + s * 0.18, cy, cx + s * 0.36, cy - s * 0.2,
+                          cx + s * 0.36, cy + s * 0.2});
+          },
+          {4, 2});
 }
 
 Picture dice() {
@@ -547,14 +718,18 @@ Picture noAccessory() {
     auto holder = p.draw();
     cairo_t* cr = holder.get();
     line(cr, hex(0xe8364f), 20, [](cairo_t* k) { ellipse(k, 100, 100, 70, 70); });
-    line(cr, hex(0xe8364f), 20, [](cairo_t* k) { cairo_move_to(k, 52, 52); cairo_line_to(k, 148, 148); });
+    line(cr, hex(0xe8364f), 20, [](cairo_t* k) {
+        cairo_move_to(k, 52, 52);
+        cairo_line_to(k, 148, 148);
+    });
     return p;
 }
 
 Picture tile() {
     Picture p("Square.png", 280, 280);
     auto holder = p.draw();
-    shape(holder.get(), hex(0xeaf3ff), [](cairo_t* k) { roundRect(k, 8, 8, 264, 264, 40); }, {6, 6, true, 0.3});
+    shape(holder.get(), hex(0xeaf3ff), [](cairo_t* k) { roundRect(k, 8, 8, 264, 264, 40); },
+          {6, 6, true, 0.3});
     return p;
 }
 
@@ -564,7 +739,8 @@ Picture drawPriceBadge(const std::string& name, bool starBadge) {
     Picture p(name, 400, 180);
     auto holder = p.draw();
     cairo_t* cr = holder.get();
-    shape(cr, hex(0x2a3a6a, 0.92), [](cairo_t* k) { roundRect(k, 8, 8, 384, 164, 80); }, {7, 6, true, 0.2});
+    shape(cr, hex(0x2a3a6a, 0.92), [](cairo_t* k) { roundRect(k, 8, 8, 384, 164, 80); },
+          {7, 6, true, 0.2});
     if (starBadge) {
         shape(cr, kGold, [](cairo_t* k) { star(k, 315, 92, 62, 28, 5); }, {6, 5});
     } else {
@@ -577,40 +753,79 @@ Picture drawPriceBadge(const std::string& name, bool starBadge) {
 
 void writeMenus(Pack& pack) {
     const Col green = hex(0x5ac24a), blue = hex(0x4a7bd8), orange = hex(0xf59a2a);
-    pack.writeSheet("MainMenu/MainMenu", {
-        tape(), progressBar(), starPicture("Star.png", 90), newRibbon(), skipButton(), title(),
-        roundButton("Skin.png", 200, hex(0xb45ee0), iconShirt),
-        roundButton("Raitings.png", 200, orange, iconTrophy), money(),
-        roundButton("Pause.png", 150, blue, iconPause), roundButton("Settings.png", 150, blue, iconGear),
-        newBadge(), settingsPanel(),
-        roundButton("MusicOn.png", 110, green, iconNote),
-        roundButton("MusicOff.png", 110, hex(0x8a96a8), [](cairo_t* c, double x, double y, double s) { iconNote(c, x, y, s); slash(c, x, y, s); }),
-        roundButton("SoundOn.png", 110, green, iconSpeaker),
-        roundButton("SoundOff.png", 110, hex(0x8a96a8), [](cairo_t* c, double x, double y, double s) { iconSpeaker(c, x, y, s); slash(c, x, y, s); }),
-        bigCloud(), livesPanel(), bar("BarFull.png", 280, 56, hex(0x3fc8ff)),
-        bar("BarYellow.png", 290, 66, hex(0xffe03a)), lightning(),
-    });
-    pack.writeSheet("Close/YellowClose", {
-        panel("PauseSubstrate.png", 1100, 280, kPanelLight, 60),
-        roundButton("Menu.png", 200, orange, iconMenu), roundButton("Play.png", 200, green, iconPlay),
-        roundButton("PauseMusicOn.png", 180, green, iconNote),
-        roundButton("PauseMusicOff.png", 180, hex(0x8a96a8), [](cairo_t* c, double x, double y, double s) { iconNote(c, x, y, s); slash(c, x, y, s); }),
-        roundButton("PauseSoundOn.png", 180, green, iconSpeaker),
-        roundButton("PauseSoundOff.png", 180, hex(0x8a96a8), [](cairo_t* c, double x, double y, double s) { iconSpeaker(c, x, y, s); slash(c, x, y, s); }),
-        panel("WindowDown.png", 1300, 240, kPanelLight, 60, true, false),
-        panel("WindowUp.png", 1000, 160, hex(0xffd23a), 60, false, false, hex(0xf59a2a)),
-        window2(), window3(), panel("Window.png", 1000, 1000, kPanelLight, 60), rope(), angel(),
-        roundButton("OkButton.png", 200, green, iconCheck),
-        roundButton("CloseButton.png", 200, hex(0xe8364f), iconCross),
-        roundButton("PlayButton.png", 300, hex(0xf59a2a), iconPlay),
-    });
+    pack.writeSheet("MainMenu/MainMenu",
+                    {
+                        tape(),
+                        progressBar(),
+                        starPicture("Star.png", 90),
+                        newRibbon(),
+                        skipButton(),
+                        title(),
+                        roundButton("Skin.png", 200, hex(0xb45ee0), iconShirt),
+                        roundButton("Raitings.png", 200, orange, iconTrophy),
+                        money(),
+                        roundButton("Pause.png", 150, blue, iconPause),
+                        roundButton("Settings.png", 150, blue, iconGear),
+                        newBadge(),
+                        settingsPanel(),
+                        roundButton("MusicOn.png", 110, green, iconNote),
+                        roundButton("MusicOff.png", 110, hex(0x8a96a8),
+                                    [](cairo_t* c, double x, double y, double s) {
+                                        iconNote(c, x, y, s);
+                                        slash(c, x, y, s);
+                                    }),
+                        roundButton("SoundOn.png", 110, green, iconSpeaker),
+                        roundButton("SoundOff.png", 110, hex(0x8a96a8),
+                                    [](cairo_t* c, double x, double y, double s) {
+                                        iconSpeaker(c, x, y, s);
+                                        slash(c, x, y, s);
+                                    }),
+                        bigCloud(),
+                        livesPanel(),
+                        bar("BarFull.png", 280, 56, hex(0x3fc8ff)),
+                        bar("BarYellow.png", 290, 66, hex(0xffe03a)),
+                        lightning(),
+                    });
+    pack.writeSheet(
+        "Close/YellowClose",
+        {
+            panel("PauseSubstrate.png", 1100, 280, kPanelLight, 60),
+            roundButton("Menu.png", 200, orange, iconMenu),
+            roundButton("Play.png", 200, green, iconPlay),
+            roundButton("PauseMusicOn.png", 180, green, iconNote),
+            roundButton("PauseMusicOff.png", 180, hex(0x8a96a8),
+                        [](cairo_t* c, double x, double y, double s) {
+                            iconNote(c, x, y, s);
+                            slash(c, x, y, s);
+                        }),
+            roundButton("PauseSoundOn.png", 180, green, iconSpeaker),
+            roundButton("PauseSoundOff.png", 180, hex(0x8a96a8),
+                        [](cairo_t* c, double x, double y, double s) {
+                            iconSpeaker(c, x, y, s);
+                            slash(c, x, y, s);
+                        }),
+            panel("WindowDown.png", 1300, 240, kPanelLight, 60, true, false),
+            panel("WindowUp.png", 1000, 160, hex(0xffd23a), 60, false, false, hex(0xf59a2a)),
+            window2(),
+            window3(),
+            panel("Window.png", 1000, 1000, kPanelLight, 60),
+            rope(),
+            angel(),
+            roundButton("OkButton.png", 200, green, iconCheck),
+            roundButton("CloseButton.png", 200, hex(0xe8364f), iconCross),
+            roundButton("PlayButton.png", 300, hex(0xf59a2a), iconPlay),
+        });
     pack.writeSheet("MarketWindow/PopUP", {
-        orangeTape(), flashPicture(), squareButton("Next.png", 220, 200, green, iconArrow), shareButton(),
-    });
+                                              orangeTape(),
+                                              flashPicture(),
+                                              squareButton("Next.png", 220, 200, green, iconArrow),
+                                              shareButton(),
+                                          });
     pack.writeSheet("Booster/Flash", boosterFlash());
     pack.writeSheet("MainMenu/Dots", dots());
 
-    pack.writeImage("MainMenu/SkinSelected.png", roundButton("SkinSelected.png", 200, hex(0xb45ee0), iconShirt, true));
+    pack.writeImage("MainMenu/SkinSelected.png",
+                    roundButton("SkinSelected.png", 200, hex(0xb45ee0), iconShirt, true));
     pack.writeImage("MainMenu/CloudArrow.png", cloudArrow());
     pack.writeImage("MainMenu/SplashScreen.png", splash());
     pack.writeImage("MainMenu/score (2).png", scoreDigits());

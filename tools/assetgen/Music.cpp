@@ -113,7 +113,8 @@ std::vector<float> menuTune() {
         t.add(pluck(c.root - 24, beat * 1.8, {1, 0.3}, 0.4), at, 0.5, 0);
         t.add(pluck(c.root - 24 + 7, beat * 1.8, {1, 0.3}, 0.4), at + beat * 2, 0.4, 0);
         // Arpeggio in eighths.
-        const int arp[8] = {c.root + 12, third + 12, fifth + 12, third + 12, c.root + 24, fifth + 12, third + 12, fifth + 12};
+        const int arp[8] = {c.root + 12, third + 12, fifth + 12, third + 12,
+                            c.root + 24, fifth + 12, third + 12, fifth + 12};
         for (int i = 0; i < 8; ++i) {
             t.add(pluck(arp[i], 0.6, bell, 0.12), at + i * beat / 2, 0.18, -0.4);
         }
@@ -172,7 +173,8 @@ std::vector<float> gameTune() {
         // The lead riff, with a variation on every fourth bar; resting in the first four bars.
         if (b >= 4) {
             for (int i = 0; i < 8; ++i) {
-                const int n = (b % 4 == 3 && i >= 4) ? riff[7 - i] + 12 : riff[i] + (c.minor ? 0 : 0);
+                const int n =
+                    (b % 4 == 3 && i >= 4) ? riff[7 - i] + 12 : riff[i] + (c.minor ? 0 : 0);
                 Mono m = tone(beat * 0.45, noteHz(n), noteHz(n), lead);
                 adsr(m, 0.005, 0.05, 0.6, 0.05);
                 lowPass(m, 3500, 3500);

@@ -49,11 +49,15 @@ Picture contactSheet(const std::vector<Pack::Entry>& entries) {
         ++row;
         for (size_t i = 0; i < pictures.size(); ++i) {
             const Picture& p = *pictures[i];
-            const double x = (i % kColumns) * kCell, y = (row + static_cast<int>(i / kColumns)) * kCellH;
-            flat(cr, hex((i / kColumns + i) % 2 ? 0xb8c8da : 0xa8bcd2), [&](cairo_t* k) { cairo_rectangle(k, x, y, kCell, kCellH); });
-            const double s = std::min({1.0, (kCell - 8.0) / p.width(), (kCellH - 30.0) / p.height()});
+            const double x = (i % kColumns) * kCell,
+                         y = (row + static_cast<int>(i / kColumns)) * kCellH;
+            flat(cr, hex((i / kColumns + i) % 2 ? 0xb8c8da : 0xa8bcd2),
+                 [&](cairo_t* k) { cairo_rectangle(k, x, y, kCell, kCellH); });
+            const double s =
+                std::min({1.0, (kCell - 8.0) / p.width(), (kCellH - 30.0) / p.height()});
             cairo_save(cr);
-            cairo_translate(cr, x + (kCell - p.width() * s) / 2, y + 4 + (kCellH - 30 - p.height() * s) / 2);
+            cairo_translate(cr, x + (kCell - p.width() * s) / 2,
+                            y + 4 + (kCellH - 30 - p.height() * s) / 2);
             cairo_scale(cr, s, s);
             cairo_set_source_surface(cr, p.surface(), 0, 0);
             cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
@@ -124,7 +128,8 @@ void writeScreens(const std::vector<Pack::Entry>& entries, const std::string& di
         const Picture& title = get("MyNameIs.png");
         place(cr, title, W / 2, H / 2 + 2.7 * title.height());
         const Picture& skip = get("Skip.png");
-        place(cr, skip, W / 2, H / 2 + 1.55 * tape.height() - 0.5 * tape.height() - 0.33 * tape.height());
+        place(cr, skip, W / 2,
+              H / 2 + 1.55 * tape.height() - 0.5 * tape.height() - 0.33 * tape.height());
         const Picture& money = get("Money.png");
         place(cr, money, W - money.width() / 1.5, H - money.height());
         const Picture& settings = get("Settings.png");
@@ -168,7 +173,9 @@ void writeScreens(const std::vector<Pack::Entry>& entries, const std::string& di
         const Picture& lives = get("SubstrateLifes.png");
         place(cr, lives, 0.75 * lives.width(), H - lives.height());
         for (int i = 0; i < 2; ++i) {
-            place(cr, get("Heart.png"), 0.75 * lives.width() - lives.width() / 2.0 + (0.5 + 0.9 * i) * get("Heart.png").width(),
+            place(cr, get("Heart.png"),
+                  0.75 * lives.width() - lives.width() / 2.0 +
+                      (0.5 + 0.9 * i) * get("Heart.png").width(),
                   H - lives.height(), 0.5, 0.5, 0.75, 0.75);
         }
         const Picture& pause = get("Pause.png");
@@ -180,7 +187,8 @@ void writeScreens(const std::vector<Pack::Entry>& entries, const std::string& di
                 cairo_rectangle(cr, W / 2 - 247 + d * 247, 2048 - 0.75 * H - 176, 247, 352);
                 cairo_clip(cr);
                 const int digit = d == 0 ? 4 : 2;
-                cairo_set_source_surface(cr, digits.surface(), W / 2 - 247 + d * 247 - digit * 247, 2048 - 0.75 * H - 176);
+                cairo_set_source_surface(cr, digits.surface(), W / 2 - 247 + d * 247 - digit * 247,
+                                         2048 - 0.75 * H - 176);
                 cairo_paint(cr);
                 cairo_restore(cr);
             }
@@ -206,7 +214,8 @@ void writeScreens(const std::vector<Pack::Entry>& entries, const std::string& di
             cairo_save(cr);
             cairo_translate(cr, 0, -(2048 - ch) + y2);
             place(cr, sil, x2, 130, 0.5, 0.25);
-            place(cr, get(i < 10 ? "Stars.png" : "Coins.png"), x2, 130 - 0.25 * sil.height() + 0.5 * sil.height(), 0.5, 0.5, 0.4, 0.4);
+            place(cr, get(i < 10 ? "Stars.png" : "Coins.png"), x2,
+                  130 - 0.25 * sil.height() + 0.5 * sil.height(), 0.5, 0.5, 0.4, 0.4);
             cairo_restore(cr);
             text(cr, kHeroes[i].name, x, y + ch - 20, 22, hex(0x1d1b26));
         }

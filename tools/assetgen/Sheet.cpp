@@ -63,8 +63,8 @@ std::string sheetPlist(const std::string& textureFile, int width, int height,
           << "            <key>spriteOffset</key>\n            <string>{0,0}</string>\n"
           << "            <key>spriteSize</key>\n            <string>{" << f.w << "," << f.h
           << "}</string>\n"
-          << "            <key>spriteSourceSize</key>\n            <string>{" << f.w << ","
-          << f.h << "}</string>\n"
+          << "            <key>spriteSourceSize</key>\n            <string>{" << f.w << "," << f.h
+          << "}</string>\n"
           << "            <key>textureRect</key>\n            <string>{{" << f.x << "," << f.y
           << "},{" << f.w << "," << f.h << "}}</string>\n"
           << "            <key>textureRotated</key>\n            <false/>\n"
@@ -74,10 +74,8 @@ std::string sheetPlist(const std::string& textureFile, int width, int height,
       << "        <key>format</key>\n        <integer>3</integer>\n"
       << "        <key>pixelFormat</key>\n        <string>RGBA8888</string>\n"
       << "        <key>premultiplyAlpha</key>\n        <false/>\n"
-      << "        <key>realTextureFileName</key>\n        <string>" << textureFile
-      << "</string>\n"
-      << "        <key>size</key>\n        <string>{" << width << "," << height
-      << "}</string>\n"
+      << "        <key>realTextureFileName</key>\n        <string>" << textureFile << "</string>\n"
+      << "        <key>size</key>\n        <string>{" << width << "," << height << "}</string>\n"
       << "        <key>smartupdate</key>\n        <string>assetgen</string>\n"
       << "        <key>textureFileName</key>\n        <string>" << textureFile << "</string>\n"
       << "    </dict>\n</dict>\n</plist>\n";

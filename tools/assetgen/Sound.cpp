@@ -19,8 +19,12 @@ namespace audio {
 // ---------------------------------------------------------------------------------------------
 // Synthesis kit
 // ---------------------------------------------------------------------------------------------
-Mono silence(double s) { return Mono(static_cast<size_t>(std::max(0.0, s) * kRate), 0.0f); }
-double seconds(const Mono& m) { return static_cast<double>(m.size()) / kRate; }
+Mono silence(double s) {
+    return Mono(static_cast<size_t>(std::max(0.0, s) * kRate), 0.0f);
+}
+double seconds(const Mono& m) {
+    return static_cast<double>(m.size()) / kRate;
+}
 
 void mixInto(Mono& target, const Mono& source, double at, double g) {
     const long start = std::lround(at * kRate);
@@ -84,7 +88,8 @@ void adsr(Mono& m, double a, double d, double s, double r) {
 void expDecay(Mono& m, double attack, double halfLife) {
     for (size_t i = 0; i < m.size(); ++i) {
         const double t = static_cast<double>(i) / kRate;
-        const double e = (t < attack ? t / attack : 1.0) * std::pow(0.5, std::max(0.0, t - attack) / halfLife);
+        const double e =
+            (t < attack ? t / attack : 1.0) * std::pow(0.5, std::max(0.0, t - attack) / halfLife);
         m[i] = static_cast<float>(m[i] * e);
     }
 }
@@ -128,11 +133,14 @@ void finish(Mono& m, double peak) {
         m[i] = static_cast<float>(m[i] * static_cast<double>(i) / fadeIn);
     }
     for (size_t i = 0; i < fadeOut; ++i) {
-        m[m.size() - 1 - i] = static_cast<float>(m[m.size() - 1 - i] * static_cast<double>(i) / fadeOut);
+        m[m.size() - 1 - i] =
+            static_cast<float>(m[m.size() - 1 - i] * static_cast<double>(i) / fadeOut);
     }
 }
 
-double noteHz(int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
+double noteHz(int midi) {
+    return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
+}
 
 // ---------------------------------------------------------------------------------------------
 // MP3
@@ -156,17 +164,18 @@ std::vector<unsigned char> encodeMp3(const std::vector<float>& samples, int chan
     std::vector<unsigned char> out(static_cast<size_t>(1.25 * frames + 7200));
     int written;
     if (channels == 1) {
-        written = lame_encode_buffer_ieee_float(lame, samples.data(), samples.data(), frames, out.data(),
-                                                static_cast<int>(out.size()));
+        written = lame_encode_buffer_ieee_float(lame, samples.data(), samples.data(), frames,
+                                                out.data(), static_cast<int>(out.size()));
     } else {
-        written = lame_encode_buffer_interleaved_ieee_float(lame, samples.data(), frames, out.data(),
-                                                            static_cast<int>(out.size()));
+        written = lame_encode_buffer_interleaved_ieee_float(
+            lame, samples.data(), frames, out.data(), static_cast<int>(out.size()));
     }
     if (written < 0) {
         lame_close(lame);
         throw std::runtime_error("lame could not encode");
     }
-    const int tail = lame_encode_flush(lame, out.data() + written, static_cast<int>(out.size()) - written);
+    const int tail =
+        lame_encode_flush(lame, out.data() + written, static_cast<int>(out.size()) - written);
     if (tail < 0) {
         lame_close(lame);
         throw std::runtime_error("lame could not finish");
@@ -215,8 +224,8 @@ Mono chooseHero() {  // a soft wooden tick
     return m;
 }
 
-Mono arpeggio(const std::vector<int>& notes, double step, double length, const std::vector<double>& timbre,
-              double halfLife) {
+Mono arpeggio(const std::vector<int>& notes, double step, double length,
+              const std::vector<double>& timbre, double halfLife) {
     Mono m = silence(step * notes.size() + length);
     for (size_t i = 0; i < notes.size(); ++i) {
         Mono t = tone(length, noteHz(notes[i]), noteHz(notes[i]), timbre);

@@ -35,14 +35,10 @@ int run(int argc, char** argv) {
 
     // The slow jobs first, so that the quick ones fill the gaps.
     std::vector<std::function<void()>> jobs = {
-        [&] { assetgen::writeMusic(pack, false); },
-        [&] { assetgen::writeMusic(pack, true); },
-        [&] { assetgen::writeHeroSheets(pack); },
-        [&] { assetgen::writeCity(pack); },
-        [&] { assetgen::writeGameplay(pack); },
-        [&] { assetgen::writeMenus(pack); },
-        [&] { assetgen::writeSounds(pack); },
-        [&] { assetgen::writeParticles(pack); },
+        [&] { assetgen::writeMusic(pack, false); }, [&] { assetgen::writeMusic(pack, true); },
+        [&] { assetgen::writeHeroSheets(pack); },   [&] { assetgen::writeCity(pack); },
+        [&] { assetgen::writeGameplay(pack); },     [&] { assetgen::writeMenus(pack); },
+        [&] { assetgen::writeSounds(pack); },       [&] { assetgen::writeParticles(pack); },
     };
     std::mutex mutex;
     size_t nextJob = 0;
