@@ -380,6 +380,7 @@ int Session::run(std::optional<InputScript> script) {
             }
         }
     }
+    engine::log("run: ended after %ld frames, %.2f s", iterations_, time_);
     if (!options_.screenshot.empty()) {
         writeScreenshot(options_.screenshot);
     }
