@@ -37,31 +37,31 @@ Button::Button() {
 
 void Button::loadTextures(const std::string& normal, const std::string& pressed,
                           const std::string& disabled, ImageSource source) {
-    specs_[kNormal] = {normal, source};
-    specs_[kPressed] = {pressed, source};
-    specs_[kDisabled] = {disabled, source};
+    names_[kNormal] = {normal, source};
+    names_[kPressed] = {pressed, source};
+    names_[kDisabled] = {disabled, source};
     if (normal.empty()) {
         engine::log("button: no normal picture; the button shows nothing");
     }
     rebuildPictures();
 }
 
-NodePtr Button::makePicture(const PictureSpec& spec) const {
-    if (spec.name.empty()) {
+NodePtr Button::makePicture(const PictureName& wanted) const {
+    if (wanted.name.empty()) {
         return nullptr;
     }
     // A missing frame or file is named in the log by the sprite; the button stays usable.
-    const bool frame = spec.source == ImageSource::Frame;
+    const bool frame = wanted.source == ImageSource::Frame;
     if (scale9_) {
-        auto picture = frame ? Scale9Sprite::createWithSpriteFrameName(spec.name)
-                             : Scale9Sprite::create(spec.name);
+        auto picture = frame ? Scale9Sprite::createWithSpriteFrameName(wanted.name)
+                             : Scale9Sprite::create(wanted.name);
         if (picture && !(capInsets_ == Rect())) {
             picture->setCapInsets(capInsets_);
         }
         return picture;
     }
-    return frame ? NodePtr(Sprite::createWithSpriteFrameName(spec.name))
-                 : NodePtr(Sprite::create(spec.name));
+    return frame ? NodePtr(Sprite::createWithSpriteFrameName(wanted.name))
+                 : NodePtr(Sprite::create(wanted.name));
 }
 
 void Button::rebuildPictures() {
@@ -72,7 +72,7 @@ void Button::rebuildPictures() {
         }
     }
     for (int i = 0; i < 3; ++i) {
-        pictures_[i] = makePicture(specs_[i]);
+        pictures_[i] = makePicture(names_[i]);
         if (pictures_[i]) {
             pictures_[i]->setAnchorPoint({0, 0});
             pictures_[i]->setPosition(0, 0);

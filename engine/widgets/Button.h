@@ -70,7 +70,7 @@ public:
     void cleanup() override;
 
 private:
-    struct PictureSpec {
+    struct PictureName {
         std::string name;
         ImageSource source = ImageSource::File;
     };
@@ -84,13 +84,13 @@ private:
     void endTouch();
     ScrollView* enclosingScrollView() const;
 
-    NodePtr makePicture(const PictureSpec& spec) const;
+    NodePtr makePicture(const PictureName& wanted) const;
     void rebuildPictures();
     void layoutPictures();
     void showPicture();
     void rebuildTitle();
 
-    PictureSpec specs_[3];  // normal, pressed, disabled
+    PictureName names_[3];  // normal, pressed, disabled
     NodePtr pictures_[3];
     bool scale9_ = false;
     Rect capInsets_;
