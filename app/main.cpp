@@ -1,8 +1,41 @@
 // Giant Guard on the desktop: the command line, the save, the platform services, then the game.
 #include <cstdio>
+#include <memory>
 
 #include "app/AppLifecycle.h"
+#include "engine/core/Services.h"
 #include "engine/platform/Runner.h"
+#include "engine/platform/storage/Database.h"
+#include "engine/platform/storage/SqliteSettings.h"
+#include "services/DesktopPlatformServices.h"
+#include "services/DesktopServicesOverlay.h"
+
+namespace {
+
+// The desktop game: the save and the platform services are put in place once the runner has
+// chosen the writable directory, before the game starts.
+class DesktopGame final : public AppLifecycle {
+public:
+    explicit DesktopGame(const engine::RunOptions& options) : options_(options) {}
+
+    bool applicationDidFinishLaunching() override {
+        engine::services::setSettings(&engine::storage::saveSettings());
+        platform_ = std::make_unique<DesktopPlatformServices>(engine::storage::saveDatabase());
+        platform_->configure(options_.videoAvailable, options_.videoOutcome);
+        platform_->setView(&overlay_);
+        PlatformServices::setInstance(platform_.get());
+        return AppLifecycle::applicationDidFinishLaunching();
+    }
+
+    ~DesktopGame() override { PlatformServices::setInstance(nullptr); }
+
+private:
+    engine::RunOptions options_;
+    DesktopServicesOverlay overlay_;
+    std::unique_ptr<DesktopPlatformServices> platform_;
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
     std::string error;
@@ -15,6 +48,6 @@ int main(int argc, char** argv) {
         std::fputs(engine::commandLineHelp().c_str(), stdout);
         return 0;
     }
-    AppLifecycle app;
-    return engine::runApplication(app, *options);
+    DesktopGame game(*options);
+    return engine::runApplication(game, *options);
 }

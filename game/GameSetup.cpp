@@ -181,7 +181,16 @@ void Game::buildMenus() { uiManager->removeSplashScreen(); }
 
 void Game::insertCustomHero() {
     auto custom = std::make_shared<Hero>(this, rosterName(kFirstFreeHero), kFirstFreeHero);
-    heroes.insert(heroes.begin() + kFirstFreeHero, custom);
+    // Slot 10 holds the custom hero; the roster heroes from 10 on move up one slot.
+    std::vector<std::shared_ptr<Hero>> lineUp;
+    lineUp.reserve(heroes.size() + 1);
+    for (size_t slot = 0; slot < heroes.size(); ++slot) {
+        if (slot == kFirstFreeHero) {
+            lineUp.push_back(custom);
+        }
+        lineUp.push_back(heroes[slot]);
+    }
+    heroes.swap(lineUp);
     for (size_t slot = 0; slot < heroes.size(); ++slot) {
         heroes[slot]->setScaleHero(1);
         heroes[slot]->setTag(static_cast<int>(slot));
