@@ -1,6 +1,7 @@
 // The scene, the layer's initialisation, the loading of the sprite sheets and the set-up that
 // runs once the last sheet is in memory.
 #include <array>
+#include <chrono>
 
 #include "city/City.h"
 #include "engine/core/Director.h"
@@ -44,6 +45,8 @@ constexpr std::array<Sheet, 10> kSheets = {{
     {"GameObjects/GameObjects.png", "GameObjects/GameObjects.plist"},
 }};
 constexpr const char* kLastSheet = "GameObjects/GameObjects.plist";
+// Close enough to the start of the process to measure how long the start-up takes.
+const auto processStart = std::chrono::steady_clock::now();
 constexpr int kCloudCount = 7;
 constexpr int kHeroTagBase = 100;
 
@@ -175,6 +178,9 @@ void Game::runSetUp() {
     keys->onKeyReleased = [this](KeyCode key) { onKeyReleased(key); };
     Director::getInstance().getEventDispatcher().addListener(keys, this);
     scheduleUpdate();
+    const std::chrono::duration<double, std::milli> sinceStart = std::chrono::steady_clock::now() - processStart;
+    engine::log("game: set up %.0f ms after start, frame %llu", sinceStart.count(),
+                static_cast<unsigned long long>(Director::getInstance().getFrameCount()));
 }
 
 void Game::buildMenus() { uiManager->removeSplashScreen(); }

@@ -155,6 +155,11 @@ void SdlAudio::stopAll() {
 
 void SdlAudio::pauseAll() {
     if (impl_->device) {
+        // The mixer marks a paused channel with the current tick count, and a mark of 0 reads
+        // as "not paused": a pause in SDL's first millisecond would be lost.
+        while (SDL_GetTicks() == 0) {
+            SDL_Delay(1);
+        }
         Mix_Pause(-1);
     }
 }

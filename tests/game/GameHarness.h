@@ -30,6 +30,9 @@
 class GameScenario : public ::testing::Test {
 protected:
     void SetUp() override {
+        // No display and no sound card needed.
+        ::setenv("SDL_VIDEODRIVER", "dummy", 0);
+        ::setenv("SDL_AUDIODRIVER", "dummy", 0);
         engine::Director& director = engine::Director::getInstance();
         director.reset();
         director.setDesignResolution({1536, 2048});
