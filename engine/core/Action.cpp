@@ -334,8 +334,8 @@ Ptr<Action> RepeatForever::clone() const {
 
 // ===== eases =====
 
-EaseAction::EaseAction(Ptr<FiniteTimeAction> inner)
-    : FiniteTimeAction(inner ? inner->getDuration() : 0), inner_(std::move(inner)) {}
+EaseAction::EaseAction(Ptr<FiniteTimeAction> inner, Curve curve, float parameter)
+    : FiniteTimeAction(inner ? inner->getDuration() : 0), inner_(std::move(inner)), curve_(curve), parameter_(parameter) {}
 
 void EaseAction::startWithTarget(Node* target) {
     FiniteTimeAction::startWithTarget(target);
@@ -346,8 +346,13 @@ void EaseAction::startWithTarget(Node* target) {
 
 void EaseAction::update(float t) {
     if (inner_ && target_) {
-        inner_->update(ease(t));
+        inner_->update(curve_(t, parameter_));
     }
+}
+
+Ptr<Action> EaseAction::clone() const {
+    return std::make_shared<EaseAction>(inner_ ? std::static_pointer_cast<FiniteTimeAction>(inner_->clone()) : nullptr,
+                                        curve_, parameter_);
 }
 
 void EaseAction::stop() {
@@ -385,24 +390,6 @@ float elasticOut(float t, float period) {
 
 }  // namespace ease
 
-float EaseOut::ease(float t) const { return ease::out(t, rate_); }
-
-Ptr<Action> EaseOut::clone() const {
-    return std::make_shared<EaseOut>(std::static_pointer_cast<FiniteTimeAction>(inner_->clone()), rate_);
-}
-
-float EaseElasticIn::ease(float t) const { return ease::elasticIn(t, period_); }
-
-Ptr<Action> EaseElasticIn::clone() const {
-    return std::make_shared<EaseElasticIn>(std::static_pointer_cast<FiniteTimeAction>(inner_->clone()), period_);
-}
-
-float EaseElasticOut::ease(float t) const { return ease::elasticOut(t, period_); }
-
-Ptr<Action> EaseElasticOut::clone() const {
-    return std::make_shared<EaseElasticOut>(std::static_pointer_cast<FiniteTimeAction>(inner_->clone()), period_);
-}
-
 // ===== builders =====
 
 Ptr<FiniteTimeAction> moveTo(float d, Vec2 to) { return std::make_shared<MoveTo>(d, to); }
@@ -433,13 +420,13 @@ Ptr<FiniteTimeAction> repeat(Ptr<FiniteTimeAction> action, unsigned times) {
 }
 Ptr<Action> repeatForever(Ptr<FiniteTimeAction> action) { return std::make_shared<RepeatForever>(std::move(action)); }
 Ptr<FiniteTimeAction> easeOut(Ptr<FiniteTimeAction> action, float rate) {
-    return std::make_shared<EaseOut>(std::move(action), rate);
+    return std::make_shared<EaseAction>(std::move(action), ease::out, rate);
 }
 Ptr<FiniteTimeAction> easeElasticIn(Ptr<FiniteTimeAction> action, float period) {
-    return std::make_shared<EaseElasticIn>(std::move(action), period);
+    return std::make_shared<EaseAction>(std::move(action), ease::elasticIn, period);
 }
 Ptr<FiniteTimeAction> easeElasticOut(Ptr<FiniteTimeAction> action, float period) {
-    return std::make_shared<EaseElasticOut>(std::move(action), period);
+    return std::make_shared<EaseAction>(std::move(action), ease::elasticOut, period);
 }
 
 }  // namespace engine

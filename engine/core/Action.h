@@ -225,58 +225,24 @@ private:
 };
 
 // ===== eases: change the pace of an inner action =====
+// The inner action sees the time through a curve of one parameter (a rate or a period).
 class EaseAction : public FiniteTimeAction {
 public:
-    explicit EaseAction(Ptr<FiniteTimeAction> inner);
+    using Curve = float (*)(float t, float parameter);
+    EaseAction(Ptr<FiniteTimeAction> inner, Curve curve, float parameter);
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
+    Ptr<Action> clone() const override;
 
-protected:
-    virtual float ease(float t) const = 0;
+private:
     Ptr<FiniteTimeAction> inner_;
-};
-
-// t -> t^(1/rate); a rate below 1 starts slowly.
-class EaseOut : public EaseAction {
-public:
-    EaseOut(Ptr<FiniteTimeAction> inner, float rate) : EaseAction(std::move(inner)), rate_(rate) {}
-    Ptr<Action> clone() const override;
-
-protected:
-    float ease(float t) const override;
-
-private:
-    float rate_;
-};
-
-class EaseElasticIn : public EaseAction {
-public:
-    EaseElasticIn(Ptr<FiniteTimeAction> inner, float period)
-        : EaseAction(std::move(inner)), period_(period) {}
-    Ptr<Action> clone() const override;
-
-protected:
-    float ease(float t) const override;
-
-private:
-    float period_;
-};
-
-class EaseElasticOut : public EaseAction {
-public:
-    EaseElasticOut(Ptr<FiniteTimeAction> inner, float period)
-        : EaseAction(std::move(inner)), period_(period) {}
-    Ptr<Action> clone() const override;
-
-protected:
-    float ease(float t) const override;
-
-private:
-    float period_;
+    Curve curve_;
+    float parameter_;
 };
 
 namespace ease {
+// t -> t^(1/rate); a rate below 1 starts slowly.
 float out(float t, float rate);
 float elasticIn(float t, float period);
 float elasticOut(float t, float period);

@@ -1,8 +1,6 @@
 #include "engine/core/Services.h"
 
-#include <map>
-#include <variant>
-
+#include "engine/core/MemorySettings.h"
 #include "engine/core/Random.h"
 
 namespace engine {
@@ -23,28 +21,6 @@ public:
     void stopAll() override {}
     void pauseAll() override {}
     void resumeAll() override {}
-};
-
-class MemorySettings final : public SettingsStore {
-public:
-    bool getBool(const std::string& key, bool fallback) override { return get(key, fallback); }
-    int getInt(const std::string& key, int fallback) override { return get(key, fallback); }
-    float getFloat(const std::string& key, float fallback) override { return get(key, fallback); }
-    void setBool(const std::string& key, bool value) override { values_[key] = value; }
-    void setInt(const std::string& key, int value) override { values_[key] = value; }
-    void setFloat(const std::string& key, float value) override { values_[key] = value; }
-    bool has(const std::string& key) override { return values_.count(key) != 0; }
-
-private:
-    template <class T>
-    T get(const std::string& key, T fallback) {
-        const auto it = values_.find(key);
-        if (it == values_.end()) {
-            return fallback;
-        }
-        return std::visit([](auto v) { return static_cast<T>(v); }, it->second);
-    }
-    std::map<std::string, std::variant<bool, int, float>> values_;
 };
 
 class SystemClock final : public Clock {

@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/MemorySettings.h"
 #include "engine/core/Services.h"
 
 namespace engine::testing {
@@ -57,28 +58,7 @@ private:
     int nextId_ = 1;
 };
 
-class MemorySettings final : public SettingsStore {
-public:
-    bool getBool(const std::string& key, bool fallback) override { return get(key, fallback); }
-    int getInt(const std::string& key, int fallback) override { return get(key, fallback); }
-    float getFloat(const std::string& key, float fallback) override { return get(key, fallback); }
-    void setBool(const std::string& key, bool value) override { values[key] = value; }
-    void setInt(const std::string& key, int value) override { values[key] = value; }
-    void setFloat(const std::string& key, float value) override { values[key] = value; }
-    bool has(const std::string& key) override { return values.count(key) != 0; }
-
-    std::map<std::string, std::variant<bool, int, float>> values;
-
-private:
-    template <class T>
-    T get(const std::string& key, T fallback) {
-        const auto it = values.find(key);
-        if (it == values.end()) {
-            return fallback;
-        }
-        return std::visit([](auto v) { return static_cast<T>(v); }, it->second);
-    }
-};
+using engine::MemorySettings;
 
 // A clock that stands still at a chosen moment, in the local time zone.
 class FixedClock final : public Clock {
