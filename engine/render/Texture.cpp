@@ -1,5 +1,7 @@
 #include "engine/render/Texture.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
 #include "engine/platform/Files.h"
@@ -70,9 +72,15 @@ TextureCache::~TextureCache() {
         stopping_ = true;
     }
     jobsReady_.notify_all();
-    if (worker_.joinable()) {
-        worker_.join();
+    for (std::thread& worker : workers_) {
+        if (worker.joinable()) {
+            worker.join();
+        }
     }
+}
+
+unsigned TextureCache::getWorkerCount() {
+    return std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
 }
 
 std::string TextureCache::fullPathOf(const std::string& path) {
@@ -109,16 +117,20 @@ Ptr<Texture> TextureCache::addImage(const std::string& path) {
 void TextureCache::addImageAsync(const std::string& path, std::function<void(Ptr<Texture>)> done) {
     {
         std::lock_guard lock(jobsMutex_);
-        jobs_.push_back({path, fullPathOf(path), std::move(done)});
+        jobs_.push_back({nextTicket_++, path, fullPathOf(path), std::move(done)});
     }
-    startWorker();
+    startWorkers();
     jobsReady_.notify_one();
 }
 
-void TextureCache::startWorker() {
+void TextureCache::startWorkers() {
     std::lock_guard lock(jobsMutex_);
-    if (!worker_.joinable() && !stopping_) {
-        worker_ = std::thread([this] { workerLoop(); });
+    if (!workers_.empty() || stopping_) {
+        return;
+    }
+    const unsigned count = getWorkerCount();
+    for (unsigned i = 0; i < count; ++i) {
+        workers_.emplace_back([this] { workerLoop(); });
     }
 }
 
@@ -133,36 +145,50 @@ void TextureCache::workerLoop() {
             }
             job = std::move(jobs_.front());
             jobs_.pop_front();
-            ++inFlight_;
         }
-        // One worker, one queue, and the main-thread queue keeps posting order: completions
-        // arrive in request order whatever each decode costs.
-        auto decoded = std::make_shared<std::optional<Image>>();
-        if (!getTextureForKey(job.path) && !job.path.empty()) {
-            *decoded = gfx::decodeImageFile(job.fullPath);
+        Decoded result{job.path, std::nullopt, std::move(job.done)};
+        if (!job.path.empty() && !getTextureForKey(job.path)) {
+            result.image = gfx::decodeImageFile(job.fullPath);
         }
-        auto done = std::make_shared<std::function<void(Ptr<Texture>)>>(std::move(job.done));
-        postToMainThread([this, path = job.path, decoded, done] {
-            Ptr<Texture> texture = getTextureForKey(path);
-            if (!texture && decoded->has_value()) {
-                texture = Texture::create(std::move(**decoded), path);
-                if (texture) {
-                    if (Graphics* graphics = Graphics::current()) {
-                        graphics->upload(*texture);
-                    }
-                    std::lock_guard lock(texturesMutex_);
-                    textures_[path] = texture;
-                }
-            }
-            if (!texture) {
-                log("Texture \"%s\" could not be loaded", path.c_str());
-            }
-            if (*done) {
-                (*done)(texture);
-            }
-        });
         std::lock_guard lock(jobsMutex_);
-        --inFlight_;
+        decoded_.emplace(job.ticket, std::move(result));
+        postInOrder();
+    }
+}
+
+// Called with jobsMutex_ held. Hands over every decoded request whose predecessors have all
+// been handed over, so the main thread sees them in request order however the decodes raced.
+// Posting under the lock keeps two workers from interleaving their runs; the main-thread queue
+// never calls back into the cache while it holds its own lock.
+void TextureCache::postInOrder() {
+    for (auto next = decoded_.find(nextToPost_); next != decoded_.end();
+         next = decoded_.find(nextToPost_)) {
+        auto decoded = std::make_shared<Decoded>(std::move(next->second));
+        decoded_.erase(next);
+        postToMainThread([this, decoded] { complete(*decoded); });
+        ++nextToPost_;
+    }
+}
+
+// On the main thread: upload, remember, call back.
+void TextureCache::complete(Decoded& decoded) {
+    Ptr<Texture> texture = getTextureForKey(decoded.path);
+    if (!texture && decoded.image) {
+        texture = Texture::create(std::move(*decoded.image), decoded.path);
+        decoded.image.reset();
+        if (texture) {
+            if (Graphics* graphics = Graphics::current()) {
+                graphics->upload(*texture);
+            }
+            std::lock_guard lock(texturesMutex_);
+            textures_[decoded.path] = texture;
+        }
+    }
+    if (!texture) {
+        log("Texture \"%s\" could not be loaded", decoded.path.c_str());
+    }
+    if (decoded.done) {
+        decoded.done(texture);
     }
 }
 
@@ -197,7 +223,7 @@ size_t TextureCache::getTextureCount() const {
 
 size_t TextureCache::getPendingCount() const {
     std::lock_guard lock(jobsMutex_);
-    return jobs_.size() + inFlight_;
+    return static_cast<size_t>(nextTicket_ - nextToPost_);
 }
 
 }  // namespace engine

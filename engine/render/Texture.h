@@ -7,15 +7,17 @@
 // read them); a window renderer lets the colours go after the upload, since the picture then
 // lives in video memory and a second copy would double what the game's sheets cost. The alpha
 // channel stays (a quarter of the size): clipping stencils read it. The cache loads PNG files
-// synchronously or on a worker thread; asynchronous completions always run on the main thread
-// and in the order they were requested.
+// synchronously or on a small pool of worker threads; asynchronous completions always run on
+// the main thread and in the order they were requested, whichever decode finishes first.
 
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -91,7 +93,7 @@ public:
     // Loads (or finds) the PNG. Relative paths are under engine::files::resourceRoot().
     // nullptr and a log line naming the file when it is missing or cannot be decoded.
     Ptr<Texture> addImage(const std::string& path);
-    // Decodes on the worker thread; `done` runs on the main thread (through
+    // Decodes on a worker thread; `done` runs on the main thread (through
     // engine::postToMainThread), in request order, with nullptr when the file is bad.
     void addImageAsync(const std::string& path, std::function<void(Ptr<Texture>)> done);
     // A texture made elsewhere (a generated picture) under a key of its own.
@@ -101,20 +103,31 @@ public:
     void removeTextureForKey(const std::string& path);
     void removeAll();
     size_t getTextureCount() const;
-    // Asynchronous requests not yet handed to the main thread.
+    // Asynchronous requests not yet handed to the main thread (decoding, or decoded and
+    // waiting for an earlier request).
     size_t getPendingCount() const;
+    // Worker threads decoding asynchronous requests: min(4, hardware threads), at least 1.
+    static unsigned getWorkerCount();
 
     ~TextureCache();
 
 private:
     TextureCache() = default;
     struct Job {
+        uint64_t ticket = 0;  // request order
         std::string path;
         std::string fullPath;
         std::function<void(Ptr<Texture>)> done;
     };
-    void startWorker();
+    struct Decoded {
+        std::string path;
+        std::optional<Image> image;
+        std::function<void(Ptr<Texture>)> done;
+    };
+    void startWorkers();
     void workerLoop();
+    void postInOrder();
+    void complete(Decoded& decoded);
     static std::string fullPathOf(const std::string& path);
 
     mutable std::mutex texturesMutex_;
@@ -122,10 +135,12 @@ private:
 
     mutable std::mutex jobsMutex_;
     std::condition_variable jobsReady_;
-    std::deque<Job> jobs_;
-    size_t inFlight_ = 0;
+    std::deque<Job> jobs_;                 // waiting for a worker
+    std::map<uint64_t, Decoded> decoded_;  // finished, by ticket, until their turn comes
+    uint64_t nextTicket_ = 0;              // given to the next request
+    uint64_t nextToPost_ = 0;              // the oldest request not yet handed over
     bool stopping_ = false;
-    std::thread worker_;
+    std::vector<std::thread> workers_;
 };
 
 }  // namespace engine

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -103,6 +108,73 @@ TEST_F(TextureCacheTest, AsyncCompletionsRunOnTheMainThreadInRequestOrder) {
     EXPECT_EQ(results[4]->getPixelsWide(), 4);
     EXPECT_EQ(TextureCache::getInstance().getTextureForKey("big.png"), results[0]);
     EXPECT_GE(logLinesWith("missing.png"), 1);
+}
+
+// A file whose reader waits in open() until someone opens the other end: a decode that cannot
+// finish before the test lets it. Let go on destruction whatever happened in between.
+class HeldFile {
+public:
+    explicit HeldFile(std::string path) : path_(std::move(path)) {
+        ok_ = ::mkfifo(path_.c_str(), 0600) == 0;
+    }
+    ~HeldFile() { release(); }
+    bool ok() const { return ok_; }
+    // Opening for reading and writing never blocks; closing again gives the reader end-of-file.
+    void release() {
+        if (ok_ && !released_) {
+            released_ = true;
+            ::close(::open(path_.c_str(), O_RDWR));
+        }
+    }
+
+private:
+    std::string path_;
+    bool ok_ = false;
+    bool released_ = false;
+};
+
+TEST_F(TextureCacheTest, LaterRequestsDecodedFirstStillCompleteInRequestOrder) {
+    if (TextureCache::getWorkerCount() < 2) {
+        GTEST_SKIP() << "one decoding thread: requests cannot overtake each other";
+    }
+    HeldFile held(resource("held.png"));
+    ASSERT_TRUE(held.ok());
+    writeText("broken.png", "not a picture");
+    writePng("fine.png", solidImage(5, 5, {7, 7, 7, 255}));
+    // The decoder names a broken file from its own thread the moment it gives up on it.
+    std::atomic<int> brokenDecoded = 0;
+    setLogSink([&](const std::string& line) {
+        if (line.find("broken.png") != std::string::npos) {
+            ++brokenDecoded;
+        }
+    });
+
+    std::vector<std::string> order;
+    std::vector<Ptr<Texture>> results;
+    for (const char* name : {"held.png", "broken.png", "fine.png"}) {
+        TextureCache::getInstance().addImageAsync(name, [&, name](Ptr<Texture> t) {
+            order.emplace_back(name);
+            results.push_back(std::move(t));
+        });
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (brokenDecoded == 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_GT(brokenDecoded, 0) << "the second request was never decoded";
+    // Decoded, yet nothing is handed over while the first request is still being read.
+    drainMainThreadQueue();
+    EXPECT_TRUE(order.empty());
+    EXPECT_EQ(TextureCache::getInstance().getPendingCount(), 3u);
+
+    held.release();
+    ASSERT_TRUE(waitForWorker());
+    drainMainThreadQueue();
+    ASSERT_EQ(order, (std::vector<std::string>{"held.png", "broken.png", "fine.png"}));
+    EXPECT_EQ(results[0], nullptr);  // an empty file
+    EXPECT_EQ(results[1], nullptr);
+    ASSERT_NE(results[2], nullptr);
+    EXPECT_EQ(results[2]->getPixelsWide(), 5);
 }
 
 TEST_F(TextureCacheTest, DirectorFrameDeliversAsyncCompletions) {
