@@ -375,7 +375,7 @@ void belt(cairo_t* cr, double W, double H, Col c, Col buckle) {
 
 void decorate(cairo_t* cr, int index, const Look& L) {
     const double W = L.W, H = L.H;
-    Rng rng(std::string(kHeroes[index].name) + "body");
+    Rng rng(heroName(index) + "body");
     switch (L.decor) {
         case Decor::Plain:
             break;
@@ -908,7 +908,7 @@ void decorate(cairo_t* cr, int index, const Look& L) {
 }
 
 Picture drawBody(int index, const Look& L) {
-    Picture p(std::string(kHeroes[index].name) + "Body.png", static_cast<int>(L.W),
+    Picture p(heroName(index) + "Body.png", static_cast<int>(L.W),
               static_cast<int>(L.H));
     auto cr = p.draw();
     const PathFn torso = [&](cairo_t* k) { torsoPath(k, L.W, L.H, L.torso); };
@@ -928,18 +928,19 @@ Picture drawBody(int index, const Look& L) {
 // ---------------------------------------------------------------------------------------------
 // The left hand (on the viewer's left, thumb towards the body); the right hand is its mirror.
 Picture drawArm(int index, const Look& L) {
-    const HeroRow& row = kHeroes[index];
+    const std::string name = heroName(index);
+    const PartLayout& row = heroLayout(index);
     const double aw = std::round(L.W * 0.38), ah = std::round(L.H * 0.74);
-    Picture p(std::string(row.name) + "LeftHand.png", static_cast<int>(aw), static_cast<int>(ah));
+    Picture p(name + "LeftHand.png", static_cast<int>(aw), static_cast<int>(ah));
     auto holder = p.draw();
     cairo_t* cr = holder.get();
     const double cx = aw / 2;
-    const double pivotY = (1 - row.handAnchorY) * ah;
+    const double pivotY = (1 - row.handAnchor.y) * ah;
     const double rs = std::min(pivotY - 3, aw * 0.44);
     const double rf = aw * 0.42;
     const double fistY = ah - rf - 4;
     const double armW = aw * 0.56;
-    Rng rng(std::string(row.name) + "arm");
+    Rng rng(name + "arm");
 
     Col upper = L.skin, lower = L.skin, fist = L.skin, cap = L.skin;
     double sleeveEnd = pivotY;  // where the sleeve colour stops
@@ -1188,7 +1189,8 @@ Picture drawArm(int index, const Look& L) {
 // 5. Pants
 // ---------------------------------------------------------------------------------------------
 Picture drawPants(int index, const Look& L) {
-    const HeroRow& row = kHeroes[index];
+    const std::string name = heroName(index);
+    const PartLayout& row = heroLayout(index);
     double pw = std::round(L.W * 0.88), ph = std::round(L.H * 0.44);
     if (L.legs == Legs::Tail) {
         pw = std::round(L.W * 1.25);
@@ -1196,16 +1198,16 @@ Picture drawPants(int index, const Look& L) {
     if (L.legs == Legs::Robe || L.legs == Legs::Hakama) {
         pw = std::round(L.W * 0.98);
     }
-    Picture p(std::string(row.name) + "Pants.png", static_cast<int>(pw), static_cast<int>(ph));
+    Picture p(name + "Pants.png", static_cast<int>(pw), static_cast<int>(ph));
     auto holder = p.draw();
     cairo_t* cr = holder.get();
     // The legs stand around the anchor's x (the body's centre line).
-    const double cx = row.pantsAnchorX * pw;
+    const double cx = row.pantsAnchor.x * pw;
     const double legW = L.W * 0.32;
     const double hipH = ph * 0.32;
     const double footH = ph * 0.24;
     const double legL = cx - L.W * 0.2, legR = cx + L.W * 0.2;
-    Rng rng(std::string(row.name) + "pants");
+    Rng rng(name + "pants");
 
     auto leg = [&](double x, Col c) {
         shape(cr, c, [&](cairo_t* k) {
@@ -1517,7 +1519,7 @@ void horn(cairo_t* cr, double bx, double by, double tx, double ty, double thick,
 }
 
 Picture drawHead(int index, const Look& L) {
-    const std::string name = std::string(kHeroes[index].name) + "Head.png";
+    const std::string name = heroName(index) + "Head.png";
     const double fw = std::round(L.W * 0.72), fh = std::round(L.W * 0.66);
     double top = 12, bottom = 8, side = 14;
     switch (index) {
@@ -2673,7 +2675,7 @@ void wing(cairo_t* cr, double rootX, double rootY, double dir, double span, doub
 }
 
 Picture drawAccessory(int index, const Look& L) {
-    const std::string name = std::string(kHeroes[index].name) + "Accessories.png";
+    const std::string name = heroName(index) + "Accessories.png";
     auto make = [&](int w, int h) { return Picture(name, w, h); };
     Picture p;
     switch (index) {
@@ -3049,10 +3051,10 @@ HeroParts drawHero(int index) {
     HeroParts parts;
     parts.body = drawBody(index, L);
     parts.leftHand = drawArm(index, L);
-    parts.rightHand = parts.leftHand.mirrored(std::string(kHeroes[index].name) + "RightHand.png");
+    parts.rightHand = parts.leftHand.mirrored(heroName(index) + "RightHand.png");
     parts.pants = drawPants(index, L);
     parts.head = drawHead(index, L);
-    if (kHeroes[index].hasAccessory()) {
+    if (hasAccessory(heroLayout(index))) {
         parts.accessory = drawAccessory(index, L);
     }
     return parts;

@@ -10,53 +10,6 @@
 namespace assetgen {
 
 // ---------------------------------------------------------------------------------------------
-// The part layout (roster order)
-// ---------------------------------------------------------------------------------------------
-const std::array<HeroRow, kHeroCount> kHeroes = {{
-    {"Samurai", 0, 144, -2, 0.75, 0.5, 0, 0.5, 0.75},
-    {"Bane", 0, 0, -2, 0.9, 0.5, 0, 0.5, 0.76},
-    {"Amazon", 0, 125, -2, 0.9, 0.5, 0, 0.5, 0.77},
-    {"Terminator", 25, 146, -2, 0.9, 0.5, 0, 0.5, 0.78},
-    {"Cyclop", 0, 0, -2, 0.9, 0.5, 0, 0.48, 0.8},
-    {"Ktulhu", 0, 225, -2, 0.9, 0.5, 0, 0.5, 0.75},
-    {"Eagle", 0, 135, -2, 0.85, 0.5, 0, 0.5, 0.75},
-    {"PaulBunyan", 75, 0, -2, 0.9, 0.5, 0, 0.5, 0.76},
-    {"Robo", 0, 0, -2, 0.9, 0.5, 0, 0.5, 0.76},
-    {"Grapplor", 0, 0, -2, 0.9, 0.5, 0, 0.5, 0.75},
-    {"Basic", 0, 0, -2, 0.9, 0.5, 0, 0.5, 0.78},
-    {"Neanderthal", 0, 230, -2, 0.9, 0.5, 0, 0.5, 0.76},
-    {"Punk", 0, 0, -2, 0.9, 0.5, 0, 0.5, 0.76},
-    {"Zeus", 0, 0, -2, 0.9, 0.5, 0, 0.5, 0.79},
-    {"Pharaoh", 0, 150, -2, 0.9, 0.5, 0, 0.5, 0.79},
-    {"Mongol", 0, 0, -2, 0.9, 0.5, 0, 0.5, 0.76},
-    {"KingKong", 0, 0, -2, 0.75, 0.5, 0, 0.5, 0.75},
-    {"Frankenstein", 0, 0, -2, 0.9, 0.5, 0, 0.5, 0.77},
-    {"Cheerleader", 0, 0, -2, 0.9, 0.5, 0, 0.5, 0.75},
-    {"Minotaur", 0, 300, -2, 0.9, 0.5, 0, 0.5, 0.75},
-    {"Vricul", 88, 190, -2, 0.9, 0.5, 0, 0.5, 0.75},
-    {"Zephyr", 0, 0, -2, 0.9, 0.5, 0, 0.5, 0.75},
-    {"Amfibia", 14, 142, -2, 0.9, 0.35, -0.15, 0.5, 0.77},
-    {"Blade", 0, 30, -2, 0.9, 0.5, 0, 0.49, 0.75},
-    {"Dovahkiin", 0, 0, -2, 0.9, 0.5, 0, 0.5, 0.75},
-    {"KhalDrogo", 26, 131, -2, 0.9, 0.5, 0, 0.5, 0.75},
-    {"Shark", 36, 124, -2, 0.9, 0.5, 0, 0.5, 0.74},
-    {"Gandalf", 54, 158, -2, 0.75, 0.5, 0, 0.5, 0.75},
-    {"Chewbacca", 3, 124, 1, 0.75, 0.5, 0, 0.5, 0.75},
-    {"Claymore", 37, 129, -2, 0.8, 0.5, 0, 0.5, 0.75},
-    {"StoneGolem", 0, 0, -2, 0.9, 0.5, 0, 0.54, 0.82},
-    {"Hoplite", 0, 132, -2, 0.9, 0.5, 0, 0.5, 0.75},
-    {"Groot", 100, 250, -2, 0.9, 0.5, 0, 0.5, 0.78},
-    {"Sceleton", 0, 250, -2, 0.9, 0.5, 0, 0.5, 0.77},
-    {"Knight", 0, 0, -2, 0.9, 0.5, 0, 0.5, 0.66},
-    {"Popeye", 106, 240, -2, 0.9, 0.5, 0, 0.5, 0.74},
-    {"Hodor", 0, 0, -2, 0.9, 0.5, 0, 0.5, 0.78},
-    {"Colossal", 0, 0, -2, 0.9, 0.5, 0, 0.5, 0.77},
-    {"Witcher", 0, 90, 1, 0.9, 0.5, -0.02, 0.5, 0.76},
-    {"Fairy", 0, 125, -2, 0.9, 0.5, 0, 0.52, 0.76},
-    {"Glamrocker", -20, 124, -2, 0.9, 0.5, 0, 0.5, 0.75},
-}};
-
-// ---------------------------------------------------------------------------------------------
 // Composition
 // ---------------------------------------------------------------------------------------------
 namespace {
@@ -84,26 +37,26 @@ void bounds(const Placed& p, double& x0, double& y0, double& x1, double& y1) {
 
 std::vector<Placed> layout(const HeroParts& parts, int index, bool playPose, bool withShadow,
                            const Picture& shadow) {
-    const HeroRow& row = kHeroes[index];
+    const PartLayout& row = heroLayout(index);
     const double W = parts.body.width(), H = parts.body.height();
     const double P = parts.pants.height();
     const double handSy = playPose ? -1.0 : 1.0;
     std::vector<Placed> list;
     int order = 0;
     list.push_back({&parts.body, 0.5, 0, 0, 0, 1, 1, 0, order++});
-    list.push_back({&parts.leftHand, row.handAnchorX, row.handAnchorY, -20 - W / 2, 0.66 * H, 1,
+    list.push_back({&parts.leftHand, row.handAnchor.x, row.handAnchor.y, -20 - W / 2, 0.66 * H, 1,
                     handSy, -1, order++});
-    list.push_back({&parts.rightHand, row.handAnchorX, row.handAnchorY, W / 2 + 20, 0.66 * H, 1,
+    list.push_back({&parts.rightHand, row.handAnchor.x, row.handAnchor.y, W / 2 + 20, 0.66 * H, 1,
                     handSy, -1, order++});
-    list.push_back({&parts.pants, row.pantsAnchorX, row.pantsAnchorY + row.pantsTuck, 0, 0, 1, 1,
+    list.push_back({&parts.pants, row.pantsAnchor.x, row.pantsAnchor.y + row.pantsTuck, 0, 0, 1, 1,
                     -1, order++});
     list.push_back({&parts.head, 0.5, 0.55, 0, H, 1, 1, 2, order++});
-    if (row.hasAccessory() && parts.accessory) {
-        list.push_back({&parts.accessory, 0.5, 0.5, row.accessoryX, row.accessoryY, 1, 1,
+    if (hasAccessory(row) && parts.accessory) {
+        list.push_back({&parts.accessory, 0.5, 0.5, row.accessoryOffset.x, row.accessoryOffset.y, 1, 1,
                         row.accessoryZ, order++});
     }
     if (withShadow && shadow) {
-        const double y = -0.85 * P - row.pantsAnchorY * P + (0.9 - row.pantsTuck) * P;
+        const double y = -0.85 * P - row.pantsAnchor.y * P + (0.9 - row.pantsTuck) * P;
         list.push_back({&shadow, 0.5, 0.5, 0, y, 0.5, 0.5, -2, order++});
     }
     std::stable_sort(list.begin(), list.end(), [](const Placed& a, const Placed& b) {
@@ -149,7 +102,7 @@ Picture silhouette(const HeroParts& parts, int index) {
     const double total = std::max(below * 4, above * 4 / 3);
     const int outW = static_cast<int>(std::ceil(half * 2)),
               outH = static_cast<int>(std::ceil(total));
-    Picture out(std::string(kHeroes[index].name) + ".png", outW, outH);
+    Picture out(heroName(index) + ".png", outW, outH);
     auto cr = out.draw();
     const double dx = half - figure.originX;
     const double dy = (total * 0.75) - figure.originY;

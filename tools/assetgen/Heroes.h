@@ -2,30 +2,27 @@
 // The 41 heroes: their part pictures, the figure layout the game assembles them with, the
 // locked silhouettes, and the hero sheets.
 
-#include <array>
 #include <string>
 #include <vector>
 
+#include "progress/Roster.h"
 #include "tools/assetgen/Canvas.h"
 
 namespace assetgen {
 
 class Pack;
 
-// The game's part layout, one row per roster entry, in roster order. The silhouettes and the
-// review pictures compose the parts by it exactly as the hero figure does at run time.
-struct HeroRow {
-    const char* name;
-    double accessoryX, accessoryY;  // (0, 0): no accessory
-    int accessoryZ;
-    double pantsTuck;
-    double pantsAnchorX, pantsAnchorY;
-    double handAnchorX, handAnchorY;
-    bool hasAccessory() const { return accessoryX != 0 || accessoryY != 0; }
-};
-
-constexpr int kHeroCount = 41;
-extern const std::array<HeroRow, kHeroCount> kHeroes;
+// The figure layout and the roster order come from the game's own table (progress/Roster.h),
+// so the silhouettes and the review pictures compose the parts exactly as the hero figure does
+// at run time.
+constexpr int kHeroCount = kRosterSize;
+// "Samurai", "Bane", ... by roster index.
+inline std::string heroName(int index) {
+    return std::string(kRoster[static_cast<size_t>(index)].name);
+}
+inline const PartLayout& heroLayout(int index) {
+    return kPartLayout[static_cast<size_t>(index)];
+}
 
 struct HeroParts {
     Picture body, leftHand, rightHand, pants, head;

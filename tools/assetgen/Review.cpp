@@ -209,7 +209,7 @@ void writeScreens(const std::vector<Pack::Entry>& entries, const std::string& di
             cairo_translate(cr, 0, -(2048 - ch) + y);
             placeHero(cr, i, x, 130, 1, i % 2 == 1);
             cairo_restore(cr);
-            const Picture& sil = get(std::string(kHeroes[i].name) + ".png");
+            const Picture& sil = get(heroName(i) + ".png");
             const double x2 = ((cell + 1) % cols) * cw + cw / 2.0, y2 = ((cell + 1) / cols) * ch;
             cairo_save(cr);
             cairo_translate(cr, 0, -(2048 - ch) + y2);
@@ -217,7 +217,7 @@ void writeScreens(const std::vector<Pack::Entry>& entries, const std::string& di
             place(cr, get(i < 10 ? "Stars.png" : "Coins.png"), x2,
                   130 - 0.25 * sil.height() + 0.5 * sil.height(), 0.5, 0.5, 0.4, 0.4);
             cairo_restore(cr);
-            text(cr, kHeroes[i].name, x, y + ch - 20, 22, hex(0x1d1b26));
+            text(cr, heroName(i), x, y + ch - 20, 22, hex(0x1d1b26));
         }
         s.writePng(dir + "/heroes.png");
     }
