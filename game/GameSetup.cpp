@@ -95,11 +95,16 @@ void Game::loadResources(float) {
     visibleSize = Director::getInstance().getVisibleSize();
     visibleOrigin = Director::getInstance().getVisibleOrigin();
 
-    // The layer outlives every request: it lives as long as the application.
+    // The layer lives as long as the application; the weak reference only matters when a
+    // scene is torn down with loads still in flight.
+    const WeakPtr<Node> self = weak_from_this();
     for (const Sheet& sheet : kSheets) {
         const std::string plist = sheet.plist;
-        TextureCache::getInstance().addImageAsync(sheet.texture,
-                                                  [this, plist](Ptr<Texture> texture) { loaded(texture, plist); });
+        TextureCache::getInstance().addImageAsync(sheet.texture, [self, plist](Ptr<Texture> texture) {
+            if (const NodePtr layer = self.lock()) {
+                static_cast<Game*>(layer.get())->loaded(texture, plist);
+            }
+        });
     }
 }
 

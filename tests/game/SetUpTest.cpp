@@ -1,6 +1,7 @@
 #include <set>
 
 #include "GameHarness.h"
+#include "engine/core/MainThread.h"
 #include "engine/render/Texture.h"
 #include "progress/Roster.h"
 #include "progress/Storage.h"
@@ -190,4 +191,20 @@ TEST_F(Startup, PowerGlowsAndCrownAreBuiltHidden) {
     ASSERT_NE(right, nullptr);
     EXPECT_FLOAT_EQ(right->getScaleX(), -1);
     EXPECT_LT(left->getPositionX(), right->getPositionX());
+}
+
+TEST_F(Startup, TearingTheSceneDownWhileSheetsLoadIsSafe) {
+    scene = Game::createScene();
+    Director::getInstance().runWithScene(scene);
+    std::weak_ptr<Node> layer = scene->getChildren().front();
+    frames(1);  // the ten requests are now in flight
+    Director::getInstance().reset();
+    scene.reset();
+    EXPECT_TRUE(layer.expired());
+    for (int i = 0; i < 200 && TextureCache::getInstance().getPendingCount() > 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    const size_t heroesBefore = SpriteFrameCache::getInstance().getFrameCount();
+    engine::drainMainThreadQueue();  // the completions find no layer and do nothing
+    EXPECT_EQ(SpriteFrameCache::getInstance().getFrameCount(), heroesBefore);
 }
