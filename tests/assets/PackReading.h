@@ -16,9 +16,17 @@ inline std::string resource(const std::string& relative) {
     return std::string(GG_RESOURCE_DIR) + "/" + relative;
 }
 
+// One frame: where it is stored (textureRect, the size as shown; a rotated frame covers h x w
+// pixels of the texture), and the untrimmed picture it was cut from (spriteSourceSize) with
+// the trimmed part's centre offset from the picture's centre (spriteOffset, y up).
 struct Frame {
     std::string name;
     int x = 0, y = 0, w = 0, h = 0;
+    bool rotated = false;
+    int sourceW = 0, sourceH = 0;
+    double offsetX = 0, offsetY = 0;
+    int storedW() const { return rotated ? h : w; }
+    int storedH() const { return rotated ? w : h; }
 };
 
 struct Sheet {
@@ -51,8 +59,17 @@ inline Sheet readSheet(const std::string& base) {
     for (pugi::xml_node k = frames.child("key"); k; k = k.next_sibling("key")) {
         Frame f;
         f.name = k.text().get();
-        std::sscanf(valueOf(k.next_sibling(), "textureRect").text().get(), "{{%d,%d},{%d,%d}}",
-                    &f.x, &f.y, &f.w, &f.h);
+        const pugi::xml_node entry = k.next_sibling();
+        std::sscanf(valueOf(entry, "textureRect").text().get(), "{{%d,%d},{%d,%d}}", &f.x, &f.y,
+                    &f.w, &f.h);
+        f.rotated = std::string(valueOf(entry, "textureRotated").name()) == "true";
+        if (std::sscanf(valueOf(entry, "spriteSourceSize").text().get(), "{%d,%d}", &f.sourceW,
+                        &f.sourceH) != 2) {
+            f.sourceW = f.w;
+            f.sourceH = f.h;
+        }
+        std::sscanf(valueOf(entry, "spriteOffset").text().get(), "{%lf,%lf}", &f.offsetX,
+                    &f.offsetY);
         sheet.frames[f.name] = f;
     }
     return sheet;

@@ -289,14 +289,46 @@ TEST(Pack, SheetsFitTheirTexturesWithoutOverlaps) {
         for (const auto& [name, f] : sheet.frames) {
             EXPECT_GE(f.x, 0) << name;
             EXPECT_GE(f.y, 0) << name;
-            EXPECT_LE(f.x + f.w, tw) << name;
-            EXPECT_LE(f.y + f.h, th) << name;
+            EXPECT_LE(f.x + f.storedW(), tw) << name;
+            EXPECT_LE(f.y + f.storedH(), th) << name;
             for (const Frame& other : list) {
-                const bool apart = f.x + f.w <= other.x || other.x + other.w <= f.x ||
-                                   f.y + f.h <= other.y || other.y + other.h <= f.y;
+                const bool apart =
+                    f.x + f.storedW() <= other.x || other.x + other.storedW() <= f.x ||
+                    f.y + f.storedH() <= other.y || other.y + other.storedH() <= f.y;
                 EXPECT_TRUE(apart) << base << ": " << name << " overlaps " << other.name;
             }
             list.push_back(f);
+        }
+    }
+}
+
+// Trimmed frames: the stored part lies inside the untrimmed picture at a whole-pixel place,
+// and each sheet is a power of two on each side.
+TEST(Pack, TrimmedFramesSitInsideTheirPicturesOnWholePixels) {
+    std::vector<std::string> sheets = kMainSheets;
+    for (const OwnSheet& own : kOwnSheets) {
+        sheets.push_back(own.sheet);
+    }
+    const auto powerOfTwo = [](int n) { return n > 0 && (n & (n - 1)) == 0; };
+    for (const std::string& base : sheets) {
+        const auto sheet = readSheet(base);
+        EXPECT_TRUE(powerOfTwo(sheet.width) && powerOfTwo(sheet.height))
+            << base << " is " << sheet.width << "x" << sheet.height;
+        for (const auto& [name, f] : sheet.frames) {
+            SCOPED_TRACE(base + ": " + name);
+            ASSERT_GT(f.w, 0);
+            ASSERT_GT(f.h, 0);
+            EXPECT_LE(f.w, f.sourceW);
+            EXPECT_LE(f.h, f.sourceH);
+            // Left and bottom edge of the trimmed part inside the picture (y up).
+            const double left = (f.sourceW - f.w) / 2.0 + f.offsetX;
+            const double bottom = (f.sourceH - f.h) / 2.0 + f.offsetY;
+            EXPECT_EQ(left, static_cast<int>(left));
+            EXPECT_EQ(bottom, static_cast<int>(bottom));
+            EXPECT_GE(left, 0);
+            EXPECT_GE(bottom, 0);
+            EXPECT_LE(left + f.w, f.sourceW);
+            EXPECT_LE(bottom + f.h, f.sourceH);
         }
     }
 }
@@ -317,9 +349,9 @@ TEST(Pack, PicturesSuitTheLayout) {
         EXPECT_GE(w * 120, 1536) << sky;
         EXPECT_GE(h, 2048) << sky;
     }
-    EXPECT_GE(frames.at("City.png").w, 1536);
-    EXPECT_GE(frames.at("grass.png").w, 1536);
-    EXPECT_GE(frames.at("BigCloud.png").w, 1536);
+    EXPECT_GE(frames.at("City.png").sourceW, 1536);
+    EXPECT_GE(frames.at("grass.png").sourceW, 1536);
+    EXPECT_GE(frames.at("BigCloud.png").sourceW, 1536);
     // The splash covers the design area.
     const auto [sw, sh] = pngSize(resource("MainMenu/SplashScreen.png"));
     EXPECT_GE(sw, 1536);
@@ -327,10 +359,10 @@ TEST(Pack, PicturesSuitTheLayout) {
     // Bodies stand half a screen apart at scale 1 and twice as large in the middle.
     for (const std::string& hero : kRoster) {
         const Frame& body = frames.at(hero + "Body.png");
-        EXPECT_GE(body.w, 180) << hero;
-        EXPECT_LE(body.w, 280) << hero;
-        EXPECT_GE(body.h, 230) << hero;
-        EXPECT_LE(body.h, 340) << hero;
+        EXPECT_GE(body.sourceW, 180) << hero;
+        EXPECT_LE(body.sourceW, 280) << hero;
+        EXPECT_GE(body.sourceH, 230) << hero;
+        EXPECT_LE(body.sourceH, 340) << hero;
     }
 }
 

@@ -1,12 +1,14 @@
 #include "tools/assetgen/Sheet.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <stdexcept>
+#include <tuple>
 
 #include "stb_rect_pack.h"
 
@@ -16,29 +18,103 @@ namespace fs = std::filesystem;
 
 namespace {
 constexpr int kPadding = 2;
+constexpr int kMinSide = 32;
 constexpr int kMaxSide = 4096;
 
 std::string fileNameOf(const std::string& relative) {
     return fs::path(relative).filename().string();
 }
 
-// Tries the sizes from small to large; answers the positions of the frames or an empty list.
-std::vector<stbrp_rect> packInto(const std::vector<Picture>& frames, int width, int height) {
-    std::vector<stbrp_rect> rects(frames.size());
-    for (size_t i = 0; i < frames.size(); ++i) {
-        rects[i].id = static_cast<int>(i);
-        rects[i].w = frames[i].width() + kPadding;
-        rects[i].h = frames[i].height() + kPadding;
+// Power-of-two sheet sizes, smallest area first; of two with the same area the squarer, then
+// the wider.
+std::vector<std::pair<int, int>> sheetSizes() {
+    std::vector<std::pair<int, int>> sizes;
+    for (int w = kMinSide; w <= kMaxSide; w *= 2) {
+        for (int h = kMinSide; h <= kMaxSide; h *= 2) {
+            sizes.emplace_back(w, h);
+        }
     }
-    std::vector<stbrp_node> nodes(width);
+    const auto key = [](std::pair<int, int> s) {
+        const long area = static_cast<long>(s.first) * s.second;
+        const int longer = std::max(s.first, s.second);
+        return std::tuple(area, longer, -s.first);
+    };
+    std::stable_sort(sizes.begin(), sizes.end(), [&](auto a, auto b) { return key(a) < key(b); });
+    return sizes;
+}
+
+// Which frames are stored turned a quarter turn clockwise: none, the tall ones (so that every
+// frame lies wide), or the wide ones (so that every frame stands tall).
+enum class Turn { None, Tall, Wide };
+
+bool turned(Turn turn, const Trim& t) {
+    return (turn == Turn::Tall && t.h > t.w) || (turn == Turn::Wide && t.w > t.h);
+}
+
+// The positions of the frames in a width x height sheet, or an empty list when they do not fit
+// with this packing rule. Each frame takes its stored size plus the padding; the padding of
+// frames along the right and bottom edges may hang over the sheet.
+std::vector<stbrp_rect> packInto(const std::vector<Trim>& trims, Turn turn, int heuristic,
+                                 int width, int height) {
+    std::vector<stbrp_rect> rects(trims.size());
+    for (size_t i = 0; i < trims.size(); ++i) {
+        const bool t = turned(turn, trims[i]);
+        rects[i].id = static_cast<int>(i);
+        rects[i].w = (t ? trims[i].h : trims[i].w) + kPadding;
+        rects[i].h = (t ? trims[i].w : trims[i].h) + kPadding;
+    }
+    std::vector<stbrp_node> nodes(width + kPadding);
     stbrp_context ctx;
-    stbrp_init_target(&ctx, width, height, nodes.data(), static_cast<int>(nodes.size()));
+    stbrp_init_target(&ctx, width + kPadding, height + kPadding, nodes.data(),
+                      static_cast<int>(nodes.size()));
+    stbrp_setup_heuristic(&ctx, heuristic);
     if (!stbrp_pack_rects(&ctx, rects.data(), static_cast<int>(rects.size()))) {
         return {};
     }
     return rects;
 }
+
+// Grows [from, to) of a side `length` long by one pixel each way where there is room, then by
+// one more where needed so that what is left over is even.
+void growSpan(int& from, int& to, int length) {
+    from = std::max(0, from - 1);
+    to = std::min(length, to + 1);
+    if ((length - (to - from)) % 2 != 0) {
+        if (from > 0) {
+            --from;
+        } else {
+            ++to;
+        }
+    }
+}
 }  // namespace
+
+Trim trimOf(const Picture& picture) {
+    cairo_surface_t* surface = picture.surface();
+    cairo_surface_flush(surface);
+    const int width = picture.width(), height = picture.height();
+    const int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    int x0 = width, y0 = height, x1 = 0, y1 = 0;
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
+        for (int x = 0; x < width; ++x) {
+            if ((row[x] >> 24) != 0) {  // premultiplied ARGB: alpha in the top byte
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x + 1);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y + 1);
+            }
+        }
+    }
+    if (x1 <= x0) {
+        const int w = std::min(width, 2 - width % 2), h = std::min(height, 2 - height % 2);
+        return {(width - w) / 2, (height - h) / 2, w, h};
+    }
+    growSpan(x0, x1, width);
+    growSpan(y0, y1, height);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
 
 Pack::Pack(std::string root) : root_(std::move(root)) {}
 
@@ -60,14 +136,16 @@ std::string sheetPlist(const std::string& textureFile, int width, int height,
     for (const PlacedFrame& f : frames) {
         o << "        <key>" << f.name << "</key>\n        <dict>\n"
           << "            <key>aliases</key>\n            <array/>\n"
-          << "            <key>spriteOffset</key>\n            <string>{0,0}</string>\n"
+          << "            <key>spriteOffset</key>\n            <string>{" << f.offsetX << ","
+          << f.offsetY << "}</string>\n"
           << "            <key>spriteSize</key>\n            <string>{" << f.w << "," << f.h
           << "}</string>\n"
-          << "            <key>spriteSourceSize</key>\n            <string>{" << f.w << "," << f.h
-          << "}</string>\n"
+          << "            <key>spriteSourceSize</key>\n            <string>{" << f.sourceW << ","
+          << f.sourceH << "}</string>\n"
           << "            <key>textureRect</key>\n            <string>{{" << f.x << "," << f.y
           << "},{" << f.w << "," << f.h << "}}</string>\n"
-          << "            <key>textureRotated</key>\n            <false/>\n"
+          << "            <key>textureRotated</key>\n            "
+          << (f.rotated ? "<true/>" : "<false/>") << "\n"
           << "        </dict>\n";
     }
     o << "    </dict>\n    <key>metadata</key>\n    <dict>\n"
@@ -91,57 +169,89 @@ void Pack::writeSheet(const std::string& base, const std::vector<Picture>& frame
             }
         }
     }
-    std::vector<std::pair<int, int>> sizes;
-    for (int w = 128; w <= kMaxSide; w *= 2) {
-        for (int h = w / 2; h <= w; h *= 2) {
-            sizes.emplace_back(w, h);
-        }
-    }
-    std::stable_sort(sizes.begin(), sizes.end(), [](auto a, auto b) {
-        return static_cast<long>(a.first) * a.second < static_cast<long>(b.first) * b.second;
-    });
+    std::vector<Trim> trims;
     long area = 0;
     for (const Picture& f : frames) {
-        area += static_cast<long>(f.width() + kPadding) * (f.height() + kPadding);
+        trims.push_back(trimOf(f));
+        area += static_cast<long>(trims.back().w + kPadding) * (trims.back().h + kPadding);
     }
-    for (auto [w, h] : sizes) {
-        if (static_cast<long>(w) * h < area) {
-            continue;
+    const std::vector<std::pair<int, int>> sizes = sheetSizes();
+    for (size_t group = 0; group < sizes.size();) {
+        // Sizes of one area; upright first, frames turned only where that is what fits them.
+        size_t end = group;
+        while (end < sizes.size() && static_cast<long>(sizes[end].first) * sizes[end].second ==
+                                         static_cast<long>(sizes[group].first) * sizes[group].second) {
+            ++end;
         }
-        std::vector<stbrp_rect> placed = packInto(frames, w, h);
-        if (placed.empty()) {
-            continue;
-        }
-        Picture sheet(base + ".png", w, h);
-        std::vector<PlacedFrame> list;
-        {
-            auto cr = sheet.draw();
-            cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
-            for (const stbrp_rect& r : placed) {
-                const Picture& f = frames[r.id];
-                cairo_set_source_surface(cr.get(), f.surface(), r.x, r.y);
-                cairo_rectangle(cr.get(), r.x, r.y, f.width(), f.height());
-                cairo_fill(cr.get());
-            }
-        }
-        for (const Picture& f : frames) {
-            for (const stbrp_rect& r : placed) {
-                if (&frames[r.id] == &f) {
-                    list.push_back({f.name(), r.x, r.y, f.width(), f.height()});
+        for (const Turn turn : {Turn::None, Turn::Tall, Turn::Wide}) {
+            for (size_t i = group; i < end; ++i) {
+                const auto [w, h] = sizes[i];
+                if (static_cast<long>(w + kPadding) * (h + kPadding) < area) {
+                    continue;
+                }
+                for (const int heuristic : {STBRP_HEURISTIC_Skyline_BL_sortHeight,
+                                            STBRP_HEURISTIC_Skyline_BF_sortHeight}) {
+                    const std::vector<stbrp_rect> placed = packInto(trims, turn, heuristic, w, h);
+                    if (!placed.empty()) {
+                        std::vector<bool> rotated;
+                        for (const Trim& t : trims) {
+                            rotated.push_back(turned(turn, t));
+                        }
+                        writePacked(base, frames, trims, placed, rotated, w, h);
+                        return;
+                    }
                 }
             }
         }
-        prepare(base + ".png");
-        if (!sheet.writePng(path(base + ".png"))) {
-            throw std::runtime_error("cannot write " + path(base + ".png"));
-        }
-        writeText(base + ".plist", sheetPlist(fileNameOf(base + ".png"), w, h, list));
-        for (const Picture& f : frames) {
-            record(base, f);
-        }
-        return;
+        group = end;
     }
     throw std::runtime_error(base + ": the frames do not fit into 4096 x 4096");
+}
+
+void Pack::writePacked(const std::string& base, const std::vector<Picture>& frames,
+                       const std::vector<Trim>& trims, const std::vector<stbrp_rect>& placed,
+                       const std::vector<bool>& rotated, int width, int height) {
+    Picture sheet(base + ".png", width, height);
+    std::vector<PlacedFrame> list(frames.size());
+    {
+        auto holder = sheet.draw();
+        cairo_t* cr = holder.get();
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        for (const stbrp_rect& r : placed) {
+            const Picture& f = frames[r.id];
+            const Trim& t = trims[r.id];
+            cairo_save(cr);
+            if (rotated[r.id]) {
+                // A quarter turn clockwise: the picture's left edge runs along the top.
+                cairo_translate(cr, r.x + t.h, r.y);
+                cairo_rotate(cr, kPi / 2);
+            } else {
+                cairo_translate(cr, r.x, r.y);
+            }
+            cairo_set_source_surface(cr, f.surface(), -t.x, -t.y);
+            cairo_rectangle(cr, 0, 0, t.w, t.h);
+            cairo_fill(cr);
+            cairo_restore(cr);
+            list[r.id] = {f.name(),
+                          r.x,
+                          r.y,
+                          t.w,
+                          t.h,
+                          f.width(),
+                          f.height(),
+                          (2 * t.x + t.w - f.width()) / 2,
+                          (f.height() - t.h - 2 * t.y) / 2,
+                          rotated[r.id]};
+        }
+    }
+    prepare(base + ".png");
+    if (!sheet.writePng(path(base + ".png"))) {
+        throw std::runtime_error("cannot write " + path(base + ".png"));
+    }
+    writeText(base + ".plist", sheetPlist(fileNameOf(base + ".png"), width, height, list));
+    for (const Picture& f : frames) {
+        record(base, f);
+    }
 }
 
 void Pack::writeImage(const std::string& relative, const Picture& picture) {

@@ -9,7 +9,19 @@
 
 #include "tools/assetgen/Canvas.h"
 
+struct stbrp_rect;  // stb_rect_pack
+
 namespace assetgen {
+
+// The part of a picture kept in a sheet: its box in the picture (pixels, y down).
+struct Trim {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+// The smallest box holding every pixel that is not fully transparent, grown by one pixel where
+// the picture has room and then so that each side's leftover is even: the trimmed part's
+// centre then lies a whole number of pixels from the picture's centre. A picture with nothing
+// in it keeps a pixel or two from its centre.
+Trim trimOf(const Picture& picture);
 
 class Pack {
 public:
@@ -20,9 +32,13 @@ public:
     // Creates the folders of a relative path.
     void prepare(const std::string& relative) const;
 
-    // Packs the frames (2 px apart, none turned or trimmed) into "<base>.png" and writes
-    // "<base>.plist" beside it; base is e.g. "Parts/Parts1". Throws when they do not fit
-    // into 4096 x 4096.
+    // Packs the frames into "<base>.png" and writes "<base>.plist" beside it; base is e.g.
+    // "Parts/Parts1". Each frame is stored trimmed of its transparent border (one transparent
+    // pixel kept round it, so filtering at the edge sees what it saw before), 2 px apart; the
+    // property list gives its untrimmed size and where the trimmed part sits, so the game sees
+    // the same picture at the same size. The sheet is the smallest power-of-two size the
+    // packer fits them into, upright or, where only that makes them fit, with frames turned a
+    // quarter turn. Throws when they do not fit into 4096 x 4096.
     void writeSheet(const std::string& base, const std::vector<Picture>& frames);
     // A picture loaded by its path, e.g. "City/Background1.png".
     void writeImage(const std::string& relative, const Picture& picture);
@@ -37,6 +53,9 @@ public:
     std::vector<Entry> entries() const;
 
 private:
+    void writePacked(const std::string& base, const std::vector<Picture>& frames,
+                     const std::vector<Trim>& trims, const std::vector<stbrp_rect>& placed,
+                     const std::vector<bool>& rotated, int width, int height);
     void record(const std::string& group, const Picture& picture);
 
     std::string root_;
@@ -44,11 +63,13 @@ private:
     std::map<std::string, std::vector<Picture>> drawn_;
 };
 
-// Frame list of a sheet as a property list (exposed for the review tool and kept apart from
-// the file writing).
+// Frame list of a sheet as a property list (kept apart from the file writing).
 struct PlacedFrame {
     std::string name;
-    int x, y, w, h;
+    int x, y, w, h;           // where the trimmed part lies in the sheet
+    int sourceW, sourceH;     // the untrimmed picture
+    int offsetX, offsetY;     // trimmed centre minus untrimmed centre, y up
+    bool rotated;             // stored a quarter turn clockwise
 };
 std::string sheetPlist(const std::string& textureFile, int width, int height,
                        const std::vector<PlacedFrame>& frames);
