@@ -27,6 +27,7 @@ Texture::~Texture() = default;
 void Texture::setImage(Image image) {
     image_ = std::move(image);
     alpha_.clear();
+    sourceFile_.clear();
     ++revision_;
 }
 
@@ -34,11 +35,38 @@ void Texture::releasePixels() const {
     if (image_.rgba.empty()) {
         return;
     }
-    alpha_.resize(static_cast<size_t>(image_.width) * image_.height);
-    for (size_t i = 0; i < alpha_.size(); ++i) {
-        alpha_[i] = image_.rgba[i * 4 + 3];
+    if (canRestorePixels()) {
+        alpha_.clear();
+    } else {
+        alpha_.resize(static_cast<size_t>(image_.width) * image_.height);
+        for (size_t i = 0; i < alpha_.size(); ++i) {
+            alpha_[i] = image_.rgba[i * 4 + 3];
+        }
     }
     std::vector<uint8_t>().swap(image_.rgba);
+}
+
+std::optional<Image> Texture::decodeSourceFile() const {
+    std::optional<Image> image = gfx::decodeImageFile(sourceFile_);
+    if (image && (image->width != image_.width || image->height != image_.height)) {
+        log("Texture \"%s\": %s is now %dx%d, was %dx%d; not read again", key_.c_str(),
+            sourceFile_.c_str(), image->width, image->height, image_.width, image_.height);
+        return std::nullopt;
+    }
+    return image;
+}
+
+bool Texture::restorePixels() const {
+    if (hasPixels() || !canRestorePixels() || image_.empty()) {
+        return hasPixels();
+    }
+    std::optional<Image> image = decodeSourceFile();
+    if (!image) {
+        return false;
+    }
+    image_.rgba = std::move(image->rgba);
+    alpha_.clear();
+    return true;
 }
 
 uint8_t Texture::getAlpha(int x, int y) const {
@@ -48,6 +76,15 @@ uint8_t Texture::getAlpha(int x, int y) const {
     const size_t i = static_cast<size_t>(y) * image_.width + x;
     if (!image_.rgba.empty()) {
         return image_.rgba[i * 4 + 3];
+    }
+    if (alpha_.empty() && canRestorePixels()) {
+        // Only stencils ask; the file is read once and its alpha kept from then on.
+        if (std::optional<Image> image = decodeSourceFile()) {
+            alpha_.resize(static_cast<size_t>(image_.width) * image_.height);
+            for (size_t k = 0; k < alpha_.size(); ++k) {
+                alpha_[k] = image->rgba[k * 4 + 3];
+            }
+        }
     }
     return i < alpha_.size() ? alpha_[i] : 0;
 }
@@ -106,6 +143,7 @@ Ptr<Texture> TextureCache::addImage(const std::string& path) {
     if (!texture) {
         return nullptr;
     }
+    texture->setSourceFile(fullPathOf(path));
     if (Graphics* graphics = Graphics::current()) {
         graphics->upload(*texture);
     }
@@ -146,7 +184,7 @@ void TextureCache::workerLoop() {
             job = std::move(jobs_.front());
             jobs_.pop_front();
         }
-        Decoded result{job.path, std::nullopt, std::move(job.done)};
+        Decoded result{job.path, job.fullPath, std::nullopt, std::move(job.done)};
         if (!job.path.empty() && !getTextureForKey(job.path)) {
             result.image = gfx::decodeImageFile(job.fullPath);
         }
@@ -177,6 +215,7 @@ void TextureCache::complete(Decoded& decoded) {
         texture = Texture::create(std::move(*decoded.image), decoded.path);
         decoded.image.reset();
         if (texture) {
+            texture->setSourceFile(decoded.fullPath);
             if (Graphics* graphics = Graphics::current()) {
                 graphics->upload(*texture);
             }

@@ -3,12 +3,17 @@
 //
 // A Texture holds its decoded pixels until it is uploaded to the renderer in use
 // (Graphics::current()) on the main thread, when it is made or at the latest when it is first
-// drawn. Headless renderers keep the pixels (a renderer made later uploads them again, and tests
-// read them); a window renderer lets the colours go after the upload, since the picture then
-// lives in video memory and a second copy would double what the game's sheets cost. The alpha
-// channel stays (a quarter of the size): clipping stencils read it. The cache loads PNG files
-// synchronously or on a small pool of worker threads; asynchronous completions always run on
-// the main thread and in the order they were requested, whichever decode finishes first.
+// drawn. After the upload the picture lives in the renderer, and a second copy would double
+// what the game's sheets cost, so the colours are let go:
+// - a window renderer lets them go for every texture, keeping the alpha channel (a quarter of
+//   the size) for clipping stencils;
+// - a headless renderer lets them go only for pictures the cache read from a file, and keeps
+//   the pixels of textures made in code (tests read them);
+// - a picture read from a file needs no copy at all: when a renderer made later must upload
+//   it again, or a stencil asks for its alpha, the file is simply decoded once more.
+// The cache loads PNG files synchronously or on a small pool of worker threads; asynchronous
+// completions always run on the main thread and in the order they were requested, whichever
+// decode finishes first.
 
 #include <condition_variable>
 #include <cstdint>
@@ -55,13 +60,22 @@ public:
     // stay and the byte array is empty.
     const Image& getImage() const { return image_; }
     bool hasPixels() const { return !image_.rgba.empty(); }
-    // Lets the colours go, keeping the size and the alpha channel. Called by a window renderer
-    // after uploading.
+    // Lets the colours go, keeping the size, and the alpha channel unless the picture can be
+    // read again from its file. Called by the renderer after uploading.
     void releasePixels() const;
-    // Alpha of one pixel (0 outside the texture), kept even after the colours were let go.
+    // Alpha of one pixel (0 outside the texture), answered even after the colours were let go.
     uint8_t getAlpha(int x, int y) const;
 
+    // The file the pixels were decoded from (full path): what lets them be read again.
+    void setSourceFile(std::string fullPath) { sourceFile_ = std::move(fullPath); }
+    bool canRestorePixels() const { return !sourceFile_.empty(); }
+    // Decodes the source file again when the colours were let go; true when the texture has
+    // its pixels afterwards. A file that went missing or changed size gives false and a log
+    // line.
+    bool restorePixels() const;
+
     // Replaces the pixels (labels do this when their text changes); uploaded again on next use.
+    // The texture no longer comes from a file.
     void setImage(Image image);
     // Linear filtering (default) or nearest-pixel sampling.
     void setAntiAliased(bool on);
@@ -78,9 +92,12 @@ public:
     DeviceSlot& deviceSlot() const { return device_; }
 
 private:
+    std::optional<Image> decodeSourceFile() const;
+
     mutable Image image_;
     mutable std::vector<uint8_t> alpha_;  // only once the colours were let go
     std::string key_;
+    std::string sourceFile_;
     bool antiAliased_ = true;
     uint64_t revision_ = 1;
     mutable DeviceSlot device_;
@@ -121,6 +138,7 @@ private:
     };
     struct Decoded {
         std::string path;
+        std::string fullPath;
         std::optional<Image> image;
         std::function<void(Ptr<Texture>)> done;
     };

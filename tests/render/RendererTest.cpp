@@ -456,6 +456,63 @@ TEST_F(Renderer, TexturesSurviveANewRendererAndLabelsRedrawNewText) {
     EXPECT_GT(yellow, 100);
 }
 
+// Pictures read from files need no copy beside the renderer's: they are read again when a new
+// renderer needs them or a stencil asks for their alpha.
+TEST_F(Renderer, FilePicturesLetTheirPixelsGoAndComeBackFromTheFile) {
+    Image picture = solidImage(20, 20, {0, 0, 0, 0});
+    fillRect(picture, 10, 0, 10, 20, kBlue);  // right half solid
+    writePng("half.png", picture);
+    auto sprite = Sprite::create("half.png");
+    ASSERT_NE(sprite, nullptr);
+    sprite->setPosition(50, 50);
+    scene_->addChild(sprite);
+    const Ptr<Texture> texture = sprite->getTexture();
+    EXPECT_EQ(at(frame(), 55, 50), kBlue);
+    EXPECT_FALSE(texture->hasPixels());
+    EXPECT_EQ(texture->getContentSize(), Size(20, 20));
+    EXPECT_EQ(texture->getAlpha(5, 5), 0);
+    EXPECT_EQ(texture->getAlpha(15, 5), 255);
+
+    // A stencil made of it still clips by its alpha.
+    auto clip = ClippingNode::create(Sprite::createWithTexture(texture));
+    clip->setAlphaThreshold(0.5f);
+    clip->setPosition(20, 20);
+    clip->addChild(box(kRed, {40, 40}, {0, 0}));
+    scene_->addChild(clip);
+    Image image = frame();
+    EXPECT_EQ(at(image, 15, 20), kBlack);
+    EXPECT_EQ(at(image, 25, 20), kRed);
+
+    graphics_ = Graphics::createHeadless(100, 100);  // the old renderer goes away
+    image = frame();
+    EXPECT_EQ(at(image, 55, 50), kBlue);
+    EXPECT_EQ(at(image, 45, 50), kBlack);
+    EXPECT_EQ(at(image, 25, 20), kRed);
+
+    // Textures made in code keep their pixels headless: nothing could give them back.
+    const Ptr<Texture> made = Texture::create(solidImage(4, 4, kGreen), "made");
+    ASSERT_TRUE(graphics_->upload(*made));
+    EXPECT_TRUE(made->hasPixels());
+}
+
+TEST_F(Renderer, FilePictureThatWentAwayIsLoggedNotDrawn) {
+    writePng("gone.png", solidImage(8, 8, kBlue));
+    auto sprite = Sprite::create("gone.png");
+    ASSERT_NE(sprite, nullptr);
+    sprite->setPosition(50, 50);
+    scene_->addChild(sprite);
+    EXPECT_EQ(at(frame(), 50, 50), kBlue);
+    writePng("gone.png", solidImage(9, 8, kBlue));  // replaced by a picture of another size
+    graphics_ = Graphics::createHeadless(100, 100);
+    EXPECT_EQ(at(frame(), 50, 50), kBlack);
+    const int lines = logLinesWith("gone.png");
+    EXPECT_GE(lines, 1);
+    frame();
+    EXPECT_EQ(logLinesWith("gone.png"), lines);  // tried once, not on every frame
+    std::filesystem::remove(resource("gone.png"));
+    EXPECT_EQ(sprite->getTexture()->getAlpha(1, 1), 0);
+}
+
 TEST_F(Renderer, SpritesFromBadFilesAreNotMade) {
     writeText("broken.png", "nope");
     EXPECT_EQ(Sprite::create("broken.png"), nullptr);

@@ -242,6 +242,11 @@ void* Graphics::deviceTextureFor(const Texture* texture) {
         return slot.texture->texture;
     }
     const Image& image = texture->getImage();
+    const bool failedHere =
+        !slot.texture && slot.rendererId == id_ && slot.revision == texture->getRevision();
+    if (!image.empty() && !texture->hasPixels() && !failedHere) {
+        texture->restorePixels();  // a picture from a file: read it again for this renderer
+    }
     if (image.empty() || !texture->hasPixels()) {
         if (slot.rendererId != id_ || slot.revision != texture->getRevision()) {
             log("Texture \"%s\" has no pixels left to upload to this renderer",
@@ -281,7 +286,8 @@ void* Graphics::deviceTextureFor(const Texture* texture) {
                             texture->isAntiAliased() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     slot.rendererId = id_;
     slot.revision = texture->getRevision();
-    if (!isHeadless()) {
+    // Headless keeps what it could not get back: pixels made in code, which tests read.
+    if (!isHeadless() || texture->canRestorePixels()) {
         texture->releasePixels();
     }
     return slot.texture->texture;

@@ -17,23 +17,35 @@ std::optional<Image> toImage(SDL_Surface* loaded, const std::string& name) {
         log("Image \"%s\" cannot be read: %s", name.c_str(), IMG_GetError());
         return std::nullopt;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) {
-        log("Image \"%s\" cannot be converted: %s", name.c_str(), SDL_GetError());
-        return std::nullopt;
+    // PNGs with alpha come out of the decoder as RGBA already: copy them once, not twice.
+    SDL_Surface* rgba = loaded;
+    if (loaded->format->format != SDL_PIXELFORMAT_RGBA32) {
+        rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        if (!rgba) {
+            log("Image \"%s\" cannot be converted: %s", name.c_str(), SDL_GetError());
+            return std::nullopt;
+        }
     }
     if (rgba->w <= 0 || rgba->h <= 0) {
         SDL_FreeSurface(rgba);
         log("Image \"%s\" is empty", name.c_str());
         return std::nullopt;
     }
-    Image image(rgba->w, rgba->h);
+    Image image;
+    image.width = rgba->w;
+    image.height = rgba->h;
     SDL_LockSurface(rgba);
     const auto* src = static_cast<const uint8_t*>(rgba->pixels);
     const size_t row = static_cast<size_t>(rgba->w) * 4;
-    for (int y = 0; y < rgba->h; ++y) {
-        std::memcpy(image.pixel(0, y), src + static_cast<size_t>(y) * rgba->pitch, row);
+    if (static_cast<size_t>(rgba->pitch) == row) {
+        image.rgba.assign(src, src + row * rgba->h);
+    } else {
+        image.rgba.reserve(row * rgba->h);
+        for (int y = 0; y < rgba->h; ++y) {
+            const uint8_t* line = src + static_cast<size_t>(y) * rgba->pitch;
+            image.rgba.insert(image.rgba.end(), line, line + row);
+        }
     }
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
