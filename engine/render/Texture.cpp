@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
 #include "engine/platform/Files.h"
@@ -229,6 +233,18 @@ void TextureCache::complete(Decoded& decoded) {
     if (decoded.done) {
         decoded.done(texture);
     }
+    if (getPendingCount() == 0) {
+        releaseDecodeMemory();
+    }
+}
+
+// The decode buffers of the batch were taken from the worker threads' own heaps and were all
+// given back by now (each after its upload); hand the free pages back to the system, or they
+// stay part of the process long after the loading is over.
+void TextureCache::releaseDecodeMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 
 void TextureCache::addTexture(const std::string& key, Ptr<Texture> texture) {

@@ -146,6 +146,7 @@ private:
     void workerLoop();
     void postInOrder();
     void complete(Decoded& decoded);
+    static void releaseDecodeMemory();
     static std::string fullPathOf(const std::string& path);
 
     mutable std::mutex texturesMutex_;
