@@ -292,9 +292,9 @@ TEST(Pack, SheetsFitTheirTexturesWithoutOverlaps) {
             EXPECT_LE(f.x + f.storedW(), tw) << name;
             EXPECT_LE(f.y + f.storedH(), th) << name;
             for (const Frame& other : list) {
-                const bool apart =
-                    f.x + f.storedW() <= other.x || other.x + other.storedW() <= f.x ||
-                    f.y + f.storedH() <= other.y || other.y + other.storedH() <= f.y;
+                const bool apart = f.x + f.storedW() <= other.x ||
+                                   other.x + other.storedW() <= f.x ||
+                                   f.y + f.storedH() <= other.y || other.y + other.storedH() <= f.y;
                 EXPECT_TRUE(apart) << base << ": " << name << " overlaps " << other.name;
             }
             list.push_back(f);

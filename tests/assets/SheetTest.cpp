@@ -26,10 +26,9 @@ using assetgen::Picture;
 class SheetWriter : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() / ("gg-sheet-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()
-                                                ->current_test_info()
-                                                ->name());
+        root_ = fs::temp_directory_path() /
+                ("gg-sheet-" + std::to_string(::getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root_);
         fs::create_directories(root_ / "single");
         engine::files::setResourceRoot(root_.string());
@@ -63,7 +62,8 @@ protected:
     void packAndLoad(const std::vector<Picture>& pictures) {
         assetgen::Pack pack(root_.string());
         pack.writeSheet("S/Sheet", pictures);
-        ASSERT_TRUE(engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("S/Sheet.plist"));
+        ASSERT_TRUE(
+            engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("S/Sheet.plist"));
     }
 
     // The picture as the engine shows the frame: untrimmed size, every pixel taken from the
@@ -103,7 +103,8 @@ protected:
             ASSERT_TRUE(p.writePng(alone));
             const std::optional<engine::Image> expected = engine::gfx::decodeImageFile(alone);
             ASSERT_TRUE(expected);
-            const auto frame = engine::SpriteFrameCache::getInstance().getSpriteFrameByName(p.name());
+            const auto frame =
+                engine::SpriteFrameCache::getInstance().getSpriteFrameByName(p.name());
             ASSERT_NE(frame, nullptr);
             EXPECT_EQ(frame->getOriginalSize(),
                       engine::Size(static_cast<float>(p.width()), static_cast<float>(p.height())));
@@ -181,7 +182,8 @@ TEST_F(SheetWriter, FramesThatFitUprightStayUpright) {
                   ->getPixelsWide(),
               64);
     for (const char* name : {"A.png", "B.png"}) {
-        EXPECT_FALSE(engine::SpriteFrameCache::getInstance().getSpriteFrameByName(name)->isRotated())
+        EXPECT_FALSE(
+            engine::SpriteFrameCache::getInstance().getSpriteFrameByName(name)->isRotated())
             << name;
     }
     expectSameAsAlone(pictures);

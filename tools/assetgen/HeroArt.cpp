@@ -908,8 +908,7 @@ void decorate(cairo_t* cr, int index, const Look& L) {
 }
 
 Picture drawBody(int index, const Look& L) {
-    Picture p(heroName(index) + "Body.png", static_cast<int>(L.W),
-              static_cast<int>(L.H));
+    Picture p(heroName(index) + "Body.png", static_cast<int>(L.W), static_cast<int>(L.H));
     auto cr = p.draw();
     const PathFn torso = [&](cairo_t* k) { torsoPath(k, L.W, L.H, L.torso); };
     shape(cr.get(), L.shirt, torso, {0, 7, true, 0.25});

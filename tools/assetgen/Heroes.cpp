@@ -52,8 +52,8 @@ std::vector<Placed> layout(const HeroParts& parts, int index, bool playPose, boo
                     -1, order++});
     list.push_back({&parts.head, 0.5, 0.55, 0, H, 1, 1, 2, order++});
     if (hasAccessory(row) && parts.accessory) {
-        list.push_back({&parts.accessory, 0.5, 0.5, row.accessoryOffset.x, row.accessoryOffset.y, 1, 1,
-                        row.accessoryZ, order++});
+        list.push_back({&parts.accessory, 0.5, 0.5, row.accessoryOffset.x, row.accessoryOffset.y, 1,
+                        1, row.accessoryZ, order++});
     }
     if (withShadow && shadow) {
         const double y = -0.85 * P - row.pantsAnchor.y * P + (0.9 - row.pantsTuck) * P;

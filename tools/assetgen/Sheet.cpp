@@ -179,8 +179,9 @@ void Pack::writeSheet(const std::string& base, const std::vector<Picture>& frame
     for (size_t group = 0; group < sizes.size();) {
         // Sizes of one area; upright first, frames turned only where that is what fits them.
         size_t end = group;
-        while (end < sizes.size() && static_cast<long>(sizes[end].first) * sizes[end].second ==
-                                         static_cast<long>(sizes[group].first) * sizes[group].second) {
+        while (end < sizes.size() &&
+               static_cast<long>(sizes[end].first) * sizes[end].second ==
+                   static_cast<long>(sizes[group].first) * sizes[group].second) {
             ++end;
         }
         for (const Turn turn : {Turn::None, Turn::Tall, Turn::Wide}) {

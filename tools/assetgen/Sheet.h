@@ -66,10 +66,10 @@ private:
 // Frame list of a sheet as a property list (kept apart from the file writing).
 struct PlacedFrame {
     std::string name;
-    int x, y, w, h;           // where the trimmed part lies in the sheet
-    int sourceW, sourceH;     // the untrimmed picture
-    int offsetX, offsetY;     // trimmed centre minus untrimmed centre, y up
-    bool rotated;             // stored a quarter turn clockwise
+    int x, y, w, h;        // where the trimmed part lies in the sheet
+    int sourceW, sourceH;  // the untrimmed picture
+    int offsetX, offsetY;  // trimmed centre minus untrimmed centre, y up
+    bool rotated;          // stored a quarter turn clockwise
 };
 std::string sheetPlist(const std::string& textureFile, int width, int height,
                        const std::vector<PlacedFrame>& frames);
