@@ -122,6 +122,15 @@ City::City(Node* host) : hostLayer(host) {
     }
 }
 
+std::vector<std::string> City::sheetTextures() {
+    std::vector<std::string> textures;
+    for (const AnimationRow& row : kAnimations) {
+        std::string sheet = row.sheet;
+        textures.push_back(sheet.substr(0, sheet.size() - std::string_view(".plist").size()) + ".png");
+    }
+    return textures;
+}
+
 void City::registerAnimations() {
     SpriteFrameCache& frames = SpriteFrameCache::getInstance();
     for (const AnimationRow& row : kAnimations) {

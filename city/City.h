@@ -4,6 +4,8 @@
 // plays house damage and smoke, and brings people out into the street.
 
 #include <array>
+#include <string>
+#include <vector>
 
 #include "engine/core/Node.h"
 #include "engine/render/Sprite.h"
@@ -11,6 +13,8 @@
 class City {
 public:
     explicit City(engine::Node* hostLayer);
+    // The picture files of the animation sheets the city reads when it is built.
+    static std::vector<std::string> sheetTextures();
 
     void startGame();
     void setHouses();

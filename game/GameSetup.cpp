@@ -47,6 +47,8 @@ constexpr std::array<Sheet, 10> kSheets = {{
 constexpr const char* kLastSheet = "GameObjects/GameObjects.plist";
 // Close enough to the start of the process to measure how long the start-up takes.
 const auto processStart = std::chrono::steady_clock::now();
+constexpr const char* kPowerTextures[] = {"Gameplay/BluePower.png", "Gameplay/RedPower.png",
+                                          "SuperPower/SuperPower.png"};
 constexpr int kCloudCount = 7;
 constexpr int kHeroTagBase = 100;
 
@@ -94,6 +96,15 @@ void Game::loadResources(float) {
 
     visibleSize = Director::getInstance().getVisibleSize();
     visibleOrigin = Director::getInstance().getVisibleOrigin();
+
+    // The city's animation sheets and the power sheets are read synchronously by the set-up.
+    // Requested before the ten sheets, they are decoded beside them and are all in the texture
+    // cache when the tenth arrives, which takes that wait off the set-up.
+    std::vector<std::string> warm = City::sheetTextures();
+    warm.insert(warm.end(), std::begin(kPowerTextures), std::end(kPowerTextures));
+    for (const std::string& texture : warm) {
+        TextureCache::getInstance().addImageAsync(texture, nullptr);
+    }
 
     // The layer lives as long as the application; the weak reference only matters when a
     // scene is torn down with loads still in flight.
