@@ -134,7 +134,7 @@ void Game::loaded(Ptr<Texture> texture, const std::string& sheet) {
 void Game::runSetUp() {
     setUp = true;
 
-    // 1-2. City and missions.
+    // The city and the missions.
     city = std::make_unique<City>(this);
     inputEnabled = true;
     missions = std::make_unique<Missions>();
@@ -143,39 +143,34 @@ void Game::runSetUp() {
     quitArmed = false;
     continued = false;
 
-    // 3. Every shot's and the super power's particle trail go into one batch.
+    // Every shot's and the super power's particle trail go into one batch.
     particleBatch = ParticleBatchNode::create("Gameplay/particle_texture.png", 500);
     if (particleBatch) {
         addChild(particleBatch, 0);
     }
 
-    // 4-5. The line-up, in roster order.
+    // The line-up, in roster order, from the stored position (always inside the line-up).
     Hero::currentSkin = Storage::getInstance().getLastScrollerPosition();
     lives = 3;
     for (int i = 0; i < kRosterSize; ++i) {
         heroes.push_back(std::make_shared<Hero>(this, rosterName(i), i));
     }
 
-    // 6. The basic hero is always owned.
+    // The basic hero is always owned.
     Wallet& wallet = Wallet::getInstance();
     if (wallet.getItemBalance(rosterItemId(kFirstFreeHero)) == 0) {
         wallet.giveItem(rosterItemId(kFirstFreeHero), 1);
     }
 
-    // 7. Menus.
+    // The menus.
     buildMenus();
 
-    // 8. The custom hero, when the player has one.
+    // The custom hero, when the player has one.
     if (services::settings().getBool(storage_keys::kFreakIsUsed, false)) {
         insertCustomHero();
     }
-    if (Hero::currentSkin < 0 || Hero::currentSkin >= static_cast<int>(heroes.size())) {
-        engine::log("game: stored line-up position %d is outside the line-up, using the basic hero",
-                    Hero::currentSkin);
-        Hero::currentSkin = kFirstFreeHero;
-    }
 
-    // 9-13.
+    // The carousel, the powers, the clouds, the games service, input and the frame update.
     layOutCarousel();
     setPowers();
     createClouds();

@@ -8,6 +8,7 @@
 #include "engine/render/Animation.h"
 #include "engine/render/Label.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "progress/HalvornStore.h"
 #include "progress/Roster.h"
 #include "progress/Wallet.h"
 #include "services/SoundManager.h"
@@ -121,7 +122,7 @@ void Hero::buildLocked(int index) {
     badge->setPosition(0.5f * size.width, 0.5f * size.height);
     body->addChild(badge, 0, "price");
 
-    const int price = rosterEntry(index).amount;
+    const int price = HalvornStore::getPrice(rosterItemId(index));
     auto label = Label::createWithTTF(std::to_string(price), "fonts/Comfortaa-Bold.ttf", 80);
     if (label) {
         const Size badgeSize = badge->getContentSize();
