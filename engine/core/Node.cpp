@@ -37,7 +37,10 @@ Node::~Node() {
 
 // ===== hierarchy =====
 
-void Node::addChild(NodePtr child) { addChild(std::move(child), child ? child->zOrder_ : 0); }
+void Node::addChild(NodePtr child) {
+    const int z = child ? child->zOrder_ : 0;
+    addChild(std::move(child), z);
+}
 
 void Node::addChild(NodePtr child, int zOrder) { insertChild(std::move(child), zOrder); }
 
