@@ -1,6 +1,5 @@
 #include "engine/widgets/Button.h"
 
-#include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/render/Label.h"
 #include "engine/render/Scale9Sprite.h"
@@ -214,13 +213,8 @@ void Button::onEnter() {
     if (listening_) {
         return;
     }
-    listener_ = std::make_shared<TouchListener>();
-    listener_->swallowTouches = swallow_;
-    listener_->onTouchBegan = [this](Touch& t) { return touchBegan(t); };
-    listener_->onTouchMoved = [this](Touch& t) { touchMoved(t); };
-    listener_->onTouchEnded = [this](Touch& t) { touchEnded(t); };
-    listener_->onTouchCancelled = [this](Touch& t) { touchCancelled(t); };
-    Director::getInstance().getEventDispatcher().addListener(listener_, this);
+    listener_ = widgets::listenForTouches(*this, swallow_, &Button::touchBegan, &Button::touchMoved,
+                                          &Button::touchEnded, &Button::touchCancelled);
     listening_ = true;
 }
 

@@ -34,13 +34,8 @@ void Menu::onEnter() {
     if (listening_) {
         return;
     }
-    auto listener = std::make_shared<TouchListener>();
-    listener->swallowTouches = true;
-    listener->onTouchBegan = [this](Touch& t) { return touchBegan(t); };
-    listener->onTouchMoved = [this](Touch& t) { touchMoved(t); };
-    listener->onTouchEnded = [this](Touch& t) { touchEnded(t); };
-    listener->onTouchCancelled = [this](Touch& t) { touchCancelled(t); };
-    Director::getInstance().getEventDispatcher().addListener(listener, this);
+    widgets::listenForTouches(*this, true, &Menu::touchBegan, &Menu::touchMoved, &Menu::touchEnded,
+                              &Menu::touchCancelled);
     listening_ = true;
 }
 

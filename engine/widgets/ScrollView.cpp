@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Director.h"
 #include "engine/render/DrawContext.h"
 #include "engine/widgets/WidgetTouch.h"
 
@@ -97,13 +96,8 @@ void ScrollView::onEnter() {
     if (listening_) {
         return;
     }
-    auto listener = std::make_shared<TouchListener>();
-    listener->swallowTouches = true;
-    listener->onTouchBegan = [this](Touch& t) { return touchBegan(t); };
-    listener->onTouchMoved = [this](Touch& t) { touchMoved(t); };
-    listener->onTouchEnded = [this](Touch& t) { touchEnded(t); };
-    listener->onTouchCancelled = [this](Touch& t) { touchEnded(t); };
-    Director::getInstance().getEventDispatcher().addListener(listener, this);
+    widgets::listenForTouches(*this, true, &ScrollView::touchBegan, &ScrollView::touchMoved,
+                              &ScrollView::touchEnded, &ScrollView::touchEnded);
     listening_ = true;
 }
 
