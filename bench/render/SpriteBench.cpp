@@ -97,48 +97,47 @@ void report(benchmark::State& state, const DrawContext& frame, int calls) {
     state.counters["quads"] = frame.getQuadCount();
 }
 
-void BuildBatches(benchmark::State& state) {
+// Animates the scene outside the timing, then times `drawFrame` (which answers its draw calls)
+// once a frame.
+template <class DrawFrame>
+void runFrames(benchmark::State& state, DrawFrame drawFrame) {
     SpriteScene scene(static_cast<float>(state.range(0)));
     int calls = 0;
     for (auto _ : state) {
         state.PauseTiming();
         scene.animate();
         state.ResumeTiming();
-        const DrawContext& frame = scene.graphics().buildFrame();
-        calls = frame.getDrawCallCount();
-        benchmark::DoNotOptimize(calls);
+        calls = drawFrame(scene.graphics());
     }
     report(state, scene.graphics().buildFrame(), calls);
+}
+
+void BuildBatches(benchmark::State& state) {
+    runFrames(state, [](Graphics& graphics) {
+        const int calls = graphics.buildFrame().getDrawCallCount();
+        benchmark::DoNotOptimize(calls);
+        return calls;
+    });
 }
 BENCHMARK(BuildBatches)->Arg(100)->Arg(5)->Unit(benchmark::kMicrosecond);
 
 void DrawBatched(benchmark::State& state) {
-    SpriteScene scene(static_cast<float>(state.range(0)));
-    int calls = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        scene.animate();
-        state.ResumeTiming();
-        scene.graphics().clear();
-        calls = scene.graphics().submit(scene.graphics().buildFrame());
-        scene.graphics().present();
-    }
-    report(state, scene.graphics().buildFrame(), calls);
+    runFrames(state, [](Graphics& graphics) {
+        graphics.clear();
+        const int calls = graphics.submit(graphics.buildFrame());
+        graphics.present();
+        return calls;
+    });
 }
 BENCHMARK(DrawBatched)->Arg(100)->Arg(5)->Unit(benchmark::kMillisecond);
 
 void DrawOneCopyPerSprite(benchmark::State& state) {
-    SpriteScene scene(static_cast<float>(state.range(0)));
-    int calls = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        scene.animate();
-        state.ResumeTiming();
-        scene.graphics().clear();
-        calls = scene.graphics().submitEachQuadSeparately(scene.graphics().buildFrame());
-        scene.graphics().present();
-    }
-    report(state, scene.graphics().buildFrame(), calls);
+    runFrames(state, [](Graphics& graphics) {
+        graphics.clear();
+        const int calls = graphics.submitEachQuadSeparately(graphics.buildFrame());
+        graphics.present();
+        return calls;
+    });
 }
 BENCHMARK(DrawOneCopyPerSprite)->Arg(100)->Arg(5)->Unit(benchmark::kMillisecond);
 
