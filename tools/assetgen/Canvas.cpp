@@ -167,6 +167,22 @@ void line(cairo_t* cr, Col c, double width, const PathFn& path, bool roundCaps) 
     cairo_restore(cr);
 }
 
+void paintGlow(cairo_t* cr, double cx, double cy, double radius, const std::vector<Stop>& stops) {
+    cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy, 0, cx, cy, radius);
+    for (const Stop& s : stops) {
+        cairo_pattern_add_color_stop_rgba(g, s.at, s.colour.r, s.colour.g, s.colour.b, s.colour.a);
+    }
+    cairo_set_source(cr, g);
+    cairo_paint(cr);
+    cairo_pattern_destroy(g);
+}
+
+std::string frameName(const std::string& stem, int number) {
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%02d", number);
+    return stem + "00" + digits + ".png";
+}
+
 void roundRect(cairo_t* cr, double x, double y, double w, double h, double r) {
     r = std::min({r, w / 2, h / 2});
     cairo_new_sub_path(cr);

@@ -91,6 +91,18 @@ void star(cairo_t* cr, double cx, double cy, double outer, double inner, int poi
 void smoothClosed(cairo_t* cr, const std::vector<double>& xy, double tension = 0.5);
 void heartPath(cairo_t* cr, double cx, double cy, double w, double h);
 
+// One colour stop of a gradient: how far along (0 to 1) and the colour there.
+struct Stop {
+    double at;
+    Col colour;
+};
+// Paints the whole picture with a round glow centred on (cx, cy): the stops run from the centre
+// out to `radius`, and the last one's colour goes on beyond it.
+void paintGlow(cairo_t* cr, double cx, double cy, double radius, const std::vector<Stop>& stops);
+
+// The name of one frame of an animation: "<stem>00<number, two digits>.png".
+std::string frameName(const std::string& stem, int number);
+
 // ---------------------------------------------------------------------------------------------
 // Text
 // ---------------------------------------------------------------------------------------------

@@ -212,9 +212,7 @@ std::vector<Picture> smokeAnimation(int column, int frames) {
     const Col tone = column % 2 ? hex(0x6a6470) : hex(0x8a8490);
     const Col light = lighter(tone, 0.35);
     for (int i = 0; i < frames; ++i) {
-        char name[32];
-        std::snprintf(name, sizeof name, "Smoke%d00%02d.png", column, i + 1);
-        Picture p(name, w, h);
+        Picture p(frameName("Smoke" + std::to_string(column), i + 1), w, h);
         auto holder = p.draw();
         cairo_t* cr = holder.get();
         for (int k = 0; k < puffs; ++k) {

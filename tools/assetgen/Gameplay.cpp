@@ -7,7 +7,6 @@
 
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -112,13 +111,8 @@ Picture flashMeteor() {
     Picture p("FlashMeteor.png", 230, 230);
     auto holder = p.draw();
     cairo_t* cr = holder.get();
-    cairo_pattern_t* g = cairo_pattern_create_radial(115, 115, 0, 115, 115, 115);
-    cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 0.95);
-    cairo_pattern_add_color_stop_rgba(g, 0.45, 1, 0.97, 0.75, 0.6);
-    cairo_pattern_add_color_stop_rgba(g, 1, 1, 0.95, 0.6, 0);
-    cairo_set_source(cr, g);
-    cairo_paint(cr);
-    cairo_pattern_destroy(g);
+    paintGlow(cr, 115, 115, 115,
+              {{0, {1, 1, 1, 0.95}}, {0.45, {1, 0.97, 0.75, 0.6}}, {1, {1, 0.95, 0.6, 0}}});
     flat(cr, withAlpha(white(), 0.9), [](cairo_t* k) { star(k, 115, 115, 110, 22, 8); });
     return p;
 }
@@ -281,19 +275,12 @@ Picture redShot() {
 // Power glows, crown, wave
 // ---------------------------------------------------------------------------------------------
 Picture bluePower(int frame, int frames) {
-    char name[32];
-    std::snprintf(name, sizeof name, "BluePower00%02d.png", frame + 1);
-    Picture p(name, 150, 150);
+    Picture p(frameName("BluePower", frame + 1), 150, 150);
     auto holder = p.draw();
     cairo_t* cr = holder.get();
     const double c = 75, phase = frame * 2 * kPi / frames;
-    cairo_pattern_t* g = cairo_pattern_create_radial(c, c, 0, c, c, 74);
-    cairo_pattern_add_color_stop_rgba(g, 0, 0.85, 0.95, 1, 0.95);
-    cairo_pattern_add_color_stop_rgba(g, 0.45, 0.3, 0.6, 1, 0.7);
-    cairo_pattern_add_color_stop_rgba(g, 1, 0.2, 0.4, 1, 0);
-    cairo_set_source(cr, g);
-    cairo_paint(cr);
-    cairo_pattern_destroy(g);
+    paintGlow(cr, c, c, 74,
+              {{0, {0.85, 0.95, 1, 0.95}}, {0.45, {0.3, 0.6, 1, 0.7}}, {1, {0.2, 0.4, 1, 0}}});
     for (int ring = 0; ring < 2; ++ring) {
         line(cr, withAlpha(hex(0xe8f6ff), 0.9), 4, [&](cairo_t* k) {
             for (int i = 0; i <= 72; ++i) {
@@ -308,19 +295,12 @@ Picture bluePower(int frame, int frames) {
 }
 
 Picture redPower(int frame, int frames) {
-    char name[32];
-    std::snprintf(name, sizeof name, "RedPower00%02d.png", frame + 1);
-    Picture p(name, 150, 150);
+    Picture p(frameName("RedPower", frame + 1), 150, 150);
     auto holder = p.draw();
     cairo_t* cr = holder.get();
     const double c = 75, phase = frame * 2 * kPi / frames;
-    cairo_pattern_t* g = cairo_pattern_create_radial(c, c, 0, c, c, 74);
-    cairo_pattern_add_color_stop_rgba(g, 0, 1, 0.95, 0.75, 0.95);
-    cairo_pattern_add_color_stop_rgba(g, 0.45, 1, 0.35, 0.2, 0.7);
-    cairo_pattern_add_color_stop_rgba(g, 1, 1, 0.2, 0.1, 0);
-    cairo_set_source(cr, g);
-    cairo_paint(cr);
-    cairo_pattern_destroy(g);
+    paintGlow(cr, c, c, 74,
+              {{0, {1, 0.95, 0.75, 0.95}}, {0.45, {1, 0.35, 0.2, 0.7}}, {1, {1, 0.2, 0.1, 0}}});
     flat(cr, withAlpha(hex(0xffb060), 0.9),
          [&](cairo_t* k) { star(k, c, c, 66 + 4 * std::sin(phase * 2), 36, 8, phase / 4); });
     flat(cr, withAlpha(hex(0xfff0c0), 0.95),
@@ -329,10 +309,8 @@ Picture redPower(int frame, int frames) {
 }
 
 Picture superPower(int frame, int frames) {
-    char name[32];
-    std::snprintf(name, sizeof name, "SuperPower00%02d.png", frame + 1);
     const int w = 260, h = 300;
-    Picture p(name, w, h);
+    Picture p(frameName("SuperPower", frame + 1), w, h);
     auto holder = p.draw();
     cairo_t* cr = holder.get();
     const double t = (frame + 1.0) / frames;
@@ -341,12 +319,8 @@ Picture superPower(int frame, int frames) {
     // Half a crown of light; the game mirrors it for the other half. Its centre line is the
     // right edge.
     const double baseY = h - 20;
-    cairo_pattern_t* g = cairo_pattern_create_radial(w, baseY, 0, w, baseY, 250 * grow + 1);
-    cairo_pattern_add_color_stop_rgba(g, 0, 1, 0.98, 0.7, 0.8 * alpha);
-    cairo_pattern_add_color_stop_rgba(g, 1, 1, 0.8, 0.2, 0);
-    cairo_set_source(cr, g);
-    cairo_paint(cr);
-    cairo_pattern_destroy(g);
+    paintGlow(cr, w, baseY, 250 * grow + 1,
+              {{0, {1, 0.98, 0.7, 0.8 * alpha}}, {1, {1, 0.8, 0.2, 0}}});
     const double spikes[3][2] = {{0.1, 1.0}, {0.55, 0.8}, {1.05, 0.65}};
     for (auto& s : spikes) {
         const double a = -kPi / 2 - s[0];

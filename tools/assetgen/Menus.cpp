@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -406,9 +405,7 @@ Picture lightning() {
 std::vector<Picture> boosterFlash() {
     std::vector<Picture> frames;
     for (int i = 0; i < 8; ++i) {
-        char name[32];
-        std::snprintf(name, sizeof name, "Flash00%02d.png", i + 1);
-        Picture p(name, 434, 120);
+        Picture p(frameName("Flash", i + 1), 434, 120);
         auto holder = p.draw();
         cairo_t* cr = holder.get();
         const double x = -60 + i * (434 + 120) / 7.0;
@@ -604,9 +601,7 @@ Picture splash() {
 std::vector<Picture> dots() {
     std::vector<Picture> frames;
     for (int i = 0; i < 15; ++i) {
-        char name[32];
-        std::snprintf(name, sizeof name, "Dot00%02d.png", i + 1);
-        Picture p(name, 320, 80);
+        Picture p(frameName("Dot", i + 1), 320, 80);
         auto holder = p.draw();
         cairo_t* cr = holder.get();
         for (int d = 0; d < 5; ++d) {

@@ -20,13 +20,7 @@ Picture softDot(const std::string& name, int size, bool sparkle) {
     auto holder = p.draw();
     cairo_t* cr = holder.get();
     const double c = size / 2.0;
-    cairo_pattern_t* g = cairo_pattern_create_radial(c, c, 0, c, c, c);
-    cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 1);
-    cairo_pattern_add_color_stop_rgba(g, 0.35, 1, 1, 1, 0.75);
-    cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 1, 0);
-    cairo_set_source(cr, g);
-    cairo_paint(cr);
-    cairo_pattern_destroy(g);
+    paintGlow(cr, c, c, c, {{0, {1, 1, 1, 1}}, {0.35, {1, 1, 1, 0.75}}, {1, {1, 1, 1, 0}}});
     if (sparkle) {
         flat(cr, withAlpha(white(), 0.9),
              [&](cairo_t* k) { star(k, c, c, c * 0.95, c * 0.12, 4); });
