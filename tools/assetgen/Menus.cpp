@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/assetgen/Assets.h"
@@ -21,6 +22,7 @@ const Col kInkM = hex(0x1d1b26);
 const Col kGold = hex(0xf6c23a);
 const Col kPanel = hex(0x4a7bd8);
 const Col kPanelLight = hex(0xeaf3ff);
+const Col kOff = hex(0x8a96a8);  // a switched-off toggle
 
 // ---------------------------------------------------------------------------------------------
 // Icons
@@ -88,6 +90,14 @@ void slash(cairo_t* cr, double cx, double cy, double s) {
         cairo_move_to(k, cx - s * 0.36, cy - s * 0.36);
         cairo_line_to(k, cx + s * 0.36, cy + s * 0.36);
     });
+}
+void iconNoteOff(cairo_t* cr, double cx, double cy, double s) {
+    iconNote(cr, cx, cy, s);
+    slash(cr, cx, cy, s);
+}
+void iconSpeakerOff(cairo_t* cr, double cx, double cy, double s) {
+    iconSpeaker(cr, cx, cy, s);
+    slash(cr, cx, cy, s);
 }
 void iconTrophy(cairo_t* cr, double cx, double cy, double s) {
     shape(cr, kGold,
@@ -192,14 +202,22 @@ Picture roundButton(const std::string& name, int size, Col base, const Icon& ico
     return p;
 }
 
-Picture squareButton(const std::string& name, int w, int h, Col base, const Icon& icon) {
+// A picture that is one rounded plate in the house style, `mx` and `my` in from its edges.
+Picture plate(const std::string& name, int w, int h, Col fill, int mx, int my, double radius,
+              const Style& style) {
     Picture p(name, w, h);
     auto holder = p.draw();
-    cairo_t* cr = holder.get();
-    shape(cr, base, [&](cairo_t* k) { roundRect(k, 6, 6, w - 12, h - 12, std::min(w, h) * 0.25); },
-          {6, 8, true, 0.5});
+    shape(
+        holder.get(), fill,
+        [&](cairo_t* k) { roundRect(k, mx, my, w - 2 * mx, h - 2 * my, radius); }, style);
+    return p;
+}
+
+Picture squareButton(const std::string& name, int w, int h, Col base, const Icon& icon) {
+    Picture p = plate(name, w, h, base, 6, 6, std::min(w, h) * 0.25, {6, 8, true, 0.5});
     if (icon) {
-        icon(cr, w / 2.0 - 3, h / 2.0 - 3, std::min(w, h) * 0.62);
+        auto holder = p.draw();
+        icon(holder.get(), w / 2.0 - 3, h / 2.0 - 3, std::min(w, h) * 0.62);
     }
     return p;
 }
@@ -236,21 +254,28 @@ Picture panel(const std::string& name, int w, int h, Col fill, double radius, bo
 // ---------------------------------------------------------------------------------------------
 // Main menu and HUD
 // ---------------------------------------------------------------------------------------------
+// The folded ends behind a ribbon the picture's width across: each runs from `top` to 10 above
+// the bottom, from `edge` to `depth` in from its side, with its notch `notch` in.
+void ribbonEnds(cairo_t* cr, Col fill, int w, int h, double top, double edge, double depth,
+                double notch) {
+    for (int s : {-1, 1}) {
+        const double o = s < 0 ? 0 : w, d = s < 0 ? 1 : -1;
+        shape(cr, fill,
+              [&](cairo_t* k) {
+                  polygon(k, {o + d * edge, top, o + d * depth, top, o + d * depth, h - 10.0,
+                              o + d * edge, h - 10.0, o + d * notch, (top + h - 10) / 2.0});
+              },
+              {5, 3, false});
+    }
+}
+
 Picture tape() {
     const int w = 1400, h = 230;
     Picture p("Tape.png", w, h);
     auto holder = p.draw();
     cairo_t* cr = holder.get();
     const Col red = hex(0xe8474f);
-    for (int s : {-1, 1}) {  // folded ribbon ends
-        const double o = s < 0 ? 0 : w, d = s < 0 ? 1 : -1;
-        shape(cr, darker(red, 0.8),
-              [&](cairo_t* k) {
-                  polygon(k, {o + d * 4, 50, o + d * 150, 50, o + d * 150, h - 10.0, o + d * 4,
-                              h - 10.0, o + d * 64, (50 + h - 10) / 2.0});
-              },
-              {5, 3, false});
-    }
+    ribbonEnds(cr, darker(red, 0.8), w, h, 50, 4, 150, 64);
     shape(cr, red, [&](cairo_t* k) { roundRect(k, 110, 20, w - 220, h - 50, 24); },
           {6, 8, true, 0.35});
     // The slot the progress bar fills: centred, 900 x 34, its middle 1.75 bar heights up.
@@ -329,30 +354,6 @@ Picture starPicture(const std::string& name, int size) {
     return p;
 }
 
-Picture money() {
-    Picture p("Money.png", 380, 120);
-    auto holder = p.draw();
-    shape(holder.get(), hex(0x2a3a6a, 0.85), [](cairo_t* k) { roundRect(k, 6, 10, 368, 100, 50); },
-          {5, 5, true, 0.2});
-    return p;
-}
-
-Picture skipButton() {
-    Picture p("Skip.png", 460, 130);
-    auto holder = p.draw();
-    shape(holder.get(), hex(0x5ac24a), [](cairo_t* k) { roundRect(k, 6, 6, 448, 118, 40); },
-          {6, 8, true, 0.4});
-    return p;
-}
-
-Picture settingsPanel() {
-    Picture p("SubstrateSattings.png", 400, 140);
-    auto holder = p.draw();
-    shape(holder.get(), hex(0x2a3a6a, 0.9), [](cairo_t* k) { roundRect(k, 6, 6, 388, 128, 60); },
-          {5, 5, true, 0.2});
-    return p;
-}
-
 Picture bigCloud() {
     const int w = 1536, h = 280;
     Picture p("BigCloud.png", w, h);
@@ -374,21 +375,8 @@ Picture bigCloud() {
     return p;
 }
 
-Picture livesPanel() {
-    Picture p("SubstrateLifes.png", 310, 120);
-    auto holder = p.draw();
-    shape(holder.get(), hex(0x2a3a6a, 0.85), [](cairo_t* k) { roundRect(k, 5, 5, 300, 110, 44); },
-          {5, 5, true, 0.2});
-    return p;
-}
-
 Picture bar(const std::string& name, int w, int h, Col c) {
-    Picture p(name, w, h);
-    auto holder = p.draw();
-    cairo_t* cr = holder.get();
-    shape(cr, c, [&](cairo_t* k) { roundRect(k, 3, 3, w - 6, h - 6, (h - 6) / 2.0); },
-          {4, 4, true, 0.6});
-    return p;
+    return plate(name, w, h, c, 3, 3, (h - 6) / 2.0, {4, 4, true, 0.6});
 }
 
 Picture lightning() {
@@ -507,28 +495,10 @@ Picture orangeTape() {
     auto holder = p.draw();
     cairo_t* cr = holder.get();
     const Col o = hex(0xf59a2a);
-    shape(cr, darker(o, 0.8),
-          [&](cairo_t* k) {
-              polygon(k, {0, 60, 140, 60, 140, h - 10.0, 0, h - 10.0, 60, (60 + h - 10) / 2.0});
-          },
-          {5, 3, false});
-    shape(cr, darker(o, 0.8),
-          [&](cairo_t* k) {
-              polygon(k, {w, 60, w - 140.0, 60, w - 140.0, h - 10.0, w, h - 10.0, w - 60.0,
-                          (60 + h - 10) / 2.0});
-          },
-          {5, 3, false});
+    ribbonEnds(cr, darker(o, 0.8), w, h, 60, 0, 140, 60);
     shape(cr, o, [&](cairo_t* k) { roundRect(k, 100, 20, w - 200, h - 50, 30); },
           {6, 8, true, 0.35});
     shape(cr, kGold, [&](cairo_t* k) { star(k, w - 200, h / 2.0 - 10, 70, 32, 5); }, {5, 4});
-    return p;
-}
-
-Picture shareButton() {
-    Picture p("ShareButton2.png", 560, 170);
-    auto holder = p.draw();
-    shape(holder.get(), hex(0xf6d23a), [](cairo_t* k) { roundRect(k, 6, 6, 548, 158, 60); },
-          {6, 8, true, 0.5});
     return p;
 }
 
@@ -720,22 +690,12 @@ Picture noAccessory() {
     return p;
 }
 
-Picture tile() {
-    Picture p("Square.png", 280, 280);
-    auto holder = p.draw();
-    shape(holder.get(), hex(0xeaf3ff), [](cairo_t* k) { roundRect(k, 8, 8, 264, 264, 40); },
-          {6, 6, true, 0.3});
-    return p;
-}
-
 }  // namespace
 
 Picture drawPriceBadge(const std::string& name, bool starBadge) {
-    Picture p(name, 400, 180);
+    Picture p = plate(name, 400, 180, hex(0x2a3a6a, 0.92), 8, 8, 80, {7, 6, true, 0.2});
     auto holder = p.draw();
     cairo_t* cr = holder.get();
-    shape(cr, hex(0x2a3a6a, 0.92), [](cairo_t* k) { roundRect(k, 8, 8, 384, 164, 80); },
-          {7, 6, true, 0.2});
     if (starBadge) {
         shape(cr, kGold, [](cairo_t* k) { star(k, 315, 92, 62, 28, 5); }, {6, 5});
     } else {
@@ -748,39 +708,33 @@ Picture drawPriceBadge(const std::string& name, bool starBadge) {
 
 void writeMenus(Pack& pack) {
     const Col green = hex(0x5ac24a), blue = hex(0x4a7bd8), orange = hex(0xf59a2a);
-    pack.writeSheet("MainMenu/MainMenu",
-                    {
-                        tape(),
-                        progressBar(),
-                        starPicture("Star.png", 90),
-                        newRibbon(),
-                        skipButton(),
-                        title(),
-                        roundButton("Skin.png", 200, hex(0xb45ee0), iconShirt),
-                        roundButton("Raitings.png", 200, orange, iconTrophy),
-                        money(),
-                        roundButton("Pause.png", 150, blue, iconPause),
-                        roundButton("Settings.png", 150, blue, iconGear),
-                        newBadge(),
-                        settingsPanel(),
-                        roundButton("MusicOn.png", 110, green, iconNote),
-                        roundButton("MusicOff.png", 110, hex(0x8a96a8),
-                                    [](cairo_t* c, double x, double y, double s) {
-                                        iconNote(c, x, y, s);
-                                        slash(c, x, y, s);
-                                    }),
-                        roundButton("SoundOn.png", 110, green, iconSpeaker),
-                        roundButton("SoundOff.png", 110, hex(0x8a96a8),
-                                    [](cairo_t* c, double x, double y, double s) {
-                                        iconSpeaker(c, x, y, s);
-                                        slash(c, x, y, s);
-                                    }),
-                        bigCloud(),
-                        livesPanel(),
-                        bar("BarFull.png", 280, 56, hex(0x3fc8ff)),
-                        bar("BarYellow.png", 290, 66, hex(0xffe03a)),
-                        lightning(),
-                    });
+    pack.writeSheet(
+        "MainMenu/MainMenu",
+        {
+            tape(),
+            progressBar(),
+            starPicture("Star.png", 90),
+            newRibbon(),
+            plate("Skip.png", 460, 130, hex(0x5ac24a), 6, 6, 40, {6, 8, true, 0.4}),
+            title(),
+            roundButton("Skin.png", 200, hex(0xb45ee0), iconShirt),
+            roundButton("Raitings.png", 200, orange, iconTrophy),
+            plate("Money.png", 380, 120, hex(0x2a3a6a, 0.85), 6, 10, 50, {5, 5, true, 0.2}),
+            roundButton("Pause.png", 150, blue, iconPause),
+            roundButton("Settings.png", 150, blue, iconGear),
+            newBadge(),
+            plate("SubstrateSattings.png", 400, 140, hex(0x2a3a6a, 0.9), 6, 6, 60,
+                  {5, 5, true, 0.2}),
+            roundButton("MusicOn.png", 110, green, iconNote),
+            roundButton("MusicOff.png", 110, kOff, iconNoteOff),
+            roundButton("SoundOn.png", 110, green, iconSpeaker),
+            roundButton("SoundOff.png", 110, kOff, iconSpeakerOff),
+            bigCloud(),
+            plate("SubstrateLifes.png", 310, 120, hex(0x2a3a6a, 0.85), 5, 5, 44, {5, 5, true, 0.2}),
+            bar("BarFull.png", 280, 56, hex(0x3fc8ff)),
+            bar("BarYellow.png", 290, 66, hex(0xffe03a)),
+            lightning(),
+        });
     pack.writeSheet(
         "Close/YellowClose",
         {
@@ -788,17 +742,9 @@ void writeMenus(Pack& pack) {
             roundButton("Menu.png", 200, orange, iconMenu),
             roundButton("Play.png", 200, green, iconPlay),
             roundButton("PauseMusicOn.png", 180, green, iconNote),
-            roundButton("PauseMusicOff.png", 180, hex(0x8a96a8),
-                        [](cairo_t* c, double x, double y, double s) {
-                            iconNote(c, x, y, s);
-                            slash(c, x, y, s);
-                        }),
+            roundButton("PauseMusicOff.png", 180, kOff, iconNoteOff),
             roundButton("PauseSoundOn.png", 180, green, iconSpeaker),
-            roundButton("PauseSoundOff.png", 180, hex(0x8a96a8),
-                        [](cairo_t* c, double x, double y, double s) {
-                            iconSpeaker(c, x, y, s);
-                            slash(c, x, y, s);
-                        }),
+            roundButton("PauseSoundOff.png", 180, kOff, iconSpeakerOff),
             panel("WindowDown.png", 1300, 240, kPanelLight, 60, true, false),
             panel("WindowUp.png", 1000, 160, hex(0xffd23a), 60, false, false, hex(0xf59a2a)),
             window2(),
@@ -814,7 +760,8 @@ void writeMenus(Pack& pack) {
                                               orangeTape(),
                                               flashPicture(),
                                               squareButton("Next.png", 220, 200, green, iconArrow),
-                                              shareButton(),
+                                              plate("ShareButton2.png", 560, 170, hex(0xf6d23a), 6,
+                                                    6, 60, {6, 8, true, 0.5}),
                                           });
     pack.writeSheet("Booster/Flash", boosterFlash());
     pack.writeSheet("MainMenu/Dots", dots());
@@ -825,19 +772,21 @@ void writeMenus(Pack& pack) {
     pack.writeImage("MainMenu/SplashScreen.png", splash());
     pack.writeImage("MainMenu/score (2).png", scoreDigits());
 
-    pack.writeImage("HeroMenu/Acsessrize.png", skinTab("Acsessrize.png", false, iconHat));
-    pack.writeImage("HeroMenu/AcsessrizeBack.png", skinTab("AcsessrizeBack.png", true, iconHat));
-    pack.writeImage("HeroMenu/Hands.png", skinTab("Hands.png", false, iconHand));
-    pack.writeImage("HeroMenu/HandsBack.png", skinTab("HandsBack.png", true, iconHand));
-    pack.writeImage("HeroMenu/Head.png", skinTab("Head.png", false, iconHead));
-    pack.writeImage("HeroMenu/HeadBack.png", skinTab("HeadBack.png", true, iconHead));
-    pack.writeImage("HeroMenu/Pants.png", skinTab("Pants.png", false, iconPants));
-    pack.writeImage("HeroMenu/PantsBack.png", skinTab("PantsBack.png", true, iconPants));
-    pack.writeImage("HeroMenu/T-shirts.png", skinTab("T-shirts.png", false, iconShirt));
-    pack.writeImage("HeroMenu/T-shirtsBack.png", skinTab("T-shirtsBack.png", true, iconShirt));
+    const std::pair<const char*, Icon> tabs[] = {{"Acsessrize", iconHat},
+                                                 {"Hands", iconHand},
+                                                 {"Head", iconHead},
+                                                 {"Pants", iconPants},
+                                                 {"T-shirts", iconShirt}};
+    for (const auto& [tab, icon] : tabs) {
+        for (bool back : {false, true}) {
+            const std::string file = std::string(tab) + (back ? "Back" : "") + ".png";
+            pack.writeImage("HeroMenu/" + file, skinTab(file, back, icon));
+        }
+    }
     pack.writeImage("HeroMenu/Dice2.png", dice());
     pack.writeImage("HeroMenu/Off.png", noAccessory());
-    pack.writeImage("HeroMenu/Square.png", tile());
+    pack.writeImage("HeroMenu/Square.png",
+                    plate("Square.png", 280, 280, hex(0xeaf3ff), 8, 8, 40, {6, 6, true, 0.3}));
 }
 
 }  // namespace assetgen
