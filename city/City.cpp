@@ -68,12 +68,12 @@ const std::array<std::vector<Step>, 5> kWalks = {{
      {-50, -15, 0.2f}, {-20, 40, 0.2f}, {165, -35, 0.83f}},
 }};
 
-Ptr<Sprite> spriteOrEmpty(Ptr<Sprite> sprite, const char* what) {
-    if (sprite) {
-        return sprite;
+// Stops what the sprite was doing and plays the named animation on it for ever.
+void playForever(Sprite* sprite, const char* animation) {
+    sprite->stopAllActions();
+    if (auto anim = AnimationCache::getInstance().getAnimation(animation)) {
+        sprite->runAction(repeatForever(animate(anim)));
     }
-    engine::log("city: no picture %s", what);
-    return Sprite::create();
 }
 
 }  // namespace
@@ -85,13 +85,13 @@ City::City(Node* host) : hostLayer(host) {
     visibleSize = Director::getInstance().getVisibleSize();
     const float ox = visibleOrigin.x, oy = visibleOrigin.y, W = visibleSize.width, H = visibleSize.height;
 
-    auto skyline = spriteOrEmpty(Sprite::createWithSpriteFrameName("City.png"), "City.png");
+    auto skyline = Sprite::createWithSpriteFrameNameOrEmpty("City.png");
     cityBackdrop = skyline.get();
     skyline->setPosition(ox + 0.5f * W, oy + 0.5f * skyline->getContentSize().height);
     hostLayer->addChild(skyline, 0, "backCity");
 
     for (size_t i = 0; i < kHouses.size(); ++i) {
-        auto house = spriteOrEmpty(Sprite::createWithSpriteFrameName(kHouses[i].frame), kHouses[i].frame);
+        auto house = Sprite::createWithSpriteFrameNameOrEmpty(kHouses[i].frame);
         houses[i] = house.get();
         house->setAnchorPoint({0.5f, 0});
         hostLayer->addChild(house, 3, kHouses[i].name);
@@ -105,7 +105,7 @@ City::City(Node* host) : hostLayer(host) {
     registerAnimations();
 
     for (size_t k = 0; k < smokes.size(); ++k) {
-        auto smoke = spriteOrEmpty(Sprite::createWithSpriteFrameName(kSmokeFirstFrames[k]), kSmokeFirstFrames[k]);
+        auto smoke = Sprite::createWithSpriteFrameNameOrEmpty(kSmokeFirstFrames[k]);
         smokes[k] = smoke.get();
         smoke->setAnchorPoint({0.5f, 0});
         smoke->setPosition(ox + static_cast<float>(k + 1) * W / 5, oy - 1000);
@@ -113,7 +113,7 @@ City::City(Node* host) : hostLayer(host) {
     }
 
     for (size_t s = 0; s < skies.size(); ++s) {
-        auto sky = spriteOrEmpty(Sprite::create(kSkies[s]), kSkies[s]);
+        auto sky = Sprite::createOrEmpty(kSkies[s]);
         skies[s] = sky.get();
         sky->setOpacity(0);
         sky->setScaleX(120);
@@ -278,22 +278,16 @@ void City::showLivesOne() {
 // A scale of 0 keeps the house's scale as it is.
 void City::loopOnHouse(int house, const char* animation, float scale) {
     Sprite* sprite = houses[static_cast<size_t>(house)];
-    sprite->stopAllActions();
     if (scale > 0) {
         sprite->setScale(scale);
     }
-    if (auto anim = AnimationCache::getInstance().getAnimation(animation)) {
-        sprite->runAction(repeatForever(animate(anim)));
-    }
+    playForever(sprite, animation);
 }
 
 void City::loopSmoke(int smoke, const char* animation, float x) {
     Sprite* sprite = smokes[static_cast<size_t>(smoke)];
-    sprite->stopAllActions();
     sprite->setPosition(x, cityBackdrop->getPositionY());
-    if (auto anim = AnimationCache::getInstance().getAnimation(animation)) {
-        sprite->runAction(repeatForever(animate(anim)));
-    }
+    playForever(sprite, animation);
 }
 
 void City::stopSmoke(int smoke) { smokes[static_cast<size_t>(smoke)]->stopAllActions(); }
@@ -329,7 +323,7 @@ void City::removePair(std::array<Ptr<Sprite>, 2>& pair) {
 
 Ptr<Sprite> City::addMen() {
     Random& random = services::random();
-    auto man = spriteOrEmpty(Sprite::createWithSpriteFrameName(kMenFrames[0]), kMenFrames[0]);
+    auto man = Sprite::createWithSpriteFrameNameOrEmpty(kMenFrames[0]);
     const int colour = random.uniformInt(1, 4);
     if (colour > 1) {
         man->setSpriteFrame(kMenFrames[static_cast<size_t>(colour - 1)]);

@@ -251,10 +251,7 @@ void Game::createClouds() {
     for (int i = 0; i < kCloudCount; ++i) {
         const uint32_t pick = random.next32() % 3;
         const char* frame = pick == 1 ? "Cloud2.png" : pick == 2 ? "Cloud3.png" : "Cloud1.png";
-        auto cloud = Sprite::createWithSpriteFrameName(frame);
-        if (!cloud) {
-            cloud = Sprite::create();
-        }
+        auto cloud = Sprite::createWithSpriteFrameNameOrEmpty(frame);
         const bool right = random.bit();
         const int speed = right ? static_cast<int>(random.bit()) + 1 : ~static_cast<int>(random.bit());
         const float r = random.uniform01();

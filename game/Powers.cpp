@@ -22,11 +22,6 @@ Ptr<Animation> numberedAnimation(const char* pattern, int count, float delay) {
     return Animation::createWithFrameNames(names, delay);
 }
 
-Ptr<Sprite> spriteOrEmpty(const char* frame) {
-    auto sprite = Sprite::createWithSpriteFrameName(frame);
-    return sprite ? sprite : Sprite::create();
-}
-
 void registerSheet(const char* plist, const char* texture) {
     SpriteFrameCache::getInstance().addSpriteFramesWithFile(plist, TextureCache::getInstance().addImage(texture));
 }
@@ -47,14 +42,14 @@ Vec2 Game::redPowerPosition() const {
 
 void Game::setPowers() {
     registerSheet("Gameplay/BluePower.plist", "Gameplay/BluePower.png");
-    bluePower = spriteOrEmpty("BluePower0001.png");
+    bluePower = Sprite::createWithSpriteFrameNameOrEmpty("BluePower0001.png");
     bluePower->setPosition(bluePowerPosition());
     addChild(bluePower, 5, "bluePower");
     bluePower->runAction(repeatForever(animate(numberedAnimation("BluePower00%02d.png", 11, 0.05f))));
     bluePower->setOpacity(0);
 
     registerSheet("Gameplay/RedPower.plist", "Gameplay/RedPower.png");
-    redPower = spriteOrEmpty("RedPower0001.png");
+    redPower = Sprite::createWithSpriteFrameNameOrEmpty("RedPower0001.png");
     redPower->setPosition(redPowerPosition());
     addChild(redPower, 5, "redPower");
     redPower->runAction(repeatForever(animate(numberedAnimation("RedPower00%02d.png", 11, 0.05f))));
@@ -62,14 +57,14 @@ void Game::setPowers() {
 
     registerSheet("SuperPower/SuperPower.plist", "SuperPower/SuperPower.png");
     const Hero& hero = *heroes[static_cast<size_t>(Hero::currentSkin)];
-    superPowerL = spriteOrEmpty("SuperPower0001.png");
+    superPowerL = Sprite::createWithSpriteFrameNameOrEmpty("SuperPower0001.png");
     const Size crown = superPowerL->getContentSize();
     const float cx = visibleOrigin.x + 0.5f * visibleSize.width;
     const float cy = visibleOrigin.y + hero.getHeight() + 0.5f * crown.height;
     superPowerL->setPosition(cx - 0.5f * crown.width, cy);
     addChild(superPowerL, 3, "superPowerL");
     superPowerL->setScale(1, 1);
-    superPowerR = spriteOrEmpty("SuperPower0001.png");
+    superPowerR = Sprite::createWithSpriteFrameNameOrEmpty("SuperPower0001.png");
     superPowerR->setPosition(cx + 0.5f * crown.width, cy);
     addChild(superPowerR, 3, "superPowerR");
     superPowerR->setScale(-1, 1);

@@ -39,8 +39,7 @@ Ptr<Sprite> makePart(const std::string& hero, const char* part, std::string* use
     if (usedHero) {
         *usedHero = owner;
     }
-    auto sprite = Sprite::createWithSpriteFrameName(partFrame(owner, part));
-    return sprite ? sprite : Sprite::create();
+    return Sprite::createWithSpriteFrameNameOrEmpty(partFrame(owner, part));
 }
 
 // Re-pictures an existing part sprite, with the same fallback; answers whose part it shows.
@@ -102,21 +101,14 @@ void Hero::buildOwned(int index) {
 }
 
 void Hero::buildLocked(int index) {
-    bodyRef = Sprite::createWithSpriteFrameName(name + ".png");
-    if (!bodyRef) {
-        engine::log("hero: no silhouette %s.png", name.c_str());
-        bodyRef = Sprite::create();
-    }
+    bodyRef = Sprite::createWithSpriteFrameNameOrEmpty(name + ".png");
     body = bodyRef.get();
     const Size size = body->getContentSize();
     body->setAnchorPoint({0.5f, 0.25f});
     body->setPosition(800, 0.45f * size.height);
     hostLayer->addChild(bodyRef, kBodyZ, index + 100);
 
-    auto badge = Sprite::createWithSpriteFrameName(type ? "Stars.png" : "Coins.png");
-    if (!badge) {
-        badge = Sprite::create();
-    }
+    auto badge = Sprite::createWithSpriteFrameNameOrEmpty(type ? "Stars.png" : "Coins.png");
     priceBadge = badge.get();
     badge->setScale(0.4f);
     badge->setPosition(0.5f * size.width, 0.5f * size.height);
@@ -160,10 +152,7 @@ void Hero::createParts(int index, bool fadeInParts) {
         if (hasAccessory(layout)) {
             engine::log("hero: no frame %s, the accessory stays hidden", partFrame(name, "Accessories").c_str());
         }
-        extra = Sprite::createWithSpriteFrameName(kNoAccessoryFrame);
-        if (!extra) {
-            extra = Sprite::create();
-        }
+        extra = Sprite::createWithSpriteFrameNameOrEmpty(kNoAccessoryFrame);
         extra->setScale(0);
     }
     accessory = extra.get();
@@ -171,10 +160,7 @@ void Hero::createParts(int index, bool fadeInParts) {
     accessory->setPosition(0.5f * size.width + layout.accessoryOffset.x, layout.accessoryOffset.y);
     body->addChild(extra, layout.accessoryZ);
 
-    auto shadow = Sprite::createWithSpriteFrameName("heroShadow.png");
-    if (!shadow) {
-        shadow = Sprite::create();
-    }
+    auto shadow = Sprite::createWithSpriteFrameNameOrEmpty("heroShadow.png");
     shadow->setScale(0.5f);
     body->addChild(shadow, -2, "heroShadow");
 

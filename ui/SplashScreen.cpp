@@ -22,19 +22,13 @@ constexpr float kDotDelay = 0.05f;
 void UIManager::initSplashScreen() {
     const float ox = visibleOrigin.x, oy = visibleOrigin.y, vw = visibleSize.width, vh = visibleSize.height;
 
-    auto splash = Sprite::create("MainMenu/SplashScreen.png");
-    if (!splash) {
-        splash = Sprite::create();
-    }
+    auto splash = Sprite::createOrEmpty("MainMenu/SplashScreen.png");
     splash->setPosition(ox + vw / 2, oy + vh / 2);
     hostLayer->addChild(splash, 10, "splashScreen");
 
     SpriteFrameCache::getInstance().addSpriteFramesWithFile("MainMenu/Dots.plist",
                                                             TextureCache::getInstance().addImage("MainMenu/Dots.png"));
-    auto dots = Sprite::createWithSpriteFrameName("Dot0001.png");
-    if (!dots) {
-        dots = Sprite::create();
-    }
+    auto dots = Sprite::createWithSpriteFrameNameOrEmpty("Dot0001.png");
     // The dots keep their height from the bottom of the design area, not of the visible part.
     dots->setPosition(ox + vw / 2, 0.15f * vh);
     hostLayer->addChild(dots, 11, "dots");

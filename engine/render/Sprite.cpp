@@ -26,6 +26,16 @@ Ptr<Sprite> Sprite::createWithSpriteFrameName(const std::string& frameName) {
     return frame ? createWithSpriteFrame(std::move(frame)) : nullptr;
 }
 
+Ptr<Sprite> Sprite::createWithSpriteFrameNameOrEmpty(const std::string& frameName) {
+    Ptr<Sprite> sprite = createWithSpriteFrameName(frameName);
+    return sprite ? sprite : create();
+}
+
+Ptr<Sprite> Sprite::createOrEmpty(const std::string& imageFile) {
+    Ptr<Sprite> sprite = create(imageFile);
+    return sprite ? sprite : create();
+}
+
 Ptr<Sprite> Sprite::createWithSpriteFrame(Ptr<SpriteFrame> frame) {
     if (!frame) {
         return nullptr;

@@ -22,6 +22,10 @@ public:
     // nullptr when `frame` is null.
     static Ptr<Sprite> createWithSpriteFrame(Ptr<SpriteFrame> frame);
     static Ptr<Sprite> createWithTexture(Ptr<Texture> texture);
+    // As above, but never null: when the frame or file is missing (logged by the lookup) the
+    // sprite is empty, so layout code can carry on.
+    static Ptr<Sprite> createWithSpriteFrameNameOrEmpty(const std::string& frameName);
+    static Ptr<Sprite> createOrEmpty(const std::string& imageFile);
 
     Sprite();
 
