@@ -15,9 +15,14 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 
+class Carousel;
 class City;
 class Hero;
 class Missions;
+class Playfield;
+class Powers;
+class RunEnd;
+class Tutorial;
 class UIManager;
 
 class Game : public engine::Layer {
@@ -36,7 +41,10 @@ public:
     void loaded(engine::Ptr<engine::Texture> texture, const std::string& sheet);
     // Re-opens input after a menu transition.
     void waitPlay(float dt);
-    void setPowers();
+    // Cancels a pending waitPlay and schedules it again after `delay`.
+    void rescheduleWaitPlay(float delay);
+    // Schedules waitPlay after `delay` unless one is pending (the pending one stays).
+    void scheduleWaitPlay(float delay);
 
     // The wallet's notifications.
     virtual void onGoodBalanceChanged(const std::string& itemId, int balance, int added);
@@ -50,6 +58,9 @@ public:
     void onTouchesMoved(const std::vector<engine::Touch*>& touches);
     void onTouchesEnded(const std::vector<engine::Touch*>& touches);
     void onKeyReleased(engine::KeyCode key);
+    // Starting a run with the hero in the middle, and the main-menu tap on a hero not owned.
+    void startGame();
+    void getHero();
 
     // ===== reads for the other parts of the game and for tests =====
     std::vector<std::shared_ptr<Hero>>& getHeroes() { return heroes; }
@@ -61,8 +72,30 @@ public:
     int getLives() const { return lives; }
     bool isInputEnabled() const { return inputEnabled; }
     bool isAttackEnabled() const { return attackEnabled; }
+    float getGameTime() const { return gameTime; }
+    bool isContinued() const { return continued; }
+    Playfield& getPlayfield() const { return *playfield; }
+    Powers& getPowers() const { return *powers; }
+    RunEnd& getRunEnd() const { return *runEnd; }
+    Carousel& getCarousel() const { return *carousel; }
+    Tutorial& getTutorial() const { return *tutorial; }
+    engine::ParticleBatchNode* getParticleBatch() const { return particleBatch.get(); }
+    engine::Vec2 getVisibleOrigin() const { return visibleOrigin; }
+    engine::Size getVisibleSize() const { return visibleSize; }
+    // The hero that plays (slot Hero::currentSkin) and its figure node (tagged slot + 100).
+    Hero& currentHero() const;
+    engine::Node* currentFigure() const;
+    // The roster index of a line-up slot: one less above slot 10 once the custom hero exists.
+    static int rosterIndexOfSlot(int slot);
 
 private:
+    // The pieces of the game each look after one concern and share the layer's state.
+    friend class Playfield;
+    friend class Powers;
+    friend class RunEnd;
+    friend class Carousel;
+    friend class Tutorial;
+
     void runSetUp();
     void buildMenus();
     void insertCustomHero();
@@ -70,22 +103,23 @@ private:
     void createClouds();
     void driftClouds();
     void advanceTimers(float dt);
-    engine::Vec2 bluePowerPosition() const;
-    engine::Vec2 redPowerPosition() const;
+    void returnToMainMenuFromPause();
+    void hideQuitNotice();
+    void onTouchesEndedInMenus();
+    void clearEndedTouches(const std::vector<engine::Touch*>& touches);
 
     // ===== members =====
     std::vector<std::shared_ptr<Hero>> heroes;
     std::unique_ptr<UIManager> uiManager;
     std::unique_ptr<Missions> missions;
     std::unique_ptr<City> city;
+    std::unique_ptr<Playfield> playfield;
+    std::unique_ptr<Powers> powers;
+    std::unique_ptr<RunEnd> runEnd;
+    std::unique_ptr<Carousel> carousel;
+    std::unique_ptr<Tutorial> tutorial;
     engine::Vec2 visibleOrigin;
     engine::Size visibleSize;
-    std::vector<engine::Ptr<engine::Sprite>> meteorits;
-    std::vector<engine::NodePtr> shots;
-    std::vector<engine::Ptr<engine::Sprite>> coins;
-    std::vector<engine::Ptr<engine::Sprite>> hearts;
-    std::vector<engine::Ptr<engine::Sprite>> launchQueue;
-    bool clearField = false;
     bool dragged = false;
     bool carouselRelayout = false;
     int lives = 0;
@@ -103,8 +137,6 @@ private:
     int swipeDifference = 0;
     bool touchReleased = false;
     std::vector<engine::Ptr<engine::Sprite>> clouds;
-    int blueStreak = 0;
-    int redStreak = 0;
     bool tutorialNoPause = false;
     bool attackEnabled = false;
     bool leftTouched = false;
@@ -114,10 +146,7 @@ private:
     bool quitArmed = false;
     bool continued = false;
     int lastChosenHero = 0;
-    int shotCounter = 0;
     engine::Ptr<engine::ParticleBatchNode> particleBatch;
-    engine::Ptr<engine::Sprite> bluePower, redPower;
-    engine::Ptr<engine::Sprite> superPowerL, superPowerR;
 
     bool setUp = false;
     std::vector<int> walletListeners;

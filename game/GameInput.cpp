@@ -1,20 +1,37 @@
 // Touches and the back key as they reach the game layer (menus above it take their own taps).
+//
+// Sections: touches began | touches moved | touches ended | starting a run | the back key
 #include <cmath>
 #include <cstdlib>
 
+#include "city/City.h"
+#include "engine/core/Action.h"
 #include "engine/core/Director.h"
+#include "engine/core/Random.h"
 #include "engine/core/Services.h"
+#include "game/Carousel.h"
 #include "game/Game.h"
+#include "game/Playfield.h"
+#include "game/Powers.h"
+#include "game/Tutorial.h"
 #include "hero/Hero.h"
+#include "progress/HalvornStore.h"
+#include "progress/Missions.h"
+#include "progress/Roster.h"
 #include "progress/Storage.h"
+#include "progress/Wallet.h"
+#include "services/PlatformServices.h"
 #include "services/SoundManager.h"
 #include "ui/UIManager.h"
 
 using namespace engine;
 
 namespace {
-bool tutorialStepDone(int step) { return services::settings().getBool(storage_keys::tutorialStep(step), false); }
+constexpr const char* kPointItem = "currency_point";
+constexpr const char* kCoinItem = "currency_coin";
 }  // namespace
+
+// ===== touches began =====
 
 void Game::onTouchesBegan(const std::vector<Touch*>& touches) {
     if (!inputEnabled || !uiManager->gameTouchEnabled || touches.empty()) {
@@ -28,17 +45,23 @@ void Game::onTouchesBegan(const std::vector<Touch*>& touches) {
             rightTouched = true;
         }
     }
-    if (tutorialStepDone(1)) {
+    if (Tutorial::isStepDone(1)) {
         touchStart = touchCurrent = touches.front()->location;
+        if (swipeDifference != 0 && uiManager->mainMenuShown) {
+            carousel->touchDownSnap();
+        }
         superShotFired = false;
         lastChosenHero = -1;
     }
 }
 
+// ===== touches moved =====
+
 void Game::onTouchesMoved(const std::vector<Touch*>& touches) {
-    if (!tutorialStepDone(1) || !inputEnabled || !uiManager->gameTouchEnabled || touches.empty()) {
+    if (!Tutorial::isStepDone(1) || !inputEnabled || !uiManager->gameTouchEnabled || touches.empty()) {
         return;
     }
+    carousel->drag(touches);
     touchReleased = false;
     touchCurrent = touches.front()->location;
     if (std::abs(static_cast<int>(touchStart.x - touchCurrent.x)) > 5 && uiManager->mainMenuShown) {
@@ -46,7 +69,9 @@ void Game::onTouchesMoved(const std::vector<Touch*>& touches) {
     }
 }
 
-void Game::onTouchesEnded(const std::vector<Touch*>&) {
+// ===== touches ended =====
+
+void Game::onTouchesEnded(const std::vector<Touch*>& touches) {
     if (!inputEnabled || !uiManager->gameTouchEnabled) {
         return;
     }
@@ -54,7 +79,130 @@ void Game::onTouchesEnded(const std::vector<Touch*>&) {
         swipeDifference /= 2;
     }
     touchReleased = true;
+
+    if (uiManager->menuInputEnabled && uiManager->mainMenuShown && !dragged) {
+        const int slot = Hero::currentSkin;
+        const bool owned = Wallet::getInstance().getItemBalance(itemIdFor(currentHero().getName())) > 0;
+        if (owned || slot == kFirstFreeHero) {
+            startGame();
+        } else {
+            getHero();
+        }
+    } else if (uiManager->inGame) {
+        if (leftTouched && rightTouched && uiManager->getBoosterCount() > 9 && attackEnabled) {
+            powers->release();
+        } else if (!superShotFired && playfield->getShotCount() <= 9 && !touches.empty()) {
+            playfield->fireShot(touches);
+        }
+    } else {
+        onTouchesEndedInMenus();
+    }
+    clearEndedTouches(touches);
 }
+
+void Game::onTouchesEndedInMenus() {
+    if (dragged && uiManager->mainMenuShown && swipeDifference == 0) {
+        carousel->releaseSnap();
+    } else if (uiManager->afterDeathOpen) {
+        uiManager->menuInputEnabled = false;
+        inputEnabled = false;
+        rescheduleWaitPlay(0.5f);
+        uiManager->closeAfterDeathMenu();
+        uiManager->openMainMenu(false);
+    } else if (uiManager->skinMenuOpen) {
+        uiManager->menuInputEnabled = false;
+        inputEnabled = false;
+        rescheduleWaitPlay(0.5f);
+        if (uiManager->openPartsLine >= 0 && uiManager->openPartsLine <= 4) {
+            uiManager->closePartsLine(uiManager->openPartsLine);
+        }
+        uiManager->closeSkinMenu();
+        uiManager->openMainMenu(true);
+    }
+}
+
+void Game::clearEndedTouches(const std::vector<Touch*>& touches) {
+    const float middle = visibleOrigin.x + visibleSize.width * 0.5f;
+    for (const Touch* touch : touches) {
+        if (touch->location.x < middle) {
+            leftTouched = false;
+        } else {
+            rightTouched = false;
+        }
+    }
+}
+
+// ===== starting a run =====
+
+void Game::startGame() {
+    Game::games += 1;
+    Wallet& wallet = Wallet::getInstance();
+    const int points = wallet.getItemBalance(kPointItem);
+    if (points > 0) {
+        wallet.takeItem(kPointItem, points);
+    }
+
+    Random& random = services::random();
+    playfield->resetForRun();
+    coinsCollected = 0;
+    lives = 3;
+    coinTimer = heartTimer = meteoritTimer = gameTime = 0;
+    Game::sessionTime = 0;
+    coinInterval = random.range(10.0f, 14.0f);
+    heartInterval = 5 + 10 * random.uniform01();
+    meteoritInterval = 0.25f;
+    // A run starts with no request of an earlier one standing.
+    uiManager->pauseOpen = false;
+    uiManager->pauseToMenuRequested = false;
+    uiManager->adWindowCloseRequested = false;
+
+    uiManager->takeLive(3);
+    uiManager->setScore(wallet.getItemBalance(kPointItem), false);
+    city->startGame();
+    currentHero().start();
+    powers->setPowerPosition();
+    uiManager->closeMainMenu();
+    uiManager->openGameMenu();
+    Storage::getInstance().setLastScrollerPosition(Hero::currentSkin);
+
+    const float quarter = 0.25f * visibleSize.width;
+    const auto slot = static_cast<size_t>(Hero::currentSkin);
+    if (slot > 0) {
+        heroes[slot - 1]->runTwoActionHero(moveBy(0.5f, {-quarter, 0}), scaleTo(0.5f, 1));
+    }
+    if (slot + 1 < heroes.size()) {
+        heroes[slot + 1]->runTwoActionHero(moveBy(0.5f, {quarter, 0}), scaleTo(0.5f, 1));
+    }
+
+    const std::string name = rosterName(rosterIndexOfSlot(Hero::currentSkin));
+    PlatformServices& platform = PlatformServices::getInstance();
+    platform.gaSendEvent("Gameplay", "Skin", name, 1);
+    platform.gameAnalyticsLogEvent("Skin:" + name);
+    platform.flurryLogEventWithParameters("Gameplay", {{"Skin", name}});
+
+    if (!Tutorial::isStepDone(1)) {
+        tutorial->onFirstRunStart();
+    }
+    missions->checkMission();
+    missions->addPlays();
+    SoundManager::getInstance().playGameStart();
+}
+
+void Game::getHero() {
+    Hero& hero = currentHero();
+    if (hero.getType()) {
+        hero.showMissions();
+        uiManager->shakeMissions();
+        return;
+    }
+    const std::string item = itemIdFor(hero.getName());
+    Wallet& wallet = Wallet::getInstance();
+    if (wallet.getItemBalance(kCoinItem) >= HalvornStore::getPrice(item) && !hero.haveActions()) {
+        wallet.buyItem(item);
+    }
+}
+
+// ===== the back key =====
 
 void Game::onKeyReleased(KeyCode key) {
     SoundManager::getInstance().playButtonClick();
@@ -62,7 +210,10 @@ void Game::onKeyReleased(KeyCode key) {
         return;
     }
     const float ox = visibleOrigin.x, oy = visibleOrigin.y, w = visibleSize.width, h = visibleSize.height;
-    if (uiManager->inGame && !uiManager->pauseOpen && tutorialStepDone(8)) {
+    if (uiManager->inGame && uiManager->pauseOpen && Tutorial::pauseAllowed()) {
+        uiManager->closePauseMenu();
+        uiManager->pauseOpen = false;
+    } else if (uiManager->inGame && !uiManager->pauseOpen && Tutorial::pauseAllowed()) {
         SoundManager::getInstance().playButtonClick();
         if (Node* substrate = getChildByName("substratePause")) {
             substrate->setPosition(ox + w * 0.5f, oy + h * 0.5f);
@@ -79,6 +230,23 @@ void Game::onKeyReleased(KeyCode key) {
         if (Node* quit = getChildByName("QuitPopUp")) {
             quit->setPosition(ox + w * 0.5f, oy + h / 6);
         }
-        scheduleOnce([this](float dt) { waitPlay(dt); }, 2.0f, "waitPlay");
+        // The notice has a timer of its own: a pending waitPlay must not cut it short, and
+        // its end must not re-open input in the middle of another transition.
+        unschedule("quitTimeout");
+        scheduleOnce([this](float) { hideQuitNotice(); }, 2.0f, "quitTimeout");
+    } else if (uiManager->skinMenuOpen) {
+        if (uiManager->openPartsLine < 0) {
+            uiManager->closeSkinMenu();
+            uiManager->openMainMenu(true);
+        } else if (uiManager->openPartsLine <= 4) {
+            uiManager->closePartsLine(uiManager->openPartsLine);
+        }
+    }
+}
+
+void Game::hideQuitNotice() {
+    quitArmed = false;
+    if (Node* quit = getChildByName("QuitPopUp")) {
+        quit->setPosition(visibleOrigin.x + visibleSize.width * 0.5f, visibleOrigin.y - visibleSize.height * 0.25f);
     }
 }

@@ -1,24 +1,68 @@
-// The per-frame update: timers and the drifting clouds, in the frame's fixed order.
+// The per-frame update, in the frame's fixed order.
+#include "city/City.h"
 #include "engine/core/Random.h"
 #include "engine/core/Services.h"
+#include "game/Carousel.h"
 #include "game/Game.h"
+#include "game/Playfield.h"
+#include "game/RunEnd.h"
+#include "game/Tutorial.h"
+#include "hero/Hero.h"
+#include "ui/UIManager.h"
 
 using namespace engine;
 
 void Game::update(float dt) {
     advanceTimers(dt);
+    playfield->launchStep();
     driftClouds();
+    carousel->glide();
+    playfield->collisions();
+    playfield->spawnStep();
+    playfield->cleanUpShots();
+    playfield->clearFieldStep();
+    returnToMainMenuFromPause();
+    runEnd->declinedVideoStep();
+    // A hero won by a mission is presented only on the main menu, never during a run.
+    if (uiManager->mainMenuShown && !uiManager->inGame) {
+        tutorial->heroGrantStep();
+    }
+    tutorial->relayoutStep();
+    runEnd->videoResultStep();
 }
 
 void Game::advanceTimers(float dt) {
     sessionTime += dt;
-    gameTime += dt;
+    // The difficulty and the mission seconds count play only: not the second after the last
+    // life, not an open video offer, not the menus.
+    if (uiManager->inGame) {
+        gameTime += dt;
+    }
     meteoritTimer += dt;
     coinTimer += dt;
     launchTimer += dt;
     if (lives <= 2) {
         heartTimer += dt;
     }
+}
+
+void Game::returnToMainMenuFromPause() {
+    if (!uiManager->pauseOpen || !uiManager->pauseToMenuRequested || !uiManager->inGame) {
+        return;
+    }
+    Hero& hero = currentHero();
+    hero.finish();
+    hero.finish3();
+    uiManager->closeGameMenu();
+    uiManager->openMainMenu(false);
+    scheduleWaitPlay(0.5f);
+    city->changeHouses(0);
+    city->hideHouses();
+    city->endGame();
+    playfield->requestClearField();
+    uiManager->pauseToMenuRequested = false;
+    uiManager->pauseOpen = false;
+    continued = false;
 }
 
 void Game::driftClouds() {

@@ -10,7 +10,12 @@
 #include "engine/core/Services.h"
 #include "engine/render/Animation.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "game/Carousel.h"
 #include "game/Game.h"
+#include "game/Playfield.h"
+#include "game/Powers.h"
+#include "game/RunEnd.h"
+#include "game/Tutorial.h"
 #include "hero/Hero.h"
 #include "progress/Missions.h"
 #include "progress/Roster.h"
@@ -18,6 +23,7 @@
 #include "progress/Wallet.h"
 #include "services/PlatformServices.h"
 #include "services/SoundManager.h"
+#include "engine/widgets/Button.h"
 #include "ui/UIManager.h"
 
 using namespace engine;
@@ -80,6 +86,12 @@ bool Game::init() {
         return false;
     }
     uiManager = std::make_unique<UIManager>(this, heroes);
+    uiManager->rescheduleWaitPlay = [this](float delay) { rescheduleWaitPlay(delay); };
+    playfield = std::make_unique<Playfield>(*this);
+    powers = std::make_unique<Powers>(*this);
+    runEnd = std::make_unique<RunEnd>(*this);
+    carousel = std::make_unique<Carousel>(*this);
+    tutorial = std::make_unique<Tutorial>(*this);
     uiManager->initSplashScreen();
     scheduleOnce([this](float dt) { loadResources(dt); }, 0, "loadResources");
     return true;
@@ -172,7 +184,7 @@ void Game::runSetUp() {
 
     // The carousel, the powers, the clouds, the games service, input and the frame update.
     layOutCarousel();
-    setPowers();
+    powers->setPowers();
     createClouds();
 
     PlatformServices& platform = PlatformServices::getInstance();
@@ -194,7 +206,19 @@ void Game::runSetUp() {
                 static_cast<unsigned long long>(Director::getInstance().getFrameCount()));
 }
 
-void Game::buildMenus() { uiManager->removeSplashScreen(); }
+void Game::buildMenus() {
+    uiManager->initMainMenu(missions->getMission());
+    uiManager->initGameMenu();
+    uiManager->initPauseMenu();
+    uiManager->initAfterDeathMenu();
+    uiManager->initSkinMenu();
+    uiManager->initVideoAdWindow();
+    uiManager->initRatePopUp();
+    uiManager->initQuitPopUp();
+    uiManager->setMission(missions->isMissionDone(), missions->getCounter(), missions->getCount());
+    uiManager->setCoins(Wallet::getInstance().getItemBalance("currency_coin"));
+    uiManager->checkMusicSounds();
+}
 
 void Game::insertCustomHero() {
     auto custom = std::make_shared<Hero>(this, rosterName(kFirstFreeHero), kFirstFreeHero);
@@ -266,13 +290,34 @@ void Game::createClouds() {
 // ===== re-opening input =====
 
 void Game::waitPlay(float) {
+    if (uiManager->skipButton) {
+        uiManager->skipButton->setEnabled(true);
+    }
     uiManager->menuInputEnabled = true;
     uiManager->gameTouchEnabled = true;
     inputEnabled = true;
-    quitArmed = false;
-    if (Node* quit = getChildByName("QuitPopUp")) {
-        quit->setPosition(visibleOrigin.x + visibleSize.width * 0.5f, visibleOrigin.y - visibleSize.height * 0.25f);
+    // The quit notice keeps its own timer (hideQuitNotice), so a waitPlay pending from another
+    // transition neither cuts it short nor is cut short by it.
+}
+
+void Game::rescheduleWaitPlay(float delay) {
+    unschedule("waitPlay");
+    scheduleWaitPlay(delay);
+}
+
+void Game::scheduleWaitPlay(float delay) {
+    scheduleOnce([this](float dt) { waitPlay(dt); }, delay, "waitPlay");
+}
+
+Hero& Game::currentHero() const { return *heroes[static_cast<size_t>(Hero::currentSkin)]; }
+
+Node* Game::currentFigure() const { return getChildByTag(Hero::currentSkin + kHeroTagBase); }
+
+int Game::rosterIndexOfSlot(int slot) {
+    if (slot > kFirstFreeHero && Storage::getInstance().getFreakIsUsed()) {
+        return slot - 1;
     }
+    return slot;
 }
 
 // ===== wallet notifications =====
@@ -299,11 +344,14 @@ void Game::onGoodBalanceChanged(const std::string& itemId, int balance, int) {
         figure->setPositionXY(visibleOrigin.x + 0.5f * visibleSize.width, visibleOrigin.y + 375);
     }
     inputEnabled = false;
-    unschedule("waitPlay");
-    scheduleOnce([this](float dt) { waitPlay(dt); }, 0.5f, "waitPlay");
+    scheduleWaitPlay(0.5f);
     if (Hero::currentSkin != kFirstFreeHero) {
         SoundManager::getInstance().playBuyHero();
     }
 }
 
-void Game::onCurrencyBalanceChanged(const std::string&, int, int) {}
+void Game::onCurrencyBalanceChanged(const std::string& itemId, int balance, int) {
+    if (itemId == "currency_coin" && setUp) {
+        uiManager->setCoins(balance);
+    }
+}

@@ -6,6 +6,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/Texture.h"
 #include "game/Game.h"
+#include "game/Powers.h"
 #include "hero/Hero.h"
 
 using namespace engine;
@@ -28,44 +29,60 @@ void registerSheet(const char* plist, const char* texture) {
 
 }  // namespace
 
-Vec2 Game::bluePowerPosition() const {
-    const Hero& hero = *heroes[static_cast<size_t>(Hero::currentSkin)];
-    return {visibleOrigin.x + 0.5f * visibleSize.width - 0.35f * hero.getWidth(),
-            visibleOrigin.y + hero.getPositionHeroY() - 0.3f * hero.getHeight()};
+Powers::Powers(Game& owner) : game(owner) {}
+
+Vec2 Powers::bluePowerPosition() const {
+    const Hero& hero = game.currentHero();
+    return {game.visibleOrigin.x + 0.5f * game.visibleSize.width - 0.35f * hero.getWidth(),
+            game.visibleOrigin.y + hero.getPositionHeroY() - 0.3f * hero.getHeight()};
 }
 
-Vec2 Game::redPowerPosition() const {
-    const Hero& hero = *heroes[static_cast<size_t>(Hero::currentSkin)];
-    return {visibleOrigin.x + 0.5f * visibleSize.width + 0.35f * hero.getWidth(),
-            visibleOrigin.y + hero.getPositionHeroY() - 0.3f * hero.getHeight()};
+Vec2 Powers::redPowerPosition() const {
+    const Hero& hero = game.currentHero();
+    return {game.visibleOrigin.x + 0.5f * game.visibleSize.width + 0.35f * hero.getWidth(),
+            game.visibleOrigin.y + hero.getPositionHeroY() - 0.3f * hero.getHeight()};
 }
 
-void Game::setPowers() {
+// Both halves are placed with the left piece's size; side is -1 for the left, +1 for the right.
+Vec2 Powers::crownPosition(float side) const {
+    const Hero& hero = game.currentHero();
+    const Size crown = superPowerL->getContentSize();
+    return {game.visibleOrigin.x + 0.5f * game.visibleSize.width + side * 0.5f * crown.width,
+            game.visibleOrigin.y + hero.getHeight() + 0.5f * crown.height};
+}
+
+void Powers::setPowers() {
     registerSheet("Gameplay/BluePower.plist", "Gameplay/BluePower.png");
     bluePower = Sprite::createWithSpriteFrameNameOrEmpty("BluePower0001.png");
     bluePower->setPosition(bluePowerPosition());
-    addChild(bluePower, 5, "bluePower");
+    game.addChild(bluePower, 5, "bluePower");
     bluePower->runAction(repeatForever(animate(numberedAnimation("BluePower00%02d.png", 11, 0.05f))));
     bluePower->setOpacity(0);
 
     registerSheet("Gameplay/RedPower.plist", "Gameplay/RedPower.png");
     redPower = Sprite::createWithSpriteFrameNameOrEmpty("RedPower0001.png");
     redPower->setPosition(redPowerPosition());
-    addChild(redPower, 5, "redPower");
+    game.addChild(redPower, 5, "redPower");
     redPower->runAction(repeatForever(animate(numberedAnimation("RedPower00%02d.png", 11, 0.05f))));
     redPower->setOpacity(0);
 
     registerSheet("SuperPower/SuperPower.plist", "SuperPower/SuperPower.png");
-    const Hero& hero = *heroes[static_cast<size_t>(Hero::currentSkin)];
     superPowerL = Sprite::createWithSpriteFrameNameOrEmpty("SuperPower0001.png");
-    const Size crown = superPowerL->getContentSize();
-    const float cx = visibleOrigin.x + 0.5f * visibleSize.width;
-    const float cy = visibleOrigin.y + hero.getHeight() + 0.5f * crown.height;
-    superPowerL->setPosition(cx - 0.5f * crown.width, cy);
-    addChild(superPowerL, 3, "superPowerL");
+    superPowerL->setPosition(crownPosition(-1));
+    game.addChild(superPowerL, 3, "superPowerL");
     superPowerL->setScale(1, 1);
     superPowerR = Sprite::createWithSpriteFrameNameOrEmpty("SuperPower0001.png");
-    superPowerR->setPosition(cx + 0.5f * crown.width, cy);
-    addChild(superPowerR, 3, "superPowerR");
+    superPowerR->setPosition(crownPosition(1));
+    game.addChild(superPowerR, 3, "superPowerR");
     superPowerR->setScale(-1, 1);
 }
+
+void Powers::setPowerPosition() {
+    bluePower->setPosition(bluePowerPosition());
+    redPower->setPosition(redPowerPosition());
+    superPowerL->setPosition(crownPosition(-1));
+    superPowerR->setPosition(crownPosition(1));
+}
+
+void Powers::release() {}
+void Powers::waveEffects() {}

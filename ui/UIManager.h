@@ -3,25 +3,140 @@
 // onto the host layer (or one of its containers) and is found again by name. The state flags
 // are plain booleans shared with the game layer, which reads them on its next frame or touch.
 //
-// Sections: construction | splash screen | state shared with the game layer
+// The operations keep the names the rest of the game knows them by; each screen's operations
+// are written in that screen's own file (Hud.cpp, MainMenu.cpp, PauseMenu.cpp,
+// AfterDeathMenu.cpp, VideoWindow.cpp, RatePopUp.cpp, SkinMenu.cpp, SplashScreen.cpp), and a
+// screen that keeps state of its own keeps it in its own object, owned here.
+//
+// Sections: construction | splash | HUD | main menu | pause and quit | after-death |
+//           rewarded-video window | rate pop-up | skin menu | shared helpers |
+//           state shared with the game layer
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/EventDispatcher.h"
 #include "engine/core/Math.h"
 #include "engine/core/Node.h"
+#include "engine/widgets/Menu.h"
 
 class Hero;
+class Hud;
+class MainMenu;
+class PauseMenu;
+class AfterDeathMenu;
+class VideoWindow;
+class RatePopUp;
+class SkinMenu;
+
+namespace engine {
+class Button;
+class Label;
+class ScrollView;
+}  // namespace engine
 
 class UIManager {
 public:
     UIManager(engine::Node* hostLayer, std::vector<std::shared_ptr<Hero>>& heroes);
+    ~UIManager();
+    UIManager(const UIManager&) = delete;
+    UIManager& operator=(const UIManager&) = delete;
 
-    // ===== splash screen =====
+    // ===== splash screen (SplashScreen.cpp) =====
     void initSplashScreen();
     // Takes the three splash nodes off the host layer (their animation stops with them).
     void removeSplashScreen();
+
+    // ===== HUD (Hud.cpp) =====
+    void initGameMenu();
+    void openGameMenu();
+    void closeGameMenu();
+    void setScore(int score, bool keepBooster);
+    void takeLive(int lives);
+    void setCoins(int coins);
+    void setMission(int result, float counter, int count);
+    void changeMission();
+    void shakeMissions();
+    void boosterFadeOut();
+    void tutorialStep8();
+    void flashAllScreen(float t);
+    // Scoring hits since the bar was last emptied; 10 and more: the super power is ready.
+    int getBoosterCount() const;
+
+    // ===== main menu (MainMenu.cpp) =====
+    void initMainMenu(int mission);
+    void openMainMenu(bool enableInput);
+    void closeMainMenu();
+    void menuSettingsCallback(engine::Node* sender);
+    void menuRaitingsCallback(engine::Node* sender);
+    void menuMusicCallback(engine::Node* sender);
+    void menuSoundsCallback(engine::Node* sender);
+    void menuSkipCallback(engine::Node* sender);
+    void checkMusicSounds();
+    void setNew(const std::string& heroName);
+
+    // ===== pause menu and quit notice (PauseMenu.cpp) =====
+    void initPauseMenu();
+    void menuPauseCallback(engine::Node* sender);
+    void pausePlayCallback(engine::Node* sender);
+    void pauseMenuCallback(engine::Node* sender);
+    void closePauseMenu();
+    void initQuitPopUp();
+
+    // ===== after-death menu, share and capture (AfterDeathMenu.cpp) =====
+    void initAfterDeathMenu();
+    void openAfterDeathMenu(int score);
+    void closeAfterDeathMenu();
+    void afterDeathNextCallback(engine::Node* sender);
+    void afterDeathShareCallback(engine::Node* sender);
+    void capture();
+    void afterCaptured(bool success, const std::string& path);
+
+    // ===== rewarded-video window (VideoWindow.cpp) =====
+    void initVideoAdWindow();
+    void openAdWindow(int coins);
+    void updateAdWindow(int kind, int points);
+    void closeAdWindow();
+    void adVideoOkCallBack(engine::Node* sender);
+    void adVideoCloseWindowCallback(engine::Node* sender);
+    void continueCallback(engine::Node* sender, engine::TouchPhase phase);
+    // True while a second-chance or double-coins offer is open and not yet resolved; the
+    // game layer acts on a video result only then.
+    bool isAdOfferOpen() const;
+
+    // ===== rate pop-up (RatePopUp.cpp) =====
+    void initRatePopUp();
+    void openRatePopUp();
+    void rateCallback(engine::Node* sender, engine::TouchPhase phase);
+
+    // ===== skin menu (SkinMenu.cpp) =====
+    void initSkinMenu();
+    void menuSkinsCallback(engine::Node* sender);
+    void openSkinMenu(bool centred);
+    void closeSkinMenu();
+    void closePartsLine(int tag);
+    // End of a parts line's close animation: removes the node the skin menu recorded.
+    void actionFinished();
+
+    // ===== shared helpers (UIManager.cpp) =====
+    // Parks a node at (0.5 w, 2 h), out of sight above the screen.
+    void hideSprite(engine::Node* node);
+    // Enables the node again ("skipMission" is a button, everything else a menu item) and
+    // sets menuInputEnabled.
+    void enableButton(engine::Node* node);
+    void setDifferenceSwipe(int difference) { differenceSwipe = difference; }
+
+    engine::Node* getHostLayer() const { return hostLayer; }
+    std::vector<std::shared_ptr<Hero>>& getHeroes() { return heroes; }
+    engine::Vec2 getVisibleOrigin() const { return visibleOrigin; }
+    engine::Size getVisibleSize() const { return visibleSize; }
+
+    // ===== what the game layer hands the menus =====
+    // Called when a tapped menu needs the game layer to act (the game layer installs them).
+    // Run a pending waitPlay again after `delay` (cancelling the pending one).
+    std::function<void(float delay)> rescheduleWaitPlay;
 
     // ===== state shared with the game layer =====
     bool menuInputEnabled = false;
@@ -34,15 +149,34 @@ public:
     bool skinMenuOpen = false;
     bool adWindowCloseRequested = false;
     bool afterDeathOpen = false;
+    bool showCustomOnClose = false;
 
     int pendingMission = -1;
     int differenceSwipe = 0;
     int adRewardKind = 0;
+    int openPartsLine = -1;
     std::vector<std::string> newAccessories, newHands, newHeads, newPants, newTshirts;
+
+    // Item containers (null until their screen is built).
+    engine::Ptr<engine::Menu> mainMenu, settingsMenu, pauseMenu, afterDeathMenu, adWindowMenu, skinMenuTabs;
+    engine::Ptr<engine::ScrollView> partsLine;
+    // Single nodes built by the main menu and updated by the HUD.
+    engine::Ptr<engine::Button> skipButton;
+    engine::Ptr<engine::Label> coinsLabel;
+    engine::Ptr<engine::Label> scoreAtlas;
 
 private:
     engine::Node* hostLayer;
     std::vector<std::shared_ptr<Hero>>& heroes;
     engine::Vec2 visibleOrigin;
     engine::Size visibleSize;
+
+    // One object per screen that keeps state of its own.
+    std::unique_ptr<Hud> hud;
+    std::unique_ptr<MainMenu> mainMenuScreen;
+    std::unique_ptr<PauseMenu> pauseMenuScreen;
+    std::unique_ptr<AfterDeathMenu> afterDeathScreen;
+    std::unique_ptr<VideoWindow> videoWindow;
+    std::unique_ptr<RatePopUp> ratePopUp;
+    std::unique_ptr<SkinMenu> skinMenu;
 };

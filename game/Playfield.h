@@ -1,0 +1,43 @@
+#pragma once
+// The field of play: rocks, coin and heart bubbles, the player's shots and the launch queue,
+// and the collisions between them.
+
+#include <vector>
+
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/Node.h"
+#include "engine/render/Sprite.h"
+
+class Game;
+
+class Playfield {
+public:
+    explicit Playfield(Game& game);
+
+    // A run starts: the colour streaks and the shot counter start again.
+    void resetForRun();
+    // The frame's steps, in the order the game layer calls them.
+    void launchStep();     // the first queued shot leaves, at most one every 0.16 s
+    void collisions();     // shots against rocks and bubbles, rocks against the ground, the wave
+    void spawnStep();      // a rock, a coin bubble, a heart bubble when their time has come
+    void cleanUpShots();   // shots gone past the top
+    void clearFieldStep(); // empties the field when asked to
+    // The touches-ended tap in play that fires an ordinary shot.
+    void fireShot(const std::vector<engine::Touch*>& touches);
+    void createMeteorit(float t);
+    // The field is emptied on the next frame.
+    void requestClearField() { clearField = true; }
+    size_t getShotCount() const { return shots.size(); }
+
+private:
+    Game& game;
+    std::vector<engine::Ptr<engine::Sprite>> meteorits;
+    std::vector<engine::NodePtr> shots;
+    std::vector<engine::Ptr<engine::Sprite>> coins;
+    std::vector<engine::Ptr<engine::Sprite>> hearts;
+    std::vector<engine::NodePtr> launchQueue;
+    bool clearField = false;
+    int blueStreak = 0;
+    int redStreak = 0;
+    int shotCounter = 0;
+};
