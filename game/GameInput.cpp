@@ -106,7 +106,12 @@ void Game::onTouchesEndedInMenus() {
     } else if (uiManager->afterDeathOpen) {
         uiManager->menuInputEnabled = false;
         inputEnabled = false;
-        rescheduleWaitPlay(0.5f);
+        // With a completed mission the tape is rewritten about a second later; input re-opens
+        // once that has settled (the frame update's hero check), not half-way through it.
+        unschedule("waitPlay");
+        if (uiManager->pendingMission < 1) {
+            scheduleWaitPlay(0.5f);
+        }
         uiManager->closeAfterDeathMenu();
         uiManager->openMainMenu(false);
     } else if (uiManager->skinMenuOpen) {

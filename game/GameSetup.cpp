@@ -196,6 +196,8 @@ void Game::runSetUp() {
     touches->onTouchesBegan = [this](const std::vector<Touch*>& t) { onTouchesBegan(t); };
     touches->onTouchesMoved = [this](const std::vector<Touch*>& t) { onTouchesMoved(t); };
     touches->onTouchesEnded = [this](const std::vector<Touch*>& t) { onTouchesEnded(t); };
+    // A cancelled finger (the window lost focus) is no longer down on its half.
+    touches->onTouchesCancelled = [this](const std::vector<Touch*>& t) { clearEndedTouches(t); };
     Director::getInstance().getEventDispatcher().addListener(touches, this);
     auto keys = std::make_shared<KeyListener>();
     keys->onKeyReleased = [this](KeyCode key) { onKeyReleased(key); };

@@ -98,6 +98,25 @@ protected:
     }
     void seconds(float s) { frames(static_cast<int>(s * 60 + 0.5f)); }
 
+    // Input as the platform delivers it: design points, through the event dispatcher.
+    void touch(engine::TouchPhase phase, int id, float x, float y) {
+        engine::Director::getInstance().getEventDispatcher().dispatchTouches(phase, {engine::Touch(id, {x, y})});
+    }
+    void tap(float x, float y, int id = 0) {
+        touch(engine::TouchPhase::Began, id, x, y);
+        touch(engine::TouchPhase::Ended, id, x, y);
+    }
+    void backKey() {
+        engine::Director::getInstance().getEventDispatcher().dispatchKey(engine::KeyCode::Back, true);
+        engine::Director::getInstance().getEventDispatcher().dispatchKey(engine::KeyCode::Back, false);
+    }
+    // Marks every tutorial step done, for scenarios of ordinary play (call before boot()).
+    void skipTutorial() {
+        for (int step = 1; step <= 8; ++step) {
+            settings->setBool("TutorialStep" + std::to_string(step), true);
+        }
+    }
+
     std::filesystem::path dataDir;
     std::unique_ptr<engine::storage::Database> db;
     std::unique_ptr<engine::storage::SqliteSettings> settings;
