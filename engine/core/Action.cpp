@@ -53,7 +53,9 @@ void MoveTo::startWithTarget(Node* target) {
 }
 
 void MoveTo::update(float t) {
-    if (t >= 1.0f) {
+    // Exactly 1 is the end of the action: land on the target without rounding. An ease may
+    // pass values above 1 before that (an elastic overshoot), which carry the node past it.
+    if (t == 1.0f) {
         target_->setPosition(to_);
         return;
     }
@@ -81,7 +83,8 @@ void ScaleTo::startWithTarget(Node* target) {
 }
 
 void ScaleTo::update(float t) {
-    if (t >= 1.0f) {
+    // As MoveTo: only the end lands exactly; an eased value above 1 overshoots.
+    if (t == 1.0f) {
         target_->setScale(endX_, endY_);
         return;
     }

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "CoreFixture.h"
@@ -123,6 +125,36 @@ TEST_F(Actions, EasedMoveEndsOnTarget) {
     seconds(0.5f);
     EXPECT_EQ(node->getPosition(), Vec2(768, 1000));
     EXPECT_FLOAT_EQ(node->getScale(), 2.0f);
+}
+
+// An elastic-out move or scale swings past its target during the action (a window that
+// bounces as it lands) and settles exactly on the target when the action ends.
+TEST_F(Actions, ElasticOutMoveAndScaleOvershootThenLandOnTarget) {
+    auto mover = Node::create();
+    auto scaler = Node::create();
+    scene->addChild(mover);
+    scene->addChild(scaler);
+    mover->setPosition(0, 500);
+    scaler->setScale(0);
+    mover->runAction(easeElasticOut(moveTo(1.0f, {100, 200}), 0.5f));
+    scaler->runAction(sequence(delay(0.5f), easeElasticOut(scaleTo(0.5f, 1.0f), 0.5f)));
+
+    float highestX = 0, lowestY = 500, largestScale = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        frames(1);
+        highestX = std::max(highestX, mover->getPositionX());
+        lowestY = std::min(lowestY, mover->getPositionY());
+        largestScale = std::max(largestScale, scaler->getScale());
+    }
+    // At a quarter of the action the curve stands near 1.18: well past the target.
+    EXPECT_GT(highestX, 110);
+    EXPECT_LT(lowestY, 180);
+    EXPECT_GT(largestScale, 1.1f);
+
+    EXPECT_EQ(mover->getPosition(), Vec2(100, 200));
+    EXPECT_EQ(scaler->getScale(), 1.0f);
+    EXPECT_EQ(mover->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(scaler->getNumberOfRunningActions(), 0u);
 }
 
 TEST_F(Actions, NodeRemovedByItsOwnCallbackStopsSafely) {
