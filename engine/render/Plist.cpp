@@ -2,7 +2,10 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cctype>
+#include <cfloat>
+#include <cmath>
 #include <cstdlib>
 #include <initializer_list>
 #include <string_view>
@@ -131,7 +134,7 @@ bool parseNumbers(const std::string& s, float* out, int count) {
         }
         char* end = nullptr;
         const double v = std::strtod(s.c_str() + i, &end);
-        if (end == s.c_str() + i) {
+        if (end == s.c_str() + i || !std::isfinite(v) || std::abs(v) > FLT_MAX) {
             return false;
         }
         out[found++] = static_cast<float>(v);
@@ -181,16 +184,42 @@ double PlistValue::getNumber(const std::string& key, double fallback) const {
     switch (v->type) {
         case Type::Real:
         case Type::Integer:
+            return std::isfinite(v->number) ? v->number : fallback;
         case Type::Bool:
             return v->number;
         case Type::String: {
             char* end = nullptr;
             const double d = std::strtod(v->text.c_str(), &end);
-            return end == v->text.c_str() ? fallback : d;
+            return end == v->text.c_str() || !std::isfinite(d) ? fallback : d;
         }
         default:
             return fallback;
     }
+}
+
+float PlistValue::getFloat(const std::string& key, float fallback) const {
+    const double d = getNumber(key, fallback);
+    return std::abs(d) <= FLT_MAX ? static_cast<float>(d) : fallback;
+}
+
+int PlistValue::getInt(const std::string& key, int fallback, int lo, int hi) const {
+    const double d = getNumber(key, fallback);
+    return static_cast<int>(std::clamp(std::trunc(d), static_cast<double>(lo),
+                                       static_cast<double>(hi)));
+}
+
+std::vector<std::string> PlistValue::nonFiniteKeys() const {
+    std::vector<std::string> keys;
+    for (const auto& [key, v] : dict) {
+        if (v.type == Type::Real || v.type == Type::Integer || v.type == Type::String) {
+            char* end = nullptr;
+            const double d = std::strtod(v.text.c_str(), &end);
+            if (end != v.text.c_str() && !std::isfinite(d)) {
+                keys.push_back(key);
+            }
+        }
+    }
+    return keys;
 }
 
 bool PlistValue::getBool(const std::string& key, bool fallback) const {

@@ -28,19 +28,24 @@ public:
     const PlistValue* findDict(const std::string& key) const;
 
     // Typed reads of a dict entry; the fallback when absent or unreadable. Numbers written as
-    // strings are read too, and booleans as 0/1.
+    // strings are read too, and booleans as 0/1. A number that is NaN or infinite (or, for
+    // getFloat, beyond a float's range) is unreadable.
     std::string getString(const std::string& key, const std::string& fallback = {}) const;
     double getNumber(const std::string& key, double fallback = 0) const;
-    float getFloat(const std::string& key, float fallback = 0) const {
-        return static_cast<float>(getNumber(key, fallback));
-    }
+    float getFloat(const std::string& key, float fallback = 0) const;
+    // Rounded towards zero and clamped into [lo, hi].
+    int getInt(const std::string& key, int fallback, int lo, int hi) const;
     bool getBool(const std::string& key, bool fallback = false) const;
+    // Keys of this dict whose value is written as a number (or a number in a string) that is
+    // NaN or infinite: what a loader names in its log line.
+    std::vector<std::string> nonFiniteKeys() const;
 };
 
 // The top-level value of a plist document; nothing (and `error` filled) when it is not one.
 std::optional<PlistValue> parsePlist(const std::string& xml, std::string& error);
 
-// "{x,y}" -> point, "{{x,y},{w,h}}" -> rect, "{w,h}" -> size. Nothing when malformed.
+// "{x,y}" -> point, "{{x,y},{w,h}}" -> rect, "{w,h}" -> size. Nothing when malformed, or
+// when a number is NaN, infinite or beyond a float's range.
 std::optional<Vec2> parsePlistPoint(const std::string& s);
 std::optional<Size> parsePlistSize(const std::string& s);
 std::optional<Rect> parsePlistRect(const std::string& s);

@@ -31,8 +31,8 @@ struct FrameFields {
 };
 
 // Reads one frame entry of any of the packer formats (0: separate numbers; 1, 2: "frame",
-// "offset", "rotated", "sourceSize"; 3: "textureRect", "spriteOffset", "textureRotated",
-// "spriteSourceSize"). False with `why` filled when a required field is missing or malformed.
+// "offset", "rotated", "sourceSize"; 3: "textureRect", "spriteSize", "spriteOffset",
+// "textureRotated", "spriteSourceSize"). False with `why` filled when a required field is missing or malformed.
 bool readFrame(const PlistValue& entry, FrameFields& out, std::string& why) {
     if (const PlistValue* r = entry.find("textureRect")) {
         const auto rect = parsePlistRect(r->text);
@@ -41,6 +41,16 @@ bool readFrame(const PlistValue& entry, FrameFields& out, std::string& why) {
             return false;
         }
         out.rect = *rect;
+        // Some packers write the packed (for a turned frame, the turned) size into textureRect;
+        // spriteSize is the frame's own size whenever it is there.
+        if (const PlistValue* s = entry.find("spriteSize")) {
+            const auto size = parsePlistSize(s->text);
+            if (!size) {
+                why = "spriteSize \"" + s->text + "\" is not {w,h}";
+                return false;
+            }
+            out.rect.size = *size;
+        }
         out.rotated = entry.getBool("textureRotated");
         out.offset = parsePlistPoint(entry.getString("spriteOffset", "{0,0}")).value_or(Vec2{});
         out.source = parsePlistSize(entry.getString("spriteSourceSize", "{0,0}")).value_or(Size{});

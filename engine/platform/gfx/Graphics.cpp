@@ -138,8 +138,11 @@ Graphics::Graphics(SDL_Window* window, SDL_Renderer* renderer, SDL_Surface* surf
     : window_(window), renderer_(renderer), surface_(surface), id_(nextRendererId++) {
     aliveToken(id_) = std::make_shared<SDL_Renderer*>(renderer);
     SDL_RendererInfo info;
-    software_ = surface != nullptr ||
-                (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE));
+    const bool haveInfo = SDL_GetRendererInfo(renderer, &info) == 0;
+    software_ = surface != nullptr || (haveInfo && (info.flags & SDL_RENDERER_SOFTWARE));
+    // Pictures larger than this renderer's largest texture are refused when decoded.
+    gfx::setLargestPicture(haveInfo ? info.max_texture_width : 0,
+                           haveInfo ? info.max_texture_height : 0);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     fpsWindowStart_ = std::chrono::steady_clock::now();
     currentGraphics = this;

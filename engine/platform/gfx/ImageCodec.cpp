@@ -5,12 +5,191 @@
 
 #include <zlib.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/core/Log.h"
 
 namespace engine::gfx {
 namespace {
+
+constexpr int kLargestWithoutRenderer = 8192;
+std::atomic<int> largestWidth{kLargestWithoutRenderer};
+std::atomic<int> largestHeight{kLargestWithoutRenderer};
+
+// ----- picture headers: the size a decode would allocate, read without decoding -----
+
+struct Reader {
+    SDL_RWops* rw;
+    Sint64 start;
+
+    bool seek(Sint64 at) { return SDL_RWseek(rw, start + at, RW_SEEK_SET) == start + at; }
+    bool bytes(void* out, size_t n) { return SDL_RWread(rw, out, 1, n) == n; }
+    std::optional<uint32_t> number(int size, bool bigEndian) {
+        uint8_t b[4];
+        if (!bytes(b, static_cast<size_t>(size))) {
+            return std::nullopt;
+        }
+        uint32_t v = 0;
+        for (int i = 0; i < size; ++i) {
+            v |= static_cast<uint32_t>(b[bigEndian ? i : size - 1 - i]) << (8 * (size - 1 - i));
+        }
+        return v;
+    }
+};
+
+std::optional<PictureSize> sized(uint64_t w, uint64_t h) {
+    if (w == 0 || h == 0 || w > INT32_MAX || h > INT32_MAX) {
+        return std::nullopt;
+    }
+    return PictureSize{static_cast<int>(w), static_cast<int>(h)};
+}
+
+std::optional<PictureSize> pngSize(Reader& r) {
+    uint8_t chunk[4];
+    if (!r.seek(12) || !r.bytes(chunk, 4) || std::memcmp(chunk, "IHDR", 4) != 0) {
+        return std::nullopt;
+    }
+    const auto w = r.number(4, true), h = r.number(4, true);
+    return w && h ? sized(*w, *h) : std::nullopt;
+}
+
+// Walks the segments up to the first start-of-frame marker.
+std::optional<PictureSize> jpegSize(Reader& r) {
+    Sint64 at = 2;
+    for (;;) {
+        uint8_t marker[2];
+        if (!r.seek(at) || !r.bytes(marker, 2) || marker[0] != 0xFF) {
+            return std::nullopt;
+        }
+        const uint8_t m = marker[1];
+        if (m == 0xFF) {  // fill byte
+            at += 1;
+            continue;
+        }
+        if (m == 0x01 || (m >= 0xD0 && m <= 0xD8)) {  // no length
+            at += 2;
+            continue;
+        }
+        if (m == 0xD9 || m == 0xDA) {  // end of image, or scan data before any frame
+            return std::nullopt;
+        }
+        const auto length = r.number(2, true);
+        if (!length || *length < 2) {
+            return std::nullopt;
+        }
+        if (m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC) {
+            uint8_t precision;
+            if (!r.bytes(&precision, 1)) {
+                return std::nullopt;
+            }
+            const auto h = r.number(2, true), w = r.number(2, true);
+            return w && h ? sized(*w, *h) : std::nullopt;
+        }
+        at += 2 + static_cast<Sint64>(*length);
+    }
+}
+
+// The first directory's width and length tags: what the decoder reads.
+std::optional<PictureSize> tiffSize(Reader& r, bool bigEndian) {
+    const auto first = r.number(4, bigEndian);
+    if (!first || !r.seek(*first)) {
+        return std::nullopt;
+    }
+    const auto count = r.number(2, bigEndian);
+    if (!count) {
+        return std::nullopt;
+    }
+    uint64_t w = 0, h = 0;
+    for (uint32_t i = 0; i < *count && (w == 0 || h == 0); ++i) {
+        const auto tag = r.number(2, bigEndian), type = r.number(2, bigEndian);
+        const auto n = r.number(4, bigEndian);
+        if (!tag || !type || !n) {
+            return std::nullopt;
+        }
+        std::optional<uint32_t> value;
+        if (*type == 3) {  // SHORT, left-justified in the value field
+            value = r.number(2, bigEndian);
+            r.number(2, bigEndian);
+        } else {
+            value = r.number(4, bigEndian);
+        }
+        if (!value) {
+            return std::nullopt;
+        }
+        if (*tag == 256) {
+            w = *value;
+        } else if (*tag == 257) {
+            h = *value;
+        }
+    }
+    return sized(w, h);
+}
+
+std::optional<PictureSize> bmpSize(Reader& r) {
+    const auto header = r.seek(14) ? r.number(4, false) : std::nullopt;
+    if (!header) {
+        return std::nullopt;
+    }
+    if (*header == 12) {
+        const auto w = r.number(2, false), h = r.number(2, false);
+        return w && h ? sized(*w, *h) : std::nullopt;
+    }
+    const auto w = r.number(4, false), h = r.number(4, false);
+    if (!w || !h) {
+        return std::nullopt;
+    }
+    // Rows are stored top-down when the height is negative.
+    const auto magnitude = [](uint32_t v) {
+        return static_cast<uint64_t>(std::abs(static_cast<int64_t>(static_cast<int32_t>(v))));
+    };
+    return sized(magnitude(*w), magnitude(*h));
+}
+
+std::optional<PictureSize> webpSize(Reader& r) {
+    uint8_t kind[4];
+    if (!r.seek(12) || !r.bytes(kind, 4) || !r.seek(20)) {
+        return std::nullopt;
+    }
+    uint8_t b[10];
+    if (std::memcmp(kind, "VP8 ", 4) == 0 && r.bytes(b, 10) && b[3] == 0x9D && b[4] == 0x01 &&
+        b[5] == 0x2A) {
+        return sized((b[6] | b[7] << 8) & 0x3FFF, (b[8] | b[9] << 8) & 0x3FFF);
+    }
+    if (std::memcmp(kind, "VP8L", 4) == 0 && r.bytes(b, 5) && b[0] == 0x2F) {
+        const uint32_t bits = b[1] | b[2] << 8 | b[3] << 16 | static_cast<uint32_t>(b[4]) << 24;
+        return sized((bits & 0x3FFF) + 1, ((bits >> 14) & 0x3FFF) + 1);
+    }
+    if (std::memcmp(kind, "VP8X", 4) == 0 && r.bytes(b, 10)) {
+        return sized((b[4] | b[5] << 8 | b[6] << 16) + 1, (b[7] | b[8] << 8 | b[9] << 16) + 1);
+    }
+    return std::nullopt;
+}
+
+// Nothing for bytes that are not one of the formats read here, or a damaged header. The read
+// position is put back where it was.
+std::optional<PictureSize> headerSize(SDL_RWops* rw) {
+    Reader r{rw, SDL_RWtell(rw)};
+    uint8_t magic[12] = {};
+    std::optional<PictureSize> size;
+    if (r.start >= 0 && r.bytes(magic, sizeof magic)) {
+        if (std::memcmp(magic, "\x89PNG\r\n\x1a\n", 8) == 0) {
+            size = pngSize(r);
+        } else if (magic[0] == 0xFF && magic[1] == 0xD8) {
+            size = jpegSize(r);
+        } else if (std::memcmp(magic, "II*\0", 4) == 0 || std::memcmp(magic, "MM\0*", 4) == 0) {
+            size = r.seek(4) ? tiffSize(r, magic[0] == 'M') : std::nullopt;
+        } else if (magic[0] == 'B' && magic[1] == 'M') {
+            size = bmpSize(r);
+        } else if (std::memcmp(magic, "RIFF", 4) == 0 && std::memcmp(magic + 8, "WEBP", 4) == 0) {
+            size = webpSize(r);
+        }
+    }
+    r.seek(0);
+    return size;
+}
+
 
 std::optional<Image> toImage(SDL_Surface* loaded, const std::string& name) {
     if (!loaded) {
@@ -88,10 +267,63 @@ std::optional<std::string> inflateIfCompressed(const std::string& bytes, const s
     return out;
 }
 
+// Decodes only pictures whose header gives a size within the limit. Takes `rw` over.
+std::optional<Image> decodeChecked(SDL_RWops* rw, const std::string& name) {
+    if (!rw) {
+        log("Image \"%s\" cannot be read: %s", name.c_str(), SDL_GetError());
+        return std::nullopt;
+    }
+    const std::optional<PictureSize> size = headerSize(rw);
+    if (!size) {
+        SDL_RWclose(rw);
+        log("Image \"%s\" is not a PNG, JPEG, TIFF, BMP or WebP picture with a readable size",
+            name.c_str());
+        return std::nullopt;
+    }
+    const int maxW = largestPictureWidth(), maxH = largestPictureHeight();
+    if (size->width > maxW || size->height > maxH) {
+        SDL_RWclose(rw);
+        log("Image \"%s\" is %dx%d, larger than the largest picture drawn (%dx%d); refused",
+            name.c_str(), size->width, size->height, maxW, maxH);
+        return std::nullopt;
+    }
+    std::optional<Image> image = toImage(IMG_Load_RW(rw, 1), name);
+    // A header that understated the size (the decoder read another) is caught here.
+    if (image && (image->width > maxW || image->height > maxH)) {
+        log("Image \"%s\" decoded to %dx%d, larger than the largest picture drawn; refused",
+            name.c_str(), image->width, image->height);
+        return std::nullopt;
+    }
+    return image;
+}
+
 }  // namespace
 
+void setLargestPicture(int width, int height) {
+    largestWidth = width > 0 ? width : kLargestWithoutRenderer;
+    largestHeight = height > 0 ? height : kLargestWithoutRenderer;
+}
+
+int largestPictureWidth() {
+    return largestWidth;
+}
+
+int largestPictureHeight() {
+    return largestHeight;
+}
+
+std::optional<PictureSize> readPictureSize(const std::string& bytes) {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (!rw) {
+        return std::nullopt;
+    }
+    const std::optional<PictureSize> size = headerSize(rw);
+    SDL_RWclose(rw);
+    return size;
+}
+
 std::optional<Image> decodeImageFile(const std::string& path) {
-    return toImage(IMG_Load(path.c_str()), path);
+    return decodeChecked(SDL_RWFromFile(path.c_str(), "rb"), path);
 }
 
 std::optional<Image> decodeImageBytes(const std::string& bytes, const std::string& name) {
@@ -104,7 +336,7 @@ std::optional<Image> decodeImageBytes(const std::string& bytes, const std::strin
         return std::nullopt;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(plain->data(), static_cast<int>(plain->size()));
-    return toImage(rw ? IMG_Load_RW(rw, 1) : nullptr, name);
+    return decodeChecked(rw, name);
 }
 
 bool writePngFile(const Image& image, const std::string& path) {

@@ -9,6 +9,21 @@
 
 namespace engine::gfx {
 
+// The largest picture decoding accepts, each side in pixels: the renderer sets it to its largest
+// texture; 8192 x 8192 until then (and for a renderer that names no limit). A picture whose
+// header claims more is refused with a log line before any of its pixels are allocated.
+void setLargestPicture(int width, int height);
+int largestPictureWidth();
+int largestPictureHeight();
+
+// Width and height from the header of an encoded PNG, JPEG, TIFF, BMP or WebP picture, without
+// decoding it; nothing when the bytes are none of these or the header is damaged.
+struct PictureSize {
+    int width = 0;
+    int height = 0;
+};
+std::optional<PictureSize> readPictureSize(const std::string& bytes);
+
 // A file by full path; nothing (and a log line naming the file) when it cannot be decoded.
 std::optional<Image> decodeImageFile(const std::string& path);
 // Bytes of an encoded picture; `name` is for the log line.
