@@ -28,6 +28,10 @@ public:
     // The field is emptied on the next frame.
     void requestClearField() { clearField = true; }
     size_t getShotCount() const { return shots.size(); }
+    // The lists the super-power wave sweeps.
+    std::vector<engine::Ptr<engine::Sprite>>& getMeteorits() { return meteorits; }
+    std::vector<engine::Ptr<engine::Sprite>>& getCoins() { return coins; }
+    std::vector<engine::Ptr<engine::Sprite>>& getHearts() { return hearts; }
 
 private:
     Game& game;

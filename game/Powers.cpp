@@ -1,17 +1,40 @@
-// The two power glows beside the hero and the two halves of the super-power crown.
+// The two power glows beside the hero, the two halves of the super-power crown, and the
+// super power: its release and the wave's sweep up the screen.
+//
+// Sections: the four sprites | release | the wave
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "engine/core/Action.h"
 #include "engine/render/Animation.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/Texture.h"
+#include "city/City.h"
+#include "engine/core/Log.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/Game.h"
+#include "game/Playfield.h"
 #include "game/Powers.h"
+#include "game/Tutorial.h"
 #include "hero/Hero.h"
+#include "progress/Missions.h"
+#include "progress/Wallet.h"
+#include "services/SoundManager.h"
+#include "ui/UIManager.h"
 
 using namespace engine;
 
 namespace {
+
+constexpr const char* kWave = "boosterAttack";
+constexpr const char* kWaveParticles = "boosterParticles";
+constexpr const char* kPointItem = "currency_point";
+constexpr const char* kCoinItem = "currency_coin";
+// A collected bubble flies to the hero this long.
+constexpr float kBubbleFlight = 0.25f;
+// The wave rises the screen's height this long.
+constexpr float kWaveFlight = 3.0f;
 
 Ptr<Animation> numberedAnimation(const char* pattern, int count, float delay) {
     std::vector<std::string> names;
@@ -84,5 +107,162 @@ void Powers::setPowerPosition() {
     superPowerR->setPosition(crownPosition(1));
 }
 
-void Powers::release() {}
-void Powers::waveEffects() {}
+// ===== release =====
+
+void Powers::release() {
+    const Node* figure = game.currentFigure();
+    if (!figure) {
+        engine::log("powers: the hero's figure is missing; the super power is not released");
+        return;
+    }
+    launchWave(*figure);
+    game.uiManager->boosterFadeOut();
+    game.superShotFired = true;
+    launchWaveParticles(*figure);
+    game.tutorial->onSuperPowerReleased();
+    SoundManager::getInstance().playSuperShoot();
+}
+
+void Powers::launchWave(const Node& figure) {
+    auto wave = Sprite::createWithSpriteFrameNameOrEmpty("Wave.png");
+    wave->setPosition(game.visibleOrigin.x + 0.5f * game.visibleSize.width,
+                      game.visibleOrigin.y + figure.getPositionY() + figure.getContentSize().height);
+    wave->setScale(0.15f);
+    game.addChild(wave, 0, kWave);
+    wave->runAction(sequence(moveBy(0.15f, {0, 100}), scaleTo(0.15f, 1),
+                             moveBy(kWaveFlight, {0, game.visibleSize.height}),
+                             callFunc([this] { deleteBooster(); })));
+}
+
+void Powers::launchWaveParticles(const Node& figure) {
+    auto trail = ParticleSystem::create("Gameplay/particle_textureSA.plist");
+    if (!trail) {
+        return;  // the loader has said which file; the wave flies without its trail
+    }
+    const float w = game.visibleSize.width, h = game.visibleSize.height;
+    trail->setPositionType(PositionType::Relative);
+    trail->setPosition(0.5f * w,
+                       -(figure.getPositionY() + 0.75f * figure.getContentSize().height + 80));
+    // Hidden until it joins the wave, so it never shows where it was first put.
+    trail->setVisible(false);
+    game.particleBatch->addChild(trail, 0, kWaveParticles);
+    trail->setEndColor({1, 1, 1, 1});
+    ParticleSystem* self = trail.get();
+    trail->runAction(sequence(delay(0.3f), callFunc([this, self] {
+                                  if (const Node* wave = game.getChildByName(kWave)) {
+                                      self->setPosition(wave->getPositionX(),
+                                                        wave->getPositionY() +
+                                                            1.1f * wave->getContentSize().height);
+                                  }
+                                  self->setVisible(true);
+                              }),
+                              moveBy(kWaveFlight, {0, h})));
+}
+
+void Powers::deleteBooster() {
+    game.removeChildByName(kWave, true);
+    if (game.particleBatch) {
+        game.particleBatch->removeChildByName(kWaveParticles, true);
+    }
+}
+
+void Powers::removeWave() {
+    deleteBooster();
+}
+
+bool Powers::isWaveFlying() const {
+    return game.getChildByName(kWave) != nullptr;
+}
+
+// ===== the wave =====
+
+void Powers::waveEffects() {
+    const Node* wave = game.getChildByName(kWave);
+    // After the last life nothing more is scored or collected, even in the same frame.
+    if (!wave || !game.uiManager->inGame) {
+        return;
+    }
+    waveHitsRock(*wave);
+    waveCollectsHeart(*wave);
+    waveCollectsCoin(*wave);
+}
+
+void Powers::waveHitsRock(const Node& wave) {
+    std::vector<Ptr<Sprite>>& rocks = game.playfield->getMeteorits();
+    const Rect reach = wave.getBoundingBox();
+    const auto hit = std::find_if(rocks.begin(), rocks.end(), [&](const Ptr<Sprite>& rock) {
+        return rock->getBoundingBox().intersectsRect(reach);
+    });
+    if (hit == rocks.end()) {
+        return;
+    }
+    const Ptr<Sprite> rock = *hit;
+    Wallet& wallet = Wallet::getInstance();
+    wallet.giveItem(kPointItem, 1);
+    // Rocks the wave destroys score, but do not charge the next super power.
+    game.uiManager->setScore(wallet.getItemBalance(kPointItem), true);
+    const std::string& name = rock->getName();
+    if (name == "lrr" || name == "mrr" || name == "brr") {
+        game.missions->addRedRock();
+    } else {
+        game.missions->addBlueRock();
+    }
+    rock->removeFromParent(true);
+    rocks.erase(hit);
+    SoundManager::getInstance().playStoneDistracion();
+}
+
+bool Powers::waveMeetsBubble(const Node& wave, const Sprite& bubble) const {
+    const float height = bubble.getContentSize().height;
+    const float gap = wave.getPositionY() - (bubble.getPositionY() - height);
+    return bubble.getTag() > 0 && std::abs(std::trunc(gap)) < 0.25f * height &&
+           bubble.getPositionY() > game.currentHero().getPositionHeroY() + 300;
+}
+
+namespace {
+
+// The bubble flies to the hero, then leaves the field and its list.
+void flyToHero(Game& game, std::vector<Ptr<Sprite>>& list, const Ptr<Sprite>& bubble) {
+    const Hero& hero = game.currentHero();
+    Sprite* self = bubble.get();
+    std::vector<Ptr<Sprite>>* owner = &list;
+    bubble->runAction(sequence(moveTo(kBubbleFlight, {hero.getPositionHeroX(), hero.getPositionHeroY()}),
+                               callFunc([self, owner] {
+                                   std::erase_if(*owner, [self](const Ptr<Sprite>& b) { return b.get() == self; });
+                                   self->removeFromParent(true);
+                               })));
+    bubble->setTag(-1);
+}
+
+}  // namespace
+
+void Powers::waveCollectsHeart(const Node& wave) {
+    std::vector<Ptr<Sprite>>& hearts = game.playfield->getHearts();
+    const auto met = std::find_if(hearts.begin(), hearts.end(),
+                                  [&](const Ptr<Sprite>& heart) { return waveMeetsBubble(wave, *heart); });
+    if (met == hearts.end()) {
+        return;
+    }
+    flyToHero(game, hearts, *met);
+    game.lives += 1;
+    game.uiManager->takeLive(game.lives);
+    game.city->changeHouses(game.lives);
+    game.missions->addHeart();
+    SoundManager::getInstance().playHeartCollect();
+}
+
+void Powers::waveCollectsCoin(const Node& wave) {
+    std::vector<Ptr<Sprite>>& coins = game.playfield->getCoins();
+    const auto met = std::find_if(coins.begin(), coins.end(),
+                                  [&](const Ptr<Sprite>& coin) { return waveMeetsBubble(wave, *coin); });
+    if (met == coins.end()) {
+        return;
+    }
+    flyToHero(game, coins, *met);
+    Wallet& wallet = Wallet::getInstance();
+    wallet.giveItem(kCoinItem, 1);
+    game.uiManager->setCoins(wallet.getItemBalance(kCoinItem));
+    game.coinsCollected += 1;
+    game.missions->addMoney();
+    SoundManager::getInstance().playCoinClollect();
+}

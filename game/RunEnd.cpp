@@ -1,9 +1,215 @@
+// Lives lost, the last life, and the three ways a lost run reaches the after-death menu: the
+// close without an offer, the declined offer, and the video's result.
+//
+// Sections: lives | the end of a game | frame update steps | shared endings
 #include "game/RunEnd.h"
 
+#include "city/City.h"
 #include "game/Game.h"
+#include "game/Playfield.h"
+#include "hero/Hero.h"
+#include "progress/Missions.h"
+#include "progress/Storage.h"
+#include "progress/Wallet.h"
+#include "services/AdsManager.h"
+#include "services/PlatformServices.h"
+#include "services/SoundManager.h"
+#include "ui/UIManager.h"
+
+namespace {
+
+constexpr const char* kPointItem = "currency_point";
+// The screen flashes this long with each life lost; the city shows the damage as it ends.
+constexpr float kFlashTime = 0.3f;
+// The last blast stays on screen this long before the run's end goes on.
+constexpr float kGameOverDelay = 1.0f;
+
+}  // namespace
 
 RunEnd::RunEnd(Game& owner) : game(owner) {}
 
-void RunEnd::takeLive() {}
-void RunEnd::declinedVideoStep() {}
-void RunEnd::videoResultStep() {}
+int RunEnd::score() const {
+    return Wallet::getInstance().getItemBalance(kPointItem);
+}
+
+// ===== lives =====
+
+void RunEnd::takeLive() {
+    if (game.lives > 1) {
+        game.lives -= 1;
+        game.uiManager->takeLive(game.lives);
+        game.uiManager->flashAllScreen(kFlashTime);
+        game.scheduleOnce([this](float dt) { bigFlash(dt); }, kFlashTime, "bigFlash");
+    } else if (game.lives == 1) {
+        lastLife();
+    }
+}
+
+void RunEnd::bigFlash(float) {
+    game.city->changeHouses(game.lives);
+}
+
+void RunEnd::lastLife() {
+    game.lives = 0;
+    game.uiManager->takeLive(0);
+    game.uiManager->flashAllScreen(kFlashTime);
+    game.scheduleOnce([this](float dt) { waitGameOver(dt); }, kGameOverDelay, "waitGameOver");
+
+    game.uiManager->inGame = false;
+    game.playfield->requestClearField();
+    game.currentHero().finish();
+
+    const int points = score();
+    storeBestScore(points);
+    // A second life continues the same game: its statistics went out at its first end.
+    if (!game.continued) {
+        sendGameStatistics(points);
+    }
+}
+
+// The record is kept the moment the run is lost, not when a menu opens later: a process
+// ended while the video offer is open keeps it.
+void RunEnd::storeBestScore(int points) {
+    Storage& storage = Storage::getInstance();
+    const int stored = storage.getBestScore();
+    if (!game.continued) {
+        bestBeforeRun = stored;
+    }
+    game.uiManager->newBestScore = points > bestBeforeRun;
+    if (points <= stored) {
+        return;
+    }
+    storage.setBestScore(points);
+    PlatformServices& platform = PlatformServices::getInstance();
+    if (platform.playGamesIsSignedIn()) {
+        platform.playGamesSubmitScore(kLeaderboardId, points);
+    }
+}
+
+void RunEnd::sendGameStatistics(int points) {
+    PlatformServices& platform = PlatformServices::getInstance();
+    const int coins = game.coinsCollected;
+    const float time = Game::sessionTime;
+    const int wholeSeconds = static_cast<int>(time);
+    platform.flurryLogEventWithParameters(
+        "Game", {{"Score", points}, {"Coins", coins}, {"SessionTime", wholeSeconds}});
+    platform.gaSendEvent("Game", "SessionParameters", "Score", points);
+    platform.gaSendEvent("Game", "SessionParameters", "Coins", coins);
+    platform.gaSendEvent("Game", "SessionParameters", "SessionTime", wholeSeconds);
+    platform.gameAnalyticsLogEventWithValue("Game:SessionParameters:Score", static_cast<float>(points));
+    platform.gameAnalyticsLogEventWithValue("Game:SessionParameters:Coins", static_cast<float>(coins));
+    platform.gameAnalyticsLogEventWithValue("Game:SessionParameters:SessionTime", time);
+}
+
+// ===== the end of a game =====
+
+void RunEnd::waitGameOver(float) {
+    game.continued = false;
+    Storage& storage = Storage::getInstance();
+    storage.addSessionTime(Game::sessionTime);
+    Game::sessionTime = 0;
+
+    AdsManager& ads = AdsManager::getInstance();
+    if (storage.shouldOpenRatePopUp(ads.isShowVideoAds())) {
+        game.uiManager->openRatePopUp();
+        storage.setData();
+        storage.setFirstRate();
+    }
+
+    if (ads.isShowVideoAds() && ads.isVideoAvailable()) {
+        game.uiManager->openAdWindow(game.coinsCollected);
+        ads.incrementCounters();
+        SoundManager::getInstance().playGameOver();
+        return;
+    }
+    closeGame();
+}
+
+void RunEnd::closeGame() {
+    game.currentHero().finish2();
+    AdsManager& ads = AdsManager::getInstance();
+    ads.showAds();
+    game.uiManager->closeGameMenu();
+    game.uiManager->openAfterDeathMenu(score());
+    cityAtRest();
+    game.missions->addSeconds(game.gameTime);
+    showMissionProgress();
+    ads.incrementCounters();
+    SoundManager::getInstance().playGameOver();
+}
+
+// ===== frame update steps =====
+
+void RunEnd::declinedVideoStep() {
+    UIManager& ui = *game.uiManager;
+    if (!ui.adWindowCloseRequested || AdsManager::getInstance().getResult() != AdsManager::kNothing) {
+        return;
+    }
+    toAfterDeathMenu(score());
+    cityAtRest();
+    ui.adWindowCloseRequested = false;
+    game.missions->addSeconds(game.gameTime);
+    showMissionProgress();
+}
+
+void RunEnd::videoResultStep() {
+    AdsManager& ads = AdsManager::getInstance();
+    const int result = ads.getResult();
+    if (result == AdsManager::kNothing) {
+        return;
+    }
+    ads.resetResult();
+    UIManager& ui = *game.uiManager;
+    // A result that comes after the offer was closed, or after the run was left, or a second
+    // time, finds no offer open and changes nothing.
+    if (!ui.isAdOfferOpen()) {
+        return;
+    }
+    const int points = score();
+    switch (result) {
+        case AdsManager::kSecondChance:
+            game.lives += 1;
+            ui.takeLive(game.lives);
+            game.heartTimer = 0;
+            game.coinTimer = 0;
+            game.continued = true;
+            ui.updateAdWindow(2, points);
+            break;
+        case AdsManager::kCoinsPaid:
+            // The window's OK opens the after-death menu; the run itself ends here, and its
+            // mission progress is shown and stored here as on the other endings.
+            ui.updateAdWindow(1, points);
+            cityAtRest();
+            game.missions->addSeconds(game.gameTime);
+            showMissionProgress();
+            break;
+        default:
+            toAfterDeathMenu(points);
+            ui.closeAdWindow();
+            cityAtRest();
+            game.missions->addSeconds(game.gameTime);
+            showMissionProgress();
+            break;
+    }
+}
+
+// ===== shared endings =====
+
+void RunEnd::toAfterDeathMenu(int points) {
+    Hero& hero = game.currentHero();
+    hero.finish();
+    hero.finish2();
+    game.uiManager->closeGameMenu();
+    game.uiManager->openAfterDeathMenu(points);
+}
+
+void RunEnd::cityAtRest() {
+    game.city->changeHouses(game.lives);
+    game.city->endGame();
+}
+
+void RunEnd::showMissionProgress() {
+    Missions& missions = *game.missions;
+    const int done = missions.isMissionDone();
+    game.uiManager->setMission(done, missions.getCounter(), missions.getCount());
+}

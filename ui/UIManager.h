@@ -150,6 +150,10 @@ public:
     bool adWindowCloseRequested = false;
     bool afterDeathOpen = false;
     bool showCustomOnClose = false;
+    // The run that just ended beat the best score stored before it. The run's end stores the
+    // new best at once (so a record survives a kill while the video offer is open); the
+    // after-death menu reads this to show the new-record line.
+    bool newBestScore = false;
 
     int pendingMission = -1;
     int differenceSwipe = 0;
