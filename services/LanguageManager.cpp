@@ -94,10 +94,22 @@ private:
 
 LanguageManager::LanguageManager() {
     const std::string file = fileForLanguage(engine::device::language());
+    const std::string english = fileForLanguage("en");
+    // Another language falls back to the English text of any key it lacks, so a broken or
+    // missing translation never leaves the game wordless.
+    if (file != english) {
+        if (const auto text = engine::files::readResource(english)) {
+            loadFallbackFromText(*text, english);
+        } else {
+            engine::log("language: %s cannot be read; no English fallback texts", english.c_str());
+        }
+    }
     if (const auto text = engine::files::readResource(file)) {
         loadFromText(*text, file);
-    } else {
+    } else if (fallback_.empty()) {
         engine::log("language: %s cannot be read; every text will be empty", file.c_str());
+    } else {
+        engine::log("language: %s cannot be read; the English texts are used", file.c_str());
     }
 }
 
@@ -125,14 +137,38 @@ std::string LanguageManager::fileForLanguage(const std::string& code) {
     return code == "ru" ? "Languages/ru.json" : "Languages/en.json";
 }
 
-bool LanguageManager::loadFromText(const std::string& json, const std::string& source) {
-    texts_.clear();
-    reported_.clear();
-    FlatObjectReader reader(texts_);
+namespace {
+bool readTexts(const std::string& json, Texts& out, std::string& error) {
+    out.clear();
+    FlatObjectReader reader(out);
     if (!nlohmann::json::sax_parse(json, &reader) || !reader.error().empty()) {
-        engine::log("language: %s is not a valid language file (%s); every text will be empty",
-                    source.c_str(), reader.error().c_str());
-        texts_.clear();
+        error = reader.error();
+        out.clear();
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
+bool LanguageManager::loadFromText(const std::string& json, const std::string& source) {
+    reported_.clear();
+    std::string error;
+    if (!readTexts(json, texts_, error)) {
+        engine::log(fallback_.empty()
+                        ? "language: %s is not a valid language file (%s); every text will be empty"
+                        : "language: %s is not a valid language file (%s); the English texts are used",
+                    source.c_str(), error.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool LanguageManager::loadFallbackFromText(const std::string& json, const std::string& source) {
+    reported_.clear();
+    std::string error;
+    if (!readTexts(json, fallback_, error)) {
+        engine::log("language: %s is not a valid language file (%s); no English fallback texts",
+                    source.c_str(), error.c_str());
         return false;
     }
     return true;
@@ -142,6 +178,13 @@ std::string LanguageManager::getStringForKey(const std::string& key) {
     const auto it = texts_.find(key);
     if (it != texts_.end() && it->second) {
         return *it->second;
+    }
+    const auto english = fallback_.find(key);
+    if (english != fallback_.end() && english->second) {
+        if (reported_.insert(key).second) {
+            engine::log("language: no usable text for \"%s\"; the English one is shown", key.c_str());
+        }
+        return *english->second;
     }
     if (reported_.insert(key).second) {
         engine::log(it == texts_.end() ? "language: no text for \"%s\""

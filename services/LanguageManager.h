@@ -2,8 +2,9 @@
 // Every text the player reads, by key, from "Languages/en.json" or "Languages/ru.json" chosen
 // by the device language at first use.
 //
-// A key that is absent or holds no string answers an empty text, with one log line per key;
-// a missing or unreadable file is logged and every text is then empty.
+// A key that is absent or holds no string answers the English text of that key (for another
+// language), else an empty text, with one log line per key; a missing or unreadable file is
+// logged, and its texts then come from the English file, or are empty for English itself.
 
 #include <optional>
 #include <set>
@@ -27,11 +28,14 @@ public:
     // Replaces the texts with those of a JSON document (one object of key to text); answers
     // false, with a log line, and leaves no texts when it is not such an object.
     bool loadFromText(const std::string& json, const std::string& source);
+    // Replaces the English texts shown for keys the language's own file lacks (same rules).
+    bool loadFallbackFromText(const std::string& json, const std::string& source);
 
 private:
     LanguageManager();
 
     // Absent optional: the key is there but its value is not a string.
     std::unordered_map<std::string, std::optional<std::string>> texts_;
+    std::unordered_map<std::string, std::optional<std::string>> fallback_;
     std::set<std::string> reported_;
 };

@@ -105,6 +105,41 @@ TEST_F(LanguageTest, ABrokenOrMissingFileLeavesEmptyTextsAndALogLine) {
     EXPECT_TRUE(saidSo);
 }
 
+TEST_F(LanguageTest, RussianFallsBackToEnglishKeyByKey) {
+    // A resource root of our own: English whole, Russian lacking a key, holding a number for
+    // another, or broken or missing altogether.
+    const auto root = std::filesystem::temp_directory_path() / "gg-language-fallback";
+    std::filesystem::create_directories(root / "Languages");
+    {
+        std::ofstream(root / "Languages/en.json") << R"({"Skip": "Skip", "Rate": "Rate", "Later": "Later"})";
+    }
+    engine::files::setResourceRoot(root.string());
+    struct Case {
+        const char* ru;  // nullptr: no file
+        const char* skip;
+        const char* rate;
+    };
+    const Case cases[] = {
+        {R"({"Skip": "Пропустить", "Rate": 3})", "Пропустить", "Rate"},
+        {R"({"Skip": "Пропустить")", "Skip", "Rate"},
+        {nullptr, "Skip", "Rate"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(root / "Languages/ru.json");
+        if (c.ru) {
+            std::ofstream(root / "Languages/ru.json") << c.ru;
+        }
+        lines.clear();
+        LanguageManager& text = launchIn("ru");
+        EXPECT_EQ(text.getStringForKey("Skip"), c.skip) << (c.ru ? c.ru : "no file");
+        EXPECT_EQ(text.getStringForKey("Rate"), c.rate) << (c.ru ? c.ru : "no file");
+        EXPECT_EQ(text.getStringForKey("Later"), "Later");
+        EXPECT_EQ(text.getStringForKey("Absent"), "");
+        EXPECT_FALSE(lines.empty());
+    }
+    std::filesystem::remove_all(root);
+}
+
 TEST_F(LanguageTest, BothFilesHoldEveryKeyAsText) {
     std::vector<std::string> keys = {"Missions", "Skip", "BestScore", "Score", "HewHighscore",
                                      "Share", "PressToQuit", "RateUs", "Rate", "Later", "Never",
