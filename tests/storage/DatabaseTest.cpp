@@ -168,6 +168,38 @@ TEST_F(SaveFile, AMissingSaveIsMadeAgainFromTheLastGoodCopy) {
     EXPECT_TRUE(logged("was missing"));
 }
 
+TEST_F(SaveFile, TheSafetyCopyKeepsUpWithCommittedWorkAndRecoveries) {
+    auto coins = [](Database& db) {
+        auto read = db.prepare("SELECT balance FROM balances WHERE item_id = 'currency_coin'");
+        return read.next() ? read.columnInt(0) : -1;
+    };
+    auto pay = [](Database& db, int balance) {
+        return db.transaction([&] {
+            return db.prepare("INSERT OR REPLACE INTO balances (item_id, balance) VALUES "
+                              "('currency_coin', ?)")
+                .bind(1, balance)
+                .run();
+        });
+    };
+    {
+        Database db(path());
+        ASSERT_TRUE(pay(db, 500));
+    }
+    {
+        // Lost once: rebuilt from the copy; a purchase is committed in that session.
+        fs::remove(path());
+        Database db(path());
+        EXPECT_EQ(coins(db), 500);
+        ASSERT_TRUE(pay(db, 120));
+    }
+    {
+        // Lost again without a good start in between: the purchase is still there.
+        fs::remove(path());
+        Database db(path());
+        EXPECT_EQ(coins(db), 120);
+    }
+}
+
 TEST_F(SaveFile, AWrongTableIsSetAsideAndTheReadableRowsAreCarriedOver) {
     {
         sqlite3* raw = nullptr;
@@ -192,6 +224,12 @@ TEST_F(SaveFile, AWrongTableIsSetAsideAndTheReadableRowsAreCarriedOver) {
     SqliteSettings settings(db);
     settings.setBool("Music", false);
     EXPECT_FALSE(settings.getBool("Music", true));
+
+    // The recovered rows are the newest good state: the safety copy holds them at once.
+    Database copy(path() + ".bak");
+    auto coins = copy.prepare("SELECT balance FROM balances WHERE item_id = 'currency_coin'");
+    ASSERT_TRUE(coins.next());
+    EXPECT_EQ(coins.columnInt(0), 77);
 }
 
 TEST_F(SaveFile, NoPlaceForASaveFallsBackToMemoryWithALogLine) {

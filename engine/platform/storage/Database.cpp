@@ -335,6 +335,8 @@ void Database::recoverFromBrokenFile(const std::string& why) {
         "storage: %s was damaged or unreadable (%s); set aside as %s and a fresh save "
         "started: %d rows from the last good copy, %d rows from the damaged file",
         path_.c_str(), why.c_str(), aside.c_str(), fromBackup, fromBroken);
+    // The recovered state is the newest good one: the next recovery starts from it.
+    writeBackup();
 }
 
 int Database::copyRowsFrom(const std::string& file) {
@@ -390,6 +392,11 @@ bool Database::transaction(const std::function<bool()>& work) {
         return false;
     }
     if (work() && exec("COMMIT")) {
+        // A committed purchase or mission change is never newer than the safety copy: losing
+        // the main file afterwards must not take it back.
+        if (persistent_) {
+            writeBackup();
+        }
         return true;
     }
     if (!sqlite3_get_autocommit(db_)) {

@@ -5,8 +5,9 @@
 //
 // Opening never fails: a missing file is created; a file that cannot be opened, is not a
 // database, fails its integrity check or has the wrong tables is moved aside with a log line,
-// and a fresh database takes its place, filled from the safety copy made at the last good
-// start (save.db.bak) and then from whatever rows of the broken file can still be read. When
+// and a fresh database takes its place, filled from the safety copy (save.db.bak) and then from
+// whatever rows of the broken file can still be read. The safety copy is written at every good
+// start, after a recovery and after every committed transaction (purchases, mission changes). When
 // not even that works the game runs on an in-memory database and says so in the log.
 
 #include <cstdint>
