@@ -1,5 +1,7 @@
 #include "progress/Wallet.h"
 
+#include <cmath>
+
 #include <algorithm>
 #include <climits>
 
@@ -40,8 +42,23 @@ int Wallet::getItemBalance(const std::string& itemId) {
     if (!read.next()) {
         return 0;
     }
-    const long long stored = read.columnInt(0);
     const long long ceiling = ceilingOf(itemId);
+    using Type = engine::storage::Statement::Type;
+    if (read.columnType(0) != Type::Integer) {
+        // A real is taken at its nearest whole value in range; text or anything else is no
+        // balance at all.
+        long long safe = 0;
+        if (read.columnType(0) == Type::Real) {
+            const double value = std::round(read.columnDouble(0));
+            safe = std::isfinite(value) && value > 0
+                       ? (value >= static_cast<double>(ceiling) ? ceiling : static_cast<long long>(value))
+                       : 0;
+        }
+        engine::log("wallet: the stored balance of %s is not a whole number (\"%s\"); reading it as %lld",
+                    itemId.c_str(), read.columnText(0).c_str(), safe);
+        return static_cast<int>(safe);
+    }
+    const long long stored = read.columnInt(0);
     if (stored >= 0 && stored <= ceiling) {
         return static_cast<int>(stored);
     }

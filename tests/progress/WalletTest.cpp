@@ -176,6 +176,31 @@ TEST_F(WalletTest, OutOfRangeStoredBalancesAreReadSafely) {
     EXPECT_EQ(wallet.getItemBalance("currency_coin"), 3);
 }
 
+TEST_F(WalletTest, StoredBalancesOfTheWrongKindTakeTheNearestSafeValueWithALogLine) {
+    struct Case {
+        const char* stored;  // SQL literal
+        int expected;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"99999999999", INT_MAX, "outside"},  // too large for an int
+        {"'lots'", 0, "not a whole number"},
+        {"1e30", INT_MAX, "not a whole number"},
+        {"41.6", 42, "not a whole number"},
+        {"X'00'", 0, "not a whole number"},
+    };
+    for (const Case& c : cases) {
+        logLines.clear();
+        db->exec("DELETE FROM balances");
+        const std::string sql =
+            std::string("INSERT INTO balances (item_id, balance) VALUES ('currency_coin', ") +
+            c.stored + ")";
+        ASSERT_TRUE(db->exec(sql.c_str())) << c.stored;
+        EXPECT_EQ(wallet.getItemBalance("currency_coin"), c.expected) << c.stored;
+        EXPECT_TRUE(logged(c.says)) << c.stored;
+    }
+}
+
 TEST_F(WalletTest, ARemovedListenerHearsNothing) {
     int calls = 0;
     const int id =
