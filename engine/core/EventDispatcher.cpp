@@ -110,7 +110,16 @@ std::vector<EventDispatcher::Registration*> EventDispatcher::listenersInPriority
     return out;
 }
 
+void EventDispatcher::setObservers(std::function<void(TouchPhase, const std::vector<Touch>&)> touches,
+                                   std::function<void(KeyCode, bool)> keys) {
+    touchObserver_ = std::move(touches);
+    keyObserver_ = std::move(keys);
+}
+
 void EventDispatcher::dispatchTouches(TouchPhase phase, std::vector<Touch> touches) {
+    if (touchObserver_) {
+        touchObserver_(phase, touches);
+    }
     // Fill in where each touch began and where it was last.
     for (Touch& t : touches) {
         auto known = std::find_if(active_.begin(), active_.end(), [&](const Touch& a) { return a.id == t.id; });
@@ -207,6 +216,9 @@ void EventDispatcher::dispatchTouches(TouchPhase phase, std::vector<Touch> touch
 }
 
 void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
+    if (keyObserver_) {
+        keyObserver_(key, pressed);
+    }
     ++dispatching_;
     for (Registration* r : listenersInPriority()) {
         if (r->removed || !r->key || !r->key->enabled) {

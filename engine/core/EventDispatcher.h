@@ -66,6 +66,11 @@ public:
     void dispatchTouches(TouchPhase phase, std::vector<Touch> touches);
     void dispatchKey(KeyCode key, bool pressed);
 
+    // Sees every touch event and key before the listeners do (the input recorder); empty
+    // functions see nothing.
+    void setObservers(std::function<void(TouchPhase, const std::vector<Touch>&)> touches,
+                      std::function<void(KeyCode, bool pressed)> keys);
+
 private:
     struct Registration {
         Node* node;
@@ -91,6 +96,8 @@ private:
     std::vector<Touch> active_;  // touches that are down, for previous and start locations
     size_t arrivals_ = 0;
     int dispatching_ = 0;
+    std::function<void(TouchPhase, const std::vector<Touch>&)> touchObserver_;
+    std::function<void(KeyCode, bool)> keyObserver_;
 };
 
 }  // namespace engine

@@ -183,6 +183,30 @@ std::optional<RunOptions> parseCommandLine(int argc, char** argv, std::string& e
                 return std::nullopt;
             }
             options.videoOutcome = v;
+        } else if (arg == "--record") {
+            if (!takeValue(v)) {
+                return std::nullopt;
+            }
+            if (v.empty()) {
+                error = "--record needs a file name";
+                return std::nullopt;
+            }
+            options.record = v;
+        } else if (arg == "--stats") {
+            if (!takeValue(v)) {
+                return std::nullopt;
+            }
+            const auto on = parseYesNo(v);
+            if (!on) {
+                error = "--stats needs on or off, not '" + std::string(v) + "'";
+                return std::nullopt;
+            }
+            options.stats = *on;
+        } else if (arg == "--autoplay") {
+            if (!noValue()) {
+                return std::nullopt;
+            }
+            options.autoplay = true;
         } else if (arg.starts_with("-")) {
             error = "unknown option " + std::string(arg);
             return std::nullopt;
@@ -209,6 +233,13 @@ std::string commandLineHelp() {
   --script FILE         play timed input from FILE (see below); a bad line stops before the run
   --video-available yes|no     whether a simulated rewarded video is on offer
   --video-outcome watched|closed   how a simulated rewarded video ends (default watched)
+  --autoplay            the game plays itself through the same touches and keys as a player,
+                        until --frames or the window closes
+  --record FILE         write the input of this run as a script for --script; a window then
+                        steps at a fixed 1/60 s, so the replay with the same --seed is the same run
+  --stats on|off        the frame-statistics overlay (default on); its FPS and MS figures are
+                        measured on the machine's clock, so headless pictures with it on differ
+                        from run to run there: use --stats off for byte-identical runs
   --help                this text
 
 Script: one command a line, '#' starts a comment; positions are design points (1536 x 2048,
@@ -218,6 +249,7 @@ y up, (0, 0) bottom-left); time is run time.
   down ID X Y       finger ID down
   move ID X Y       finger ID moves
   up ID X Y         finger ID lifts
+  cancel ID X Y     finger ID is taken away without lifting (the window lost the focus)
   back              the back key
   background        the application goes to the background
   foreground        and comes back

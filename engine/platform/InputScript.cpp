@@ -104,7 +104,7 @@ public:
             out.push_back(command);
             return {};
         }
-        if (verb == "down" || verb == "move" || verb == "up") {
+        if (verb == "down" || verb == "move" || verb == "up" || verb == "cancel") {
             if (words.size() != 4) {
                 return say("'", verb, "' takes a finger id and X Y");
             }
@@ -128,9 +128,9 @@ public:
                 if (!isDown) {
                     return say("finger ", std::to_string(*finger), " is not down");
                 }
-                if (verb == "up") {
+                if (verb == "up" || verb == "cancel") {
                     down_.erase(*finger);
-                    command.kind = ScriptCommand::Kind::Up;
+                    command.kind = verb == "up" ? ScriptCommand::Kind::Up : ScriptCommand::Kind::Cancel;
                 } else {
                     command.kind = ScriptCommand::Kind::Move;
                 }

@@ -6,6 +6,7 @@
 //   down ID X Y       finger ID down
 //   move ID X Y       finger ID moves
 //   up ID X Y         finger ID lifts
+//   cancel ID X Y     finger ID is taken away without lifting (the window lost the focus)
 //   back              the back key
 //   background        the application goes to the background
 //   foreground        and comes back
@@ -24,7 +25,7 @@
 namespace engine {
 
 struct ScriptCommand {
-    enum class Kind { Tap, Down, Move, Up, Back, Background, Foreground, Screenshot };
+    enum class Kind { Tap, Down, Move, Up, Cancel, Back, Background, Foreground, Screenshot };
 
     Kind kind = Kind::Tap;
     double time = 0;   // when it happens, seconds from the start

@@ -21,6 +21,7 @@
 #include "engine/platform/Display.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/InputRecorder.h"
 #include "engine/platform/InputScript.h"
 #include "engine/platform/SdlAudio.h"
 #include "engine/platform/gfx/Graphics.h"
@@ -89,7 +90,8 @@ private:
 
 class Session {
 public:
-    Session(Application& app, const RunOptions& options) : app_(app), options_(options) {}
+    Session(Application& app, const RunOptions& options, const InputSourceFactory& autoplay)
+        : app_(app), options_(options), autoplayFactory_(autoplay) {}
 
     int run(std::optional<InputScript> script);
 
@@ -109,9 +111,16 @@ private:
     void waitForLoads();
     bool writeScreenshot(const std::string& path);
     bool isDone() const;
+    bool startRecording();
+    void stopRecording();
+    // Headless runs, and recorded ones so that their replay is the same run, step a fixed dt.
+    bool fixedStep() const { return options_.headless || recorder_.isOpen(); }
 
     Application& app_;
     const RunOptions& options_;
+    const InputSourceFactory& autoplayFactory_;
+    std::unique_ptr<InputSource> autoplay_;
+    InputRecorder recorder_;
     SurfaceAttributes attributes_;
     std::unique_ptr<Display> display_;
     std::shared_ptr<ViewInfo> viewInfo_ = std::make_shared<ViewInfo>();
@@ -201,6 +210,9 @@ void Session::apply(const ScriptCommand& command) {
         case ScriptCommand::Kind::Up:
             events.dispatchTouches(TouchPhase::Ended, {touch});
             break;
+        case ScriptCommand::Kind::Cancel:
+            events.dispatchTouches(TouchPhase::Cancelled, {touch});
+            break;
         case ScriptCommand::Kind::Back:
             events.dispatchKey(KeyCode::Back, true);
             events.dispatchKey(KeyCode::Back, false);
@@ -222,6 +234,7 @@ void Session::apply(const ScriptCommand& command) {
 void Session::enterBackground() {
     if (!background_) {
         background_ = true;
+        recorder_.background();
         app_.applicationDidEnterBackground();
     }
 }
@@ -229,6 +242,7 @@ void Session::enterBackground() {
 void Session::enterForeground() {
     if (background_) {
         background_ = false;
+        recorder_.foreground();
         app_.applicationWillEnterForeground();
     }
 }
@@ -331,26 +345,58 @@ bool Session::isDone() const {
     return options_.frames && iterations_ >= *options_.frames;
 }
 
+bool Session::startRecording() {
+    if (options_.record.empty()) {
+        return true;
+    }
+    if (!recorder_.open(options_.record)) {
+        return false;
+    }
+    Director::getInstance().getEventDispatcher().setObservers(
+        [this](TouchPhase phase, const std::vector<Touch>& touches) { recorder_.touches(phase, touches); },
+        [this](KeyCode key, bool pressed) { recorder_.key(key, pressed); });
+    return true;
+}
+
+void Session::stopRecording() {
+    if (recorder_.isOpen()) {
+        recorder_.setTime(time_);
+        Director::getInstance().getEventDispatcher().setObservers({}, {});
+        recorder_.close();
+    }
+}
+
 int Session::run(std::optional<InputScript> script) {
     if (script) {
         script_.emplace(std::move(*script));
     }
+    if (!startRecording()) {
+        return 1;
+    }
     if (!launch()) {
+        stopRecording();
         return 1;
     }
     Director& director = Director::getInstance();
+    if (!options_.stats) {
+        director.setDisplayStats(false);
+    }
+    if (options_.autoplay && autoplayFactory_) {
+        autoplay_ = autoplayFactory_();
+    }
     using Clock = std::chrono::steady_clock;
     auto previous = Clock::now();
     bool wasAnimating = director.isAnimating();
     while (true) {
         const auto frameStart = Clock::now();
         const double interval = std::max(director.getAnimationInterval(), 1e-4);
+        recorder_.setTime(time_);
         pollEvents();
         if (quit_) {
             break;
         }
         double dt = interval;
-        if (!options_.headless) {
+        if (!fixedStep()) {
             dt = std::chrono::duration<double>(frameStart - previous).count();
             // Coming back from the background is not one long frame.
             dt = wasAnimating ? std::min(dt, kLongestFrame) : interval;
@@ -359,6 +405,9 @@ int Session::run(std::optional<InputScript> script) {
         wasAnimating = director.isAnimating();
 
         applyScript(time_);
+        if (autoplay_ && director.isAnimating()) {
+            autoplay_->step(time_);
+        }
         drawFrame(static_cast<float>(dt));
         for (const std::string& shot : pendingShots_) {
             writeScreenshot(shot);
@@ -380,6 +429,8 @@ int Session::run(std::optional<InputScript> script) {
             }
         }
     }
+    autoplay_.reset();
+    stopRecording();
     engine::log("run: ended after %ld frames, %.2f s", iterations_, time_);
     if (!options_.screenshot.empty()) {
         writeScreenshot(options_.screenshot);
@@ -391,7 +442,8 @@ int Session::run(std::optional<InputScript> script) {
 
 // ===== runApplication =====
 
-int runApplication(Application& app, const RunOptions& options) {
+int runApplication(Application& app, const RunOptions& options,
+                   const InputSourceFactory& autoplay) {
     std::optional<InputScript> script;
     if (!options.script.empty()) {
         std::string error;
@@ -430,7 +482,7 @@ int runApplication(Application& app, const RunOptions& options) {
         SdlAudio audio;
         services::setAudio(&audio);
         {
-            Session session(app, options);
+            Session session(app, options, autoplay);
             code = session.run(std::move(script));
             // Everything that draws goes before the renderer does.
             Director::getInstance().reset();

@@ -12,6 +12,8 @@
 //   }
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -33,7 +35,20 @@ struct RunOptions {
     // The simulated rewarded videos of the desktop services.
     std::optional<bool> videoAvailable;    // --video-available yes|no
     std::string videoOutcome = "watched";  // --video-outcome watched|closed
+    bool autoplay = false;                 // --autoplay: the game plays itself
+    std::string record;                    // --record FILE: the run's input as a script
+    bool stats = true;                     // --stats on|off: the frame-statistics overlay
 };
+
+// A player inside the binary (--autoplay): asked once a frame, after the frame's events and
+// before its update, to send its touches and keys through the Director's event dispatcher.
+class InputSource {
+public:
+    virtual ~InputSource() = default;
+    // `now`: the run time of the frame about to be updated.
+    virtual void step(double now) = 0;
+};
+using InputSourceFactory = std::function<std::unique_ptr<InputSource>()>;
 
 // Parses argv. On a mistake answers nothing and sets `error` to one line saying what is wrong.
 std::optional<RunOptions> parseCommandLine(int argc, char** argv, std::string& error);
@@ -43,6 +58,8 @@ std::string commandLineHelp();
 
 // Runs the application until it ends: answers the process exit code (0 when all went well;
 // non-zero when the script is bad, launching failed or a screenshot could not be written).
-int runApplication(Application& app, const RunOptions& options);
+// With --autoplay, `autoplay` makes the player once the application has launched.
+int runApplication(Application& app, const RunOptions& options,
+                   const InputSourceFactory& autoplay = {});
 
 }  // namespace engine

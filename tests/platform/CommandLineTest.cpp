@@ -32,6 +32,9 @@ TEST(CommandLine, DefaultsWithoutArguments) {
     EXPECT_EQ(options->videoOutcome, "watched");
     EXPECT_TRUE(options->dataDir.empty());
     EXPECT_FALSE(options->help);
+    EXPECT_FALSE(options->autoplay);
+    EXPECT_TRUE(options->record.empty());
+    EXPECT_TRUE(options->stats);
 }
 
 TEST(CommandLine, ReadsEveryOption) {
@@ -39,7 +42,8 @@ TEST(CommandLine, ReadsEveryOption) {
     const auto options =
         parse({"--data-dir", "/tmp/gg", "--lang", "ru", "--seed", "18446744073709551615",
                "--window=600x800", "--headless", "--frames", "120", "--screenshot", "out.png",
-               "--script=play.txt", "--video-available", "no", "--video-outcome", "closed"},
+               "--script=play.txt", "--video-available", "no", "--video-outcome", "closed",
+               "--autoplay", "--record", "me.txt", "--stats", "off"},
               error);
     ASSERT_TRUE(options) << error;
     EXPECT_EQ(options->dataDir, "/tmp/gg");
@@ -53,6 +57,9 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(options->script, "play.txt");
     EXPECT_EQ(options->videoAvailable, false);
     EXPECT_EQ(options->videoOutcome, "closed");
+    EXPECT_TRUE(options->autoplay);
+    EXPECT_EQ(options->record, "me.txt");
+    EXPECT_FALSE(options->stats);
 
     EXPECT_TRUE(parse({"--help"}, error)->help);
 }
@@ -76,6 +83,9 @@ TEST(CommandLine, MistakesSayWhatIsWrong) {
         {{"--video-outcome", "skipped"}, "--video-outcome needs watched or closed"},
         {{"--headless=yes"}, "--headless takes no value"},
         {{"--screenshot="}, "--screenshot needs a file name"},
+        {{"--record="}, "--record needs a file name"},
+        {{"--stats", "maybe"}, "--stats needs on or off"},
+        {{"--autoplay=1"}, "--autoplay takes no value"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -91,7 +101,7 @@ TEST(CommandLine, HelpListsEveryOptionAndScriptCommand) {
           "--frames",    "--screenshot", "--script",   "--video-available", "--video-outcome",
           "--help",      "wait S",       "tap X Y",    "down ID X Y",       "move ID X Y",
           "up ID X Y",   "back",         "background", "foreground",        "screenshot FILE",
-          "GG_RESOURCES"}) {
+          "GG_RESOURCES", "--autoplay", "--record", "--stats", "cancel ID X Y"}) {
         EXPECT_NE(help.find(word), std::string::npos) << word;
     }
 }

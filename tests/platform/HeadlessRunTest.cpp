@@ -16,6 +16,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Services.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/InputScript.h"
 #include "engine/platform/Runner.h"
 #include "engine/platform/gfx/ImageCodec.h"
 #include "engine/render/Sprite.h"
@@ -125,7 +126,8 @@ protected:
     std::string file(const std::string& name) const { return (dir_ / name).string(); }
     void writeScript(const std::string& text) const { std::ofstream(file("play.txt")) << text; }
 
-    int run(PaintApp& app, std::initializer_list<std::string> extra) {
+    int run(PaintApp& app, std::initializer_list<std::string> extra,
+            const InputSourceFactory& autoplay = {}) {
         std::vector<std::string> args{"giant-guard", "--headless", "--window",
                                       "96x128",      "--data-dir", file("data")};
         args.insert(args.end(), extra.begin(), extra.end());
@@ -136,7 +138,7 @@ protected:
         std::string error;
         const auto options = parseCommandLine(static_cast<int>(argv.size()), argv.data(), error);
         EXPECT_TRUE(options) << error;
-        return options ? runApplication(app, *options) : -1;
+        return options ? runApplication(app, *options, autoplay) : -1;
     }
 
     // The colour of one pixel of a PNG, as 0xRRGGBB.
@@ -219,6 +221,80 @@ TEST_F(HeadlessRun, SameSeedAndScriptGiveTheSameRun) {
     ASSERT_FALSE(first.empty());
     EXPECT_EQ(first, again);
     EXPECT_NE(first, other);  // the shades come from the seeded source
+}
+
+// A player inside the program: a finger that goes down on frame 3 on the left, moves, and
+// lifts on frame 9; a second finger taps the right half on frame 5; the back key on frame 7.
+class Fingers final : public InputSource {
+public:
+    void step(double) override {
+        EventDispatcher& events = Director::getInstance().getEventDispatcher();
+        Touch a;
+        a.id = 1001;  // a key's finger: above what a script can name
+        a.location = {300.25f, 401.125f};
+        Touch b;
+        b.id = 7;
+        b.location = {1234.5f, 999.75f};
+        switch (++frame_) {
+            case 3: events.dispatchTouches(TouchPhase::Began, {a}); break;
+            case 4: a.location = {310.5f, 420.0f}; events.dispatchTouches(TouchPhase::Moved, {a}); break;
+            case 5:
+                events.dispatchTouches(TouchPhase::Began, {b});
+                events.dispatchTouches(TouchPhase::Ended, {b});
+                break;
+            case 7:
+                events.dispatchKey(KeyCode::Back, true);
+                events.dispatchKey(KeyCode::Back, false);
+                break;
+            case 9: events.dispatchTouches(TouchPhase::Ended, {a}); break;
+            default: break;
+        }
+    }
+
+private:
+    int frame_ = 0;
+};
+
+TEST_F(HeadlessRun, ARecordedRunReplaysAsTheSameRun) {
+    PaintApp played;
+    ASSERT_EQ(run(played, {"--seed", "5", "--frames", "20", "--autoplay", "--record",
+                           file("recorded.txt"), "--screenshot", file("played.png")},
+                  [] { return std::make_unique<Fingers>(); }),
+              0);
+    EXPECT_EQ(played.backs, 1);
+
+    std::string error;
+    const auto script = loadInputScript(file("recorded.txt"), error);
+    ASSERT_TRUE(script) << error;
+    std::vector<ScriptCommand::Kind> kinds;
+    for (const ScriptCommand& c : script->commands) {
+        kinds.push_back(c.kind);
+    }
+    using Kind = ScriptCommand::Kind;
+    EXPECT_EQ(kinds, (std::vector<Kind>{Kind::Down, Kind::Move, Kind::Down, Kind::Up, Kind::Back,
+                                        Kind::Up}));
+    EXPECT_EQ(script->commands[0].finger, 0);
+    EXPECT_EQ(script->commands[2].finger, 1);  // the lowest finger free at the time
+    EXPECT_EQ(script->commands[1].position.x, 310.5f);
+    EXPECT_NEAR(script->commands[0].time, 2.0 / 60, 1e-6);
+    EXPECT_NEAR(script->commands[5].time, 8.0 / 60, 1e-6);
+
+    PaintApp replayed;
+    ASSERT_EQ(run(replayed, {"--seed", "5", "--frames", "20", "--script", file("recorded.txt"),
+                             "--screenshot", file("replayed.png")}),
+              0);
+    EXPECT_EQ(replayed.backs, 1);
+    EXPECT_EQ(replayed.updates, played.updates);
+    const std::string a = files::readFile(file("played.png")).value_or("");
+    ASSERT_FALSE(a.empty());
+    EXPECT_EQ(a, files::readFile(file("replayed.png")).value_or(""));
+}
+
+TEST_F(HeadlessRun, ARecordingThatCannotBeWrittenStopsTheRunBeforeItStarts) {
+    PaintApp app;
+    EXPECT_NE(run(app, {"--record", file("no-such-dir/recorded.txt")}), 0);
+    EXPECT_EQ(app.launches, 0);
+    EXPECT_TRUE(logSays("record: cannot write"));
 }
 
 TEST_F(HeadlessRun, RunsTheLongerOfFramesAndScript) {

@@ -22,6 +22,8 @@ TEST(InputScript, ReadsEveryCommandWithItsTime) {
         "wait 0.25\n"
         "move 1 150.5 -20\n"
         "up 1 160 -20\n"
+        "down 2 5 5\n"
+        "cancel 2 6 7\n"
         "back\n"
         "background\n"
         "wait 1\n"
@@ -31,7 +33,7 @@ TEST(InputScript, ReadsEveryCommandWithItsTime) {
         error);
     ASSERT_TRUE(script) << error;
     const auto& c = script->commands;
-    ASSERT_EQ(c.size(), 8u);
+    ASSERT_EQ(c.size(), 10u);
     EXPECT_EQ(c[0].kind, Kind::Tap);
     EXPECT_DOUBLE_EQ(c[0].time, 0.5);
     EXPECT_EQ(c[0].finger, 0);
@@ -44,12 +46,15 @@ TEST(InputScript, ReadsEveryCommandWithItsTime) {
     EXPECT_DOUBLE_EQ(c[2].time, 0.75);
     EXPECT_EQ(c[2].position, Vec2(150.5f, -20));
     EXPECT_EQ(c[3].kind, Kind::Up);
-    EXPECT_EQ(c[4].kind, Kind::Back);
-    EXPECT_EQ(c[5].kind, Kind::Background);
-    EXPECT_EQ(c[6].kind, Kind::Foreground);
-    EXPECT_DOUBLE_EQ(c[6].time, 1.75);
-    EXPECT_EQ(c[7].kind, Kind::Screenshot);
-    EXPECT_EQ(c[7].file, "shots/after resume.png");
+    EXPECT_EQ(c[5].kind, Kind::Cancel);
+    EXPECT_EQ(c[5].finger, 2);
+    EXPECT_EQ(c[5].position, Vec2(6, 7));
+    EXPECT_EQ(c[6].kind, Kind::Back);
+    EXPECT_EQ(c[7].kind, Kind::Background);
+    EXPECT_EQ(c[8].kind, Kind::Foreground);
+    EXPECT_DOUBLE_EQ(c[8].time, 1.75);
+    EXPECT_EQ(c[9].kind, Kind::Screenshot);
+    EXPECT_EQ(c[9].file, "shots/after resume.png");
     EXPECT_DOUBLE_EQ(script->length, 3.75);
 }
 
@@ -81,6 +86,8 @@ TEST(InputScript, BadLineIsReportedWithItsNumber) {
         {"down 1 5 5\nwait 1\ndown 1 6 6\n", 3, "finger 1 is already down"},
         {"move 2 1 1\n", 1, "finger 2 is not down"},
         {"down 3 1 1\nup 3 1 1\nup 3 1 1\n", 3, "finger 3 is not down"},
+        {"down 3 1 1\ncancel 3 1 1\nup 3 1 1\n", 3, "finger 3 is not down"},
+        {"cancel 4 1 1\n", 1, "finger 4 is not down"},
         {"down 0 1 1\ntap 5 5\n", 2, "already down"},
         {"down -1 0 0\n", 1, "finger id"},
         {"down 1.5 0 0\n", 1, "finger id"},
