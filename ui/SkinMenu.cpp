@@ -8,4 +8,3 @@ void UIManager::menuSkinsCallback(engine::Node*) {}
 void UIManager::openSkinMenu(bool) {}
 void UIManager::closeSkinMenu() {}
 void UIManager::closePartsLine(int) {}
-void UIManager::actionFinished() {}

@@ -3,6 +3,7 @@
 #include "engine/core/Director.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/MenuItem.h"
+#include "engine/widgets/ScrollView.h"
 #include "ui/AfterDeathMenu.h"
 #include "ui/Hud.h"
 #include "ui/MainMenu.h"
@@ -15,6 +16,13 @@ UIManager::UIManager(engine::Node* host, std::vector<std::shared_ptr<Hero>>& her
     : hostLayer(host), heroes(heroList) {
     visibleOrigin = engine::Director::getInstance().getVisibleOrigin();
     visibleSize = engine::Director::getInstance().getVisibleSize();
+    hud = std::make_unique<Hud>(*this);
+    mainMenuScreen = std::make_unique<MainMenu>(*this);
+    pauseMenuScreen = std::make_unique<PauseMenu>(*this);
+    afterDeathScreen = std::make_unique<AfterDeathMenu>(*this);
+    videoWindow = std::make_unique<VideoWindow>(*this);
+    ratePopUp = std::make_unique<RatePopUp>(*this);
+    skinMenu = std::make_unique<SkinMenu>(*this);
 }
 
 UIManager::~UIManager() = default;
@@ -34,4 +42,13 @@ void UIManager::enableButton(engine::Node* node) {
         item->setEnabled(true);
     }
     menuInputEnabled = true;
+}
+
+void UIManager::actionFinished() {
+    // The skin menu keeps the line it is closing in partsLine; once it is off the layer the
+    // category counts as closed.
+    if (partsLine) {
+        partsLine->removeFromParent(true);
+        partsLine = nullptr;
+    }
 }
