@@ -21,6 +21,19 @@ std::string missionLabel(int mission) {
     return "Mission" + std::to_string(mission);
 }
 
+// A mission change is one commit: the new number, its zero counters and, for a skip, the
+// price. A kill or a failed write part-way keeps the old mission, its progress and the coins.
+bool commitMissionChange(int next, int price) {
+    Storage& storage = Storage::getInstance();
+    return Wallet::getInstance().takeItemWith(std::string(HalvornStore::kCoin), price, [&] {
+        storage.setMission(next);
+        storage.setCounters(0, 0);
+        // The settings report no failed write; reading them back inside the transaction does.
+        return storage.getMission() == next && storage.getCounter() == 0 &&
+               storage.getTimeCounter() == 0;
+    });
+}
+
 }  // namespace
 
 Missions::Missions()
@@ -115,12 +128,17 @@ int Missions::isMissionDone() {
                           : counter_ >= current.getCount();
     Storage& storage = Storage::getInstance();
     if (done) {
+        if (!commitMissionChange(mission_ + 1, 0)) {
+            // Nothing is lost: the progress stays in memory and the next end of a run tries
+            // again.
+            engine::log("missions: mission %d is done but could not be saved; it is kept for the next try",
+                        mission_);
+            return -1;
+        }
         const int type = current.getType();
         counter_ = 0;
         timeCounter_ = 0;
         ++mission_;
-        storage.setMission(mission_);
-        storage.setCounters(0, 0);
         sendDoneAnalytics(type, mission_);
         return mission_;
     }
@@ -161,14 +179,14 @@ bool Missions::skipMission() {
         return false;
     }
     const int price = skipPrice(n);
-    Wallet& wallet = Wallet::getInstance();
-    const std::string coin(HalvornStore::kCoin);
-    if (wallet.getItemBalance(coin) < price || !wallet.takeItem(coin, price)) {
+    if (Wallet::getInstance().getItemBalance(std::string(HalvornStore::kCoin)) < price) {
         return false;
     }
     const int next = n + 1;
-    storage.setMission(next);
-    storage.setCounters(0, 0);
+    if (!commitMissionChange(next, price)) {
+        engine::log("missions: skipping mission %d could not be saved; nothing was paid", n);
+        return false;
+    }
     getInstance().checkMission();
 
     PlatformServices& services = PlatformServices::getInstance();

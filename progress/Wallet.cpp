@@ -121,6 +121,31 @@ bool Wallet::takeItem(const std::string& itemId, int amount) {
     return true;
 }
 
+bool Wallet::takeItemWith(const std::string& itemId, int amount, const std::function<bool()>& alongside) {
+    if (!HalvornStore::isKnownItem(itemId) || amount < 0) {
+        engine::log("wallet: refused to take %d of %s", amount, itemId.c_str());
+        return false;
+    }
+    int balance = 0;
+    const bool committed = db().transaction([&] {
+        const int now = getItemBalance(itemId);
+        if (amount > now) {
+            engine::log("wallet: refused to take %d of %s, which holds only %d", amount,
+                        itemId.c_str(), now);
+            return false;
+        }
+        balance = now - amount;
+        return (amount == 0 || writeBalance(itemId, balance)) && alongside();
+    });
+    if (!committed) {
+        return false;
+    }
+    if (amount > 0) {
+        announce(itemId, balance, -amount);
+    }
+    return true;
+}
+
 bool Wallet::buyItem(const std::string& itemId) {
     const CatalogueGood* good = HalvornStore::findGood(itemId);
     if (!good || !good->canBeBought()) {
