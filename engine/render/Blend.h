@@ -4,6 +4,7 @@
 // them to the modes it can draw.
 
 #include <cstdint>
+#include <string>
 
 namespace engine {
 
@@ -34,10 +35,16 @@ struct BlendFunc {
     static constexpr BlendFunc opaque() { return {kOne, kZero}; }
     constexpr bool operator==(const BlendFunc&) const = default;
 
-    // The closest mode the renderer draws. Pairs it cannot draw fall back to Alpha.
+    // The mode the renderer draws the pair with: exact for the pairs of its table, the closest
+    // one for any other (by what the pair does to what is already drawn).
     BlendMode mode() const;
     // True when the pair is one the renderer draws exactly.
     bool isSupported() const;
+    // "alpha blending", "additive", "multiply" or "opaque": the mode, for log lines.
+    const char* modeName() const;
+    // For a pair the renderer only approximates, one log line naming `where` and the mode it
+    // is drawn with, the first time the process meets the pair; true when approximated.
+    bool noteIfApproximated(const std::string& where) const;
 };
 
 }  // namespace engine

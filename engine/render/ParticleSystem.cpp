@@ -53,6 +53,15 @@ const Ptr<Texture>& defaultDot() {
     return dot;
 }
 
+constexpr const char* kPlainDot = "plain dot (built in)";
+
+// Rates derived from the life treat shorter lives as this long: enough to fill any pool in a
+// frame of a millisecond or more.
+constexpr float kShortestDerivedLife = 0.001f;
+
+// Particles this far from the origin are not drawn: the numbers of a runaway simulation.
+constexpr float kFarthestDrawn = 1e6f;
+
 std::string directoryOf(const std::string& path) {
     const size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
@@ -69,22 +78,30 @@ Color4F readColor(const PlistValue& d, const std::string& prefix, Color4F fallba
 
 bool loadParticleDictionary(ParticleSystem& ps, const PlistValue& d, const std::string& directory,
                             const std::string& name) {
-    const int total = static_cast<int>(d.getNumber("maxParticles", 0));
-    if (total <= 0 || total > 100000) {
-        log("Particle file \"%s\": maxParticles %d is not usable", name.c_str(), total);
+    if (const std::vector<std::string> bad = d.nonFiniteKeys(); !bad.empty()) {
+        std::string keys;
+        for (const std::string& key : bad) {
+            keys += (keys.empty() ? "" : ", ") + key;
+        }
+        log("Particle file \"%s\": %s not a finite number; the default is used", name.c_str(),
+            keys.c_str());
+    }
+    const int total = d.getInt("maxParticles", 0, 0, ParticleSystem::kMostParticles + 1);
+    if (total <= 0 || total > ParticleSystem::kMostParticles) {
+        log("Particle file \"%s\": maxParticles \"%s\" is not a count from 1 to %d", name.c_str(),
+            d.getString("maxParticles").c_str(), ParticleSystem::kMostParticles);
         return false;
     }
     ps.setTotalParticles(total);
     ps.angle_ = d.getFloat("angle");
     ps.angleVar_ = d.getFloat("angleVariance");
     ps.duration_ = d.getFloat("duration", ParticleSystem::kDurationInfinity);
+    constexpr int kLargestFactor = 0xFFFF;  // GL blend factors are small enums
     ps.blend_ = {
-        static_cast<uint32_t>(d.getNumber("blendFuncSource", BlendFunc::kSrcAlpha)),
-        static_cast<uint32_t>(d.getNumber("blendFuncDestination", BlendFunc::kOneMinusSrcAlpha))};
-    if (!ps.blend_.isSupported()) {
-        log("Particle file \"%s\": blend function (%u, %u) drawn as alpha blending", name.c_str(),
-            ps.blend_.src, ps.blend_.dst);
-    }
+        static_cast<uint32_t>(d.getInt("blendFuncSource", BlendFunc::kSrcAlpha, 0, kLargestFactor)),
+        static_cast<uint32_t>(
+            d.getInt("blendFuncDestination", BlendFunc::kOneMinusSrcAlpha, 0, kLargestFactor))};
+    ps.blend_.noteIfApproximated("Particle file \"" + name + "\"");
     ps.startColor_ = readColor(d, "startColor", {1, 1, 1, 1});
     ps.startColorVar_ = readColor(d, "startColorVariance", {0, 0, 0, 0});
     ps.endColor_ = readColor(d, "finishColor", {1, 1, 1, 1});
@@ -101,7 +118,7 @@ bool loadParticleDictionary(ParticleSystem& ps, const PlistValue& d, const std::
     ps.endSpin_ = d.getFloat("rotationEnd");
     ps.endSpinVar_ = d.getFloat("rotationEndVariance");
 
-    const int type = static_cast<int>(d.getNumber("emitterType", 0));
+    const int type = d.getInt("emitterType", 0, -1, 2);
     if (type != 0 && type != 1) {
         log("Particle file \"%s\": emitterType %d is unknown; gravity mode used", name.c_str(),
             type);
@@ -124,13 +141,20 @@ bool loadParticleDictionary(ParticleSystem& ps, const PlistValue& d, const std::
 
     ps.life_ = d.getFloat("particleLifespan", 1);
     ps.lifeVar_ = d.getFloat("particleLifespanVariance");
-    if (d.find("emissionRate")) {
-        ps.emissionRate_ = std::max(0.0f, d.getFloat("emissionRate"));
+    const float rate = d.getFloat("emissionRate", -1);
+    ps.emissionRateDerived_ = rate < 0;
+    if (ps.emissionRateDerived_) {
+        // Editors leave the rate out when it is "the pool's worth per life": a particle leaves
+        // as soon as one dies. A life of 0 (particles that live only by their variance) means
+        // the pool is topped up every frame.
+        ps.emissionRate_ = static_cast<float>(total) / std::max(ps.life_, kShortestDerivedLife);
     } else {
-        ps.emissionRate_ = ps.life_ > 0 ? static_cast<float>(total) / ps.life_ : 0;
+        ps.emissionRate_ = std::min(rate, ParticleSystem::kMostParticlesPerSecond);
     }
+    // -1: the y values were written for a space whose y axis points down.
+    ps.yFlipped_ = d.getInt("yCoordFlipped", 1, -1, 1) == -1;
     if (d.find("positionType")) {
-        const int pt = static_cast<int>(d.getNumber("positionType"));
+        const int pt = d.getInt("positionType", 0, -1, 3);
         ps.positionType_ = pt == 1   ? PositionType::Relative
                            : pt == 2 ? PositionType::Grouped
                                      : PositionType::Free;
@@ -138,22 +162,24 @@ bool loadParticleDictionary(ParticleSystem& ps, const PlistValue& d, const std::
 
     // The texture: the named file beside the plist, else the picture embedded in the plist.
     const std::string textureName = d.getString("textureFileName");
-    if (!textureName.empty()) {
-        const std::string beside =
-            textureName.front() == '/' ? textureName : directory + textureName;
+    if (const std::string beside = fileBeside(directory, textureName); !beside.empty()) {
         const std::string full = beside.front() == '/' ? beside : files::resourcePath(beside);
         std::error_code ec;
         if (std::filesystem::is_regular_file(full, ec)) {
             ps.texture_ = TextureCache::getInstance().addImage(beside);
+            ps.textureSource_ = beside;
         }
     }
     if (!ps.texture_) {
         const std::string data = d.getString("textureImageData");
         if (!data.empty()) {
-            if (const auto bytes = decodeBase64(data)) {
-                if (auto image = gfx::decodeImageBytes(*bytes, name + " (embedded texture)")) {
-                    ps.texture_ = Texture::create(std::move(*image), name + "#texture");
-                }
+            const auto bytes = decodeBase64(data);
+            if (!bytes) {
+                log("Particle file \"%s\": textureImageData is not base64", name.c_str());
+            } else if (auto image = gfx::decodeImageBytes(*bytes, name + " (embedded texture)")) {
+                ps.textureSource_ = "embedded " + std::to_string(image->width) + "x" +
+                                    std::to_string(image->height) + " picture";
+                ps.texture_ = Texture::create(std::move(*image), name + "#texture");
             }
         }
     }
@@ -161,6 +187,7 @@ bool loadParticleDictionary(ParticleSystem& ps, const PlistValue& d, const std::
         log("Particle file \"%s\": texture \"%s\" cannot be loaded; a plain dot is drawn",
             name.c_str(), textureName.c_str());
         ps.texture_ = defaultDot();
+        ps.textureSource_ = kPlainDot;
     }
     return true;
 }
@@ -195,6 +222,7 @@ Ptr<ParticleSystem> ParticleSystem::createWithData(const std::string& plistText,
 Ptr<ParticleSystem> ParticleSystem::createWithTotalParticles(int count) {
     auto ps = std::make_shared<ParticleSystem>(count);
     ps->texture_ = defaultDot();
+    ps->textureSource_ = kPlainDot;
     return ps;
 }
 
@@ -236,6 +264,11 @@ void ParticleSystem::setTotalParticles(int count) {
     count_ = std::min(count_, total_);
 }
 
+void ParticleSystem::setTexture(Ptr<Texture> texture) {
+    textureSource_ = texture ? texture->getKey() : std::string();
+    texture_ = std::move(texture);
+}
+
 bool ParticleSystem::setTexture(const std::string& imageFile) {
     Ptr<Texture> texture = TextureCache::getInstance().addImage(imageFile);
     if (!texture) {
@@ -243,6 +276,7 @@ bool ParticleSystem::setTexture(const std::string& imageFile) {
         return false;
     }
     texture_ = std::move(texture);
+    textureSource_ = imageFile;
     return true;
 }
 
@@ -419,7 +453,12 @@ void ParticleSystem::draw(DrawContext& context, const Affine& world, const Color
     const BlendMode blend = blend_.mode();
     for (int i = 0; i < count_; ++i) {
         const Particle& p = particles_[static_cast<size_t>(i)];
-        const Vec2 centre = positionType_ == PositionType::Grouped ? p.pos : p.startPos + p.pos;
+        const Vec2 offset = yFlipped_ ? Vec2{p.pos.x, -p.pos.y} : p.pos;
+        const Vec2 centre = positionType_ == PositionType::Grouped ? offset : p.startPos + offset;
+        if (!(std::abs(centre.x) < kFarthestDrawn && std::abs(centre.y) < kFarthestDrawn &&
+              p.size < kFarthestDrawn)) {
+            continue;  // also NaN
+        }
         const float half = p.size * 0.5f;
         const float rad = -p.rotation * kDegToRad;  // clockwise degrees
         const float c = std::cos(rad) * half, s = std::sin(rad) * half;

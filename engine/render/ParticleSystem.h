@@ -38,6 +38,9 @@ public:
     static constexpr float kDurationInfinity = -1;
     static constexpr float kStartSizeEqualToEndSize = -1;
     static constexpr float kStartRadiusEqualToEndRadius = -1;
+    // What a file may ask for.
+    static constexpr int kMostParticles = 100000;
+    static constexpr float kMostParticlesPerSecond = 1e9f;
 
     // ===== creation =====
     // nullptr and a log line naming the file when it is missing or not a particle plist.
@@ -62,9 +65,17 @@ public:
     // Seconds the emitter runs; kDurationInfinity (-1) for ever.
     void setDuration(float seconds) { duration_ = seconds; }
     float getDuration() const { return duration_; }
-    // Particles per second.
-    void setEmissionRate(float rate) { emissionRate_ = rate > 0 ? rate : 0; }
+    // Particles per second. A file without one gets maxParticles / particleLifespan (a life
+    // under a millisecond counting as one: the pool is topped up every frame).
+    void setEmissionRate(float rate) {
+        emissionRate_ = rate > 0 && rate <= kMostParticlesPerSecond ? rate
+                        : rate > 0                                 ? kMostParticlesPerSecond
+                                                                   : 0;
+        emissionRateDerived_ = false;
+    }
     float getEmissionRate() const { return emissionRate_; }
+    // True when the rate came from the life because the file gave none.
+    bool isEmissionRateDerived() const { return emissionRateDerived_; }
     // Where particles are born, relative to the node's origin, and the spread around it.
     void setSourcePosition(Vec2 p) { sourcePosition_ = p; }
     Vec2 getSourcePosition() const { return sourcePosition_; }
@@ -76,6 +87,10 @@ public:
     float getAngleVar() const { return angleVar_; }
     void setPositionType(PositionType type) { positionType_ = type; }
     PositionType getPositionType() const { return positionType_; }
+    // Mirrors the particles' movement top to bottom around where they were born: files marked
+    // yCoordFlipped -1 were written for a space whose y axis points down.
+    void setYFlipped(bool on) { yFlipped_ = on; }
+    bool isYFlipped() const { return yFlipped_; }
 
     // ===== life, size, spin, colour =====
     void setLife(float seconds) { life_ = seconds; }
@@ -144,10 +159,13 @@ public:
     float getRotatePerSecondVar() const { return rotatePerSecondVar_; }
 
     // ===== looks =====
-    void setTexture(Ptr<Texture> texture) { texture_ = std::move(texture); }
+    void setTexture(Ptr<Texture> texture);
     // False (texture unchanged) when the file cannot be read.
     bool setTexture(const std::string& imageFile);
     const Ptr<Texture>& getTexture() const { return texture_; }
+    // Where the texture came from, for people reading about the system: the image file, the
+    // picture embedded in the particle file, or the built-in dot.
+    const std::string& getTextureSource() const { return textureSource_; }
     void setBlendFunc(BlendFunc blend) { blend_ = blend; }
     BlendFunc getBlendFunc() const { return blend_; }
     void setBlendAdditive(bool additive) {
@@ -213,6 +231,8 @@ private:
 
     float duration_ = kDurationInfinity;
     float emissionRate_ = 0;
+    bool emissionRateDerived_ = false;
+    bool yFlipped_ = false;
     Vec2 sourcePosition_;
     Vec2 posVar_;
     float angle_ = 0, angleVar_ = 0;
@@ -237,6 +257,7 @@ private:
     float rotatePerSecond_ = 0, rotatePerSecondVar_ = 0;
 
     Ptr<Texture> texture_;
+    std::string textureSource_;
     BlendFunc blend_;
 };
 

@@ -28,9 +28,20 @@ namespace {
     return out;
 }
 
-bool readValue(const pugi::xml_node& node, PlistValue& out, std::string& error, int depth);
+// Far more than any sheet or particle file holds (a sheet of 5000 frames has some 60000), and
+// few enough that the tree stays a few hundred megabytes at worst.
+constexpr size_t kMostValues = 1u << 20;
+constexpr int kDeepest = 64;
 
-bool readDict(const pugi::xml_node& node, PlistValue& out, std::string& error, int depth) {
+struct Budget {
+    size_t values = 0;
+};
+
+bool readValue(const pugi::xml_node& node, PlistValue& out, std::string& error, int depth,
+               Budget& budget);
+
+bool readDict(const pugi::xml_node& node, PlistValue& out, std::string& error, int depth,
+              Budget& budget) {
     out.type = PlistValue::Type::Dict;
     std::string key;
     bool haveKey = false;
@@ -52,7 +63,7 @@ bool readDict(const pugi::xml_node& node, PlistValue& out, std::string& error, i
             return false;
         }
         PlistValue value;
-        if (!readValue(child, value, error, depth + 1)) {
+        if (!readValue(child, value, error, depth + 1, budget)) {
             return false;
         }
         out.dict[key] = std::move(value);
@@ -65,14 +76,19 @@ bool readDict(const pugi::xml_node& node, PlistValue& out, std::string& error, i
     return true;
 }
 
-bool readValue(const pugi::xml_node& node, PlistValue& out, std::string& error, int depth) {
-    if (depth > 64) {
-        error = "nested too deeply";
+bool readValue(const pugi::xml_node& node, PlistValue& out, std::string& error, int depth,
+               Budget& budget) {
+    if (depth > kDeepest) {
+        error = "nested more than " + std::to_string(kDeepest) + " deep";
+        return false;
+    }
+    if (++budget.values > kMostValues) {
+        error = "more than " + std::to_string(kMostValues) + " values";
         return false;
     }
     const std::string_view name = node.name();
     if (name == "dict") {
-        return readDict(node, out, error, depth);
+        return readDict(node, out, error, depth, budget);
     }
     if (name == "array") {
         out.type = PlistValue::Type::Array;
@@ -81,7 +97,7 @@ bool readValue(const pugi::xml_node& node, PlistValue& out, std::string& error, 
                 continue;
             }
             PlistValue value;
-            if (!readValue(child, value, error, depth + 1)) {
+            if (!readValue(child, value, error, depth + 1, budget)) {
                 return false;
             }
             out.array.push_back(std::move(value));
@@ -261,7 +277,8 @@ std::optional<PlistValue> parsePlist(const std::string& xml, std::string& error)
         return std::nullopt;
     }
     PlistValue value;
-    if (!readValue(top, value, error, 0)) {
+    Budget budget;
+    if (!readValue(top, value, error, 0, budget)) {
         return std::nullopt;
     }
     return value;
@@ -289,6 +306,20 @@ std::optional<Rect> parsePlistRect(const std::string& s) {
         return std::nullopt;
     }
     return Rect{v[0], v[1], v[2], v[3]};
+}
+
+std::string fileBeside(const std::string& directory, const std::string& name) {
+    const bool foreign = name.empty() || name.front() == '/' ||
+                         name.find('\\') != std::string::npos ||
+                         name.find(':') != std::string::npos || name == ".." ||
+                         name.rfind("../", 0) == 0 || name.find("/../") != std::string::npos ||
+                         (name.size() >= 3 && name.compare(name.size() - 3, 3, "/..") == 0);
+    if (!foreign) {
+        return directory + name;
+    }
+    const size_t cut = name.find_last_of("/\\:");
+    const std::string last = cut == std::string::npos ? name : name.substr(cut + 1);
+    return last.empty() || last == ".." || last == "." ? std::string() : directory + last;
 }
 
 std::optional<std::string> decodeBase64(const std::string& text) {

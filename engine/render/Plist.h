@@ -41,7 +41,8 @@ public:
     std::vector<std::string> nonFiniteKeys() const;
 };
 
-// The top-level value of a plist document; nothing (and `error` filled) when it is not one.
+// The top-level value of a plist document; nothing (and `error` filled) when it is not one,
+// or when it nests more than 64 deep or holds more than about a million values.
 std::optional<PlistValue> parsePlist(const std::string& xml, std::string& error);
 
 // "{x,y}" -> point, "{{x,y},{w,h}}" -> rect, "{w,h}" -> size. Nothing when malformed, or
@@ -49,6 +50,13 @@ std::optional<PlistValue> parsePlist(const std::string& xml, std::string& error)
 std::optional<Vec2> parsePlistPoint(const std::string& s);
 std::optional<Size> parsePlistSize(const std::string& s);
 std::optional<Rect> parsePlistRect(const std::string& s);
+
+// A file named inside a property list (its texture), as a path beside the list: `directory`
+// is the list's own ("" or ending in '/'). Editors often write the artist's own path
+// ("/Users/ann/fire.png", "C:\\art\\fire.png"); a name that is absolute, has a drive or a
+// backslash, or climbs out with "..", is looked up by its last part beside the list. Empty
+// when the name has no usable last part.
+std::string fileBeside(const std::string& directory, const std::string& name);
 
 // Standard base64 (whitespace ignored); nothing when a character is not base64.
 std::optional<std::string> decodeBase64(const std::string& text);

@@ -1,5 +1,6 @@
 #include "engine/render/SpriteFrameCache.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -22,6 +23,8 @@ std::string withPngExtension(const std::string& path) {
     }
     return path.substr(0, dot) + ".png";
 }
+
+constexpr float kLargestSize = 65536;
 
 struct FrameFields {
     Rect rect;
@@ -80,6 +83,13 @@ bool readFrame(const PlistValue& entry, FrameFields& out, std::string& why) {
     }
     // Negative source sizes (some exporters write the absolute value) are read as sizes.
     out.source = {std::abs(out.source.width), std::abs(out.source.height)};
+    // Nothing a texture can hold is this large: such numbers would only carry the picture
+    // off to where the renderer's arithmetic breaks.
+    if (out.source.width > kLargestSize || out.source.height > kLargestSize ||
+        std::abs(out.offset.x) > kLargestSize || std::abs(out.offset.y) > kLargestSize) {
+        why = "offset or original size beyond " + std::to_string(static_cast<int>(kLargestSize));
+        return false;
+    }
     return true;
 }
 
@@ -109,10 +119,10 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
             textureName = meta->getString("textureFileName");
         }
     }
-    const std::string texturePath =
-        textureName.empty() ? withPngExtension(plist) : directoryOf(plist) + textureName;
+    const std::string beside = fileBeside(directoryOf(plist), textureName);
+    const std::string texturePath = beside.empty() ? withPngExtension(plist) : beside;
     Ptr<Texture> texture = TextureCache::getInstance().addImage(texturePath);
-    if (!texture && !textureName.empty() && texturePath != withPngExtension(plist)) {
+    if (!texture && texturePath != withPngExtension(plist)) {
         texture = TextureCache::getInstance().addImage(withPngExtension(plist));
     }
     if (!texture) {
@@ -208,6 +218,16 @@ Ptr<SpriteFrame> SpriteFrameCache::getSpriteFrameByName(const std::string& name)
 
 bool SpriteFrameCache::hasFrame(const std::string& name) const {
     return frames_.contains(name);
+}
+
+std::vector<std::string> SpriteFrameCache::getFrameNames() const {
+    std::vector<std::string> names;
+    names.reserve(frames_.size());
+    for (const auto& [name, frame] : frames_) {
+        names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {

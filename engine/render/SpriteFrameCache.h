@@ -4,6 +4,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render/SpriteFrame.h"
 
@@ -29,6 +30,8 @@ public:
     // No log line.
     bool hasFrame(const std::string& name) const;
     size_t getFrameCount() const { return frames_.size(); }
+    // Every name known (aliases too), sorted.
+    std::vector<std::string> getFrameNames() const;
 
     void removeSpriteFrameByName(const std::string& name);
     void removeAll();

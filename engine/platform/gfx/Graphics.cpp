@@ -362,8 +362,9 @@ const DrawContext::Vertex* Graphics::splitForSoftware(const DrawContext::Vertex*
             maxY = std::max(maxY, v[i].y);
         }
         const double load = static_cast<double>(maxX - minX) * (maxY - minY) * texSize;
+        // Worked out in floating point first: a huge (or NaN) load must not meet an int cast.
         return load < kSafe ? 1
-                            : std::min(64, static_cast<int>(std::ceil(std::sqrt(load / kSafe))));
+                            : static_cast<int>(std::min(64.0, std::ceil(std::sqrt(load / kSafe))));
     };
     bool any = false;
     for (int q = 0; q < quadCount && !any; ++q) {
