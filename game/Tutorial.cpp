@@ -1,14 +1,93 @@
+// The tutorial's stage machine and prompts, and the star-hero presentation.
+//
+// Sections: stage and gates | the transition table | transition actions | tutorialPause |
+//           prompts | keeping the tutorial going | star-hero presentation
 #include "game/Tutorial.h"
 
+#include <array>
+#include <cmath>
+
+#include "engine/core/Action.h"
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
 #include "engine/core/Services.h"
+#include "engine/render/Label.h"
+#include "engine/render/Sprite.h"
 #include "game/Game.h"
+#include "game/Playfield.h"
+#include "hero/Hero.h"
+#include "progress/Missions.h"
+#include "progress/Roster.h"
 #include "progress/Storage.h"
+#include "progress/Wallet.h"
+#include "services/LanguageManager.h"
+#include "services/PlatformServices.h"
+#include "ui/UIManager.h"
+
+using namespace engine;
 
 namespace {
+
 constexpr int kSteps = 8;
+constexpr const char* kCloudName = "TutorialCloud";
+constexpr const char* kArrowName = "TutorialCloud2";
+constexpr const char* kCloudFrame = "Cloud.png";
+constexpr const char* kArrowImage = "MainMenu/CloudArrow.png";
+constexpr const char* kFont = "fonts/Comfortaa-Bold.ttf";
+constexpr const char* kPauseKey = "tutorialPause";
+constexpr const char* kDeleteCloudKey = "deleteCloud";
+constexpr const char* kNextGrantKey = "nextHeroGrant";
+constexpr int kPromptZ = 5;
+constexpr int kNewHeroCloudZ = 11;
+// The label whose text later transitions replace.
+constexpr int kChangingLabelTag = 10;
+
+// Delays of the prompts, in seconds.
+constexpr float kPromptAfterFirstRock = 1.5f;
+constexpr float kPromptAfterRock = 2.0f;
+constexpr float kPromptAfterWrongColour = 0.2f;
+constexpr float kPauseUnderChangedPrompt = 0.25f;
+constexpr float kSuperPowerPromptDelay = 2.0f;
+constexpr float kSuperPowerPromptMinElapsed = 1.5f;
+constexpr float kClosingTextTime = 1.0f;
+// A run started at stage 5 shows its prompt where the first run did: 2 s after its first rock,
+// which comes 0.25 s into the run.
+constexpr float kRearmedStepFourDelay = 2.25f;
+// The game time the tutorial gives the fast red rock it spawns.
+constexpr float kFastRockTime = 31;
+
+// The star-hero presentation.
+constexpr float kStepAsideTime = 0.5f;
+constexpr float kGlideTime = 1.0f;
+constexpr float kShrinkDelay = 1.0f;
+constexpr float kShrinkTime = 0.5f;
+constexpr float kInputAfterGrant = 1.5f;
+constexpr float kInputWithoutGrant = 0.5f;
+// The next due hero is presented just before input would re-open.
+constexpr float kNextGrantDelay = 1.45f;
+constexpr float kSideHeroY = 500;
+constexpr float kMiddleHeroY = 375;
+
+LanguageManager& texts() { return LanguageManager::getInstance(); }
+
+float promptTextSize() { return texts().isEn() ? 60.0f : 50.0f; }
+float newHeroTextSize() { return texts().isEn() ? 60.0f : 40.0f; }
+
+Ptr<Label> promptLabel(const std::string& key, float size, bool centred) {
+    auto label = Label::createWithTTF(texts().getStringForKey(key), kFont, size, {}, TextHAlignment::Left,
+                                      TextVAlignment::Top);
+    label->setTextColor({0, 0, 0, 255});
+    if (centred) {
+        label->setHorizontalAlignment(TextHAlignment::Center);
+    }
+    return label;
+}
+
 }  // namespace
 
 Tutorial::Tutorial(Game& owner) : game(owner) {}
+
+// ===== stage and gates =====
 
 bool Tutorial::isStepDone(int step) {
     return engine::services::settings().getBool(storage_keys::tutorialStep(step), false);
@@ -44,14 +123,409 @@ float Tutorial::speedOverride() {
     return 0;
 }
 
-int Tutorial::rockColourOverride() { return 0; }
+int Tutorial::rockColourOverride() {
+    constexpr int kRed = 1, kBlue = 2;
+    switch (stage()) {
+    case 2:
+        scheduleTutorialPause(kPromptAfterFirstRock);
+        return kRed;
+    case 3:
+    case 4:
+        scheduleTutorialPause(kPromptAfterRock);
+        return kBlue;
+    case 5:
+        return kRed;
+    default:
+        return 0;
+    }
+}
 
-void Tutorial::onFirstRunStart() {}
-void Tutorial::onRedShotFired() {}
-void Tutorial::onBlueShotFired() {}
-void Tutorial::onWrongColourHit() {}
-void Tutorial::onSuperPowerReleased() {}
-void Tutorial::scheduleTutorialPause(float) {}
-void Tutorial::tutorialPause(float) {}
-void Tutorial::heroGrantStep() {}
-void Tutorial::relayoutStep() {}
+// ===== the transition table =====
+
+// One row: its trigger, the stored step that must still be false for it to apply, an extra
+// step that must already be true (0: none), whether it needs its prompt on screen, its actions
+// and the number of its analytics events (0: none). For one trigger the first row whose steps
+// match is the one; when it needs a prompt that is not there, nothing happens.
+struct Tutorial::Transition {
+    Trigger trigger;
+    int pendingStep;
+    int doneStep;
+    bool needsPrompt;
+    void (Tutorial::*actions)();
+    int analytics;
+};
+
+const Tutorial::Transition* Tutorial::transitions(size_t& count) {
+    static constexpr std::array<Transition, 8> kTable = {{
+        {Trigger::FirstRunStart, 1, 0, false, &Tutorial::startFirstRun, 1},
+        {Trigger::RedShot, 2, 0, false, &Tutorial::completeRedShot, 2},
+        {Trigger::RedShot, 6, 0, true, &Tutorial::confirmWrongColourRule, 0},
+        {Trigger::RedShot, 7, 0, false, &Tutorial::chargeSuperPower, 5},
+        {Trigger::BlueShot, 3, 0, false, &Tutorial::completeBlueShot, 3},
+        {Trigger::BlueShot, 5, 0, false, &Tutorial::completeBlueOnRed, 4},
+        {Trigger::WrongColourHit, 6, 5, false, &Tutorial::armWrongColourPrompt, 0},
+        {Trigger::SuperPower, 8, 0, false, &Tutorial::completeSuperPower, 6},
+    }};
+    count = kTable.size();
+    return kTable.data();
+}
+
+void Tutorial::fire(Trigger trigger) {
+    size_t count = 0;
+    const Transition* table = transitions(count);
+    for (size_t i = 0; i < count; ++i) {
+        const Transition& row = table[i];
+        if (row.trigger != trigger || isStepDone(row.pendingStep) ||
+            (row.doneStep > 0 && !isStepDone(row.doneStep))) {
+            continue;
+        }
+        if (row.needsPrompt && !prompt()) {
+            return;
+        }
+        (this->*row.actions)();
+        sendAnalytics(row.analytics);
+        return;
+    }
+}
+
+void Tutorial::sendAnalytics(int number) {
+    if (number <= 0) {
+        return;
+    }
+    const std::string step = "Step" + std::to_string(number);
+    PlatformServices& platform = PlatformServices::getInstance();
+    platform.flurryLogEvent("Tutorial" + step);
+    platform.gaSendEvent("Game", "Tutorial", step, 1);
+    platform.gameAnalyticsLogEvent("Game:Tutorial:" + step);
+}
+
+void Tutorial::completeStep(int step) { Storage::getInstance().setTutorialStepDone(step); }
+
+void Tutorial::onFirstRunStart() { fire(Trigger::FirstRunStart); }
+void Tutorial::onRedShotFired() { fire(Trigger::RedShot); }
+void Tutorial::onBlueShotFired() { fire(Trigger::BlueShot); }
+void Tutorial::onWrongColourHit() { fire(Trigger::WrongColourHit); }
+void Tutorial::onSuperPowerReleased() { fire(Trigger::SuperPower); }
+
+// ===== transition actions =====
+
+void Tutorial::startFirstRun() {
+    removeLayerChildren(kCloudName);
+    game.attackEnabled = false;
+    completeStep(1);
+}
+
+void Tutorial::completeRedShot() {
+    removeLayerChildren(kCloudName);
+    completeStep(2);
+    resumeEngine();
+    game.attackEnabled = false;
+}
+
+void Tutorial::confirmWrongColourRule() {
+    setPromptText("TutorialStep6");
+    scheduleTutorialPause(kPauseUnderChangedPrompt);
+    completeStep(6);
+    resumeEngine();
+}
+
+void Tutorial::chargeSuperPower() {
+    game.uiManager->tutorialStep8();
+    game.unschedule(kPauseKey);
+    scheduleTutorialPause(kSuperPowerPromptDelay);
+    removeLayerChildren(kCloudName);
+    completeStep(7);
+    resumeEngine();
+    game.tutorialNoPause = true;
+    game.attackEnabled = false;
+}
+
+void Tutorial::completeBlueShot() {
+    removeLayerChildren(kCloudName);
+    completeStep(3);
+    resumeEngine();
+    game.attackEnabled = false;
+}
+
+void Tutorial::completeBlueOnRed() {
+    removeLayerChildren(kCloudName);
+    completeStep(5);
+    resumeEngine();
+    game.attackEnabled = false;
+}
+
+void Tutorial::armWrongColourPrompt() { scheduleTutorialPause(kPromptAfterWrongColour); }
+
+void Tutorial::completeSuperPower() {
+    removeLayerChildren(kArrowName);
+    setPromptText("TutorialStep8");
+    game.scheduleOnce([this](float dt) { deleteCloud(dt); }, kClosingTextTime, kDeleteCloudKey);
+    completeStep(8);
+    resumeEngine();
+    game.attackEnabled = true;
+}
+
+// ===== tutorialPause =====
+
+void Tutorial::scheduleTutorialPause(float delay) {
+    game.scheduleOnce([this](float elapsed) { tutorialPause(elapsed); }, delay, kPauseKey);
+}
+
+void Tutorial::tutorialPause(float elapsed) {
+    // A pause that comes due after the run has ended would freeze the menus: only a shot or the
+    // super power resumes, and both need a run.
+    if (!game.uiManager->inGame) {
+        return;
+    }
+    if (!isStepDone(2)) {
+        showPrompt("TutorialStep2", false, 0.5f);
+    } else if (!isStepDone(3)) {
+        showPrompt("TutorialStep3", true, 0.5f);
+    } else if (!isStepDone(4)) {
+        showPrompt("TutorialStep4", true, 0.5f);
+        completeStep(4);
+        game.playfield->createMeteorit(kFastRockTime);
+    } else if (!isStepDone(5) && stepFourRearmed) {
+        stepFourRearmed = false;
+        showPrompt("TutorialStep4", true, 0.5f);
+        game.playfield->createMeteorit(kFastRockTime);
+    } else if (!isStepDone(6)) {
+        showPrompt("TutorialStep5", true, 0.5f);
+    } else if (!isStepDone(8) && elapsed > kSuperPowerPromptMinElapsed) {
+        showPrompt("TutorialStep7", true, 0.6f);
+        showArrow();
+        pauseEngine();
+    }
+    if (!game.tutorialNoPause) {
+        pauseEngine();
+    }
+    game.attackEnabled = true;
+}
+
+void Tutorial::deleteCloud(float) { game.removeChildByName(kCloudName); }
+
+// ===== prompts =====
+
+Node* Tutorial::prompt() const { return game.getChildByName(kCloudName); }
+
+void Tutorial::showPrompt(const std::string& key, bool centred, float labelHeight) {
+    // One prompt at a time: a new one replaces whatever cloud is left.
+    removeLayerChildren(kCloudName);
+    const float ox = game.visibleOrigin.x, oy = game.visibleOrigin.y;
+    const float w = game.visibleSize.width, h = game.visibleSize.height;
+    auto cloud = Sprite::createWithSpriteFrameNameOrEmpty(kCloudFrame);
+    cloud->setPosition(ox + 0.25f * w, oy + 0.25f * h);
+    game.addChild(cloud, kPromptZ, kCloudName);
+
+    const Size size = cloud->getContentSize();
+    auto label = promptLabel(key, promptTextSize(), centred);
+    label->setPosition(0.45f * size.width, labelHeight * size.height);
+    // A label whose text a later transition replaces carries the tag; the blue-shot prompts'
+    // labels are never changed and have none.
+    const bool changing = key == "TutorialStep2" || key == "TutorialStep5" || key == "TutorialStep7";
+    if (changing) {
+        label->setTag(kChangingLabelTag);
+    }
+    cloud->addChild(label);
+}
+
+void Tutorial::showArrow() {
+    removeLayerChildren(kArrowName);
+    const float ox = game.visibleOrigin.x, oy = game.visibleOrigin.y;
+    const float w = game.visibleSize.width, h = game.visibleSize.height;
+    auto arrow = Sprite::create(kArrowImage);
+    if (!arrow) {
+        engine::log("tutorial: %s is missing; the super-power hint shows without its arrow", kArrowImage);
+        arrow = Sprite::create();
+    }
+    arrow->setPosition(ox + 0.65f * w, oy + 0.85f * h);
+    game.addChild(arrow, kPromptZ, kArrowName);
+
+    const Node* cloud = prompt();
+    const float cloudHeight = cloud ? cloud->getContentSize().height : 0;
+    auto label = promptLabel("TutorialStep9", promptTextSize(), true);
+    label->setPosition(0.55f * arrow->getContentSize().width, 0.25f * cloudHeight);
+    label->setTag(kChangingLabelTag);
+    arrow->addChild(label);
+}
+
+void Tutorial::setPromptText(const std::string& key) {
+    // After a restart the stage can be reached with no prompt on screen: then there is no text
+    // to change.
+    Node* cloud = prompt();
+    if (!cloud) {
+        return;
+    }
+    if (auto* label = cloud->getChildByTag<Label>(kChangingLabelTag)) {
+        label->setString(texts().getStringForKey(key));
+    }
+}
+
+void Tutorial::removeLayerChildren(const std::string& name) {
+    while (game.getChildByName(name)) {
+        game.removeChildByName(name);
+    }
+}
+
+void Tutorial::pauseEngine() { Director::getInstance().pause(); }
+
+void Tutorial::resumeEngine() { Director::getInstance().resume(); }
+
+// ===== keeping the tutorial going =====
+
+void Tutorial::onRunStart() {
+    const int k = stage();
+    if (k <= 1 || k > kSteps) {
+        return;
+    }
+    // A prompt left over from the run before belongs to no stage of this one.
+    removeLayerChildren(kCloudName);
+    removeLayerChildren(kArrowName);
+    stepFourRearmed = false;
+    switch (k) {
+    case 2:
+    case 3:
+    case 4:
+        // As on the first run: nothing fires before the stage's prompt, which the rocks bring.
+        game.attackEnabled = false;
+        break;
+    case 5:
+        // The "TutorialStep4" prompt was shown in a run that did not go on: show it again.
+        game.attackEnabled = false;
+        stepFourRearmed = true;
+        scheduleTutorialPause(kRearmedStepFourDelay);
+        break;
+    case 6:
+    case 7:
+        // The stage waits for a red shot (a wrong-colour hit, or the shot that charges the
+        // super power): it must be able to fire.
+        game.attackEnabled = true;
+        break;
+    case 8:
+        // Step 7 was done in a run that did not go on: the bar is full again and the
+        // super-power prompt comes as it came after the red shot.
+        game.uiManager->tutorialStep8();
+        game.tutorialNoPause = true;
+        game.attackEnabled = false;
+        scheduleTutorialPause(kSuperPowerPromptDelay);
+        break;
+    default:
+        break;
+    }
+}
+
+void Tutorial::onLastLifeLost() { game.unschedule(kPauseKey); }
+
+void Tutorial::keepGoingStep() {
+    // Stage 6 waits for a wrong-colour hit with shots held back. When the blue shot that
+    // completed step 5 is gone without one (it met a blue rock first, or nothing), nothing
+    // could ever bring the prompt: the player gets red shots back to make that hit.
+    if (!game.uiManager->inGame || game.attackEnabled || stage() != 6 || game.isScheduled(kPauseKey) ||
+        game.playfield->getShotCount() > 0 || Director::getInstance().isPaused()) {
+        return;
+    }
+    game.attackEnabled = true;
+}
+
+// ===== star-hero presentation =====
+
+int Tutorial::grantedSlot() const {
+    if (!game.missions) {
+        return -1;
+    }
+    const int mission = game.missions->getMission();
+    for (size_t i = 0; i < heroUnlockMissions.size(); ++i) {
+        const auto slot = static_cast<size_t>(kStarHeroCount - 1) - i;
+        if (heroUnlockMissions[i] <= mission && slot < game.heroes.size() && !game.heroes[slot]->getOpen()) {
+            return static_cast<int>(slot);
+        }
+    }
+    return -1;
+}
+
+void Tutorial::onSetUpDone() {
+    if (grantedSlot() >= 0 && game.uiManager->mainMenuShown && !game.uiManager->inGame) {
+        game.uiManager->mainMenuSettled = true;
+    }
+}
+
+void Tutorial::heroGrantStep() {
+    UIManager& ui = *game.uiManager;
+    if (!ui.mainMenuSettled) {
+        return;
+    }
+    ui.mainMenuSettled = false;
+    ui.menuInputEnabled = false;
+    game.carouselRelayout = false;
+    game.inputEnabled = false;
+
+    grantSlot = grantedSlot();
+    if (grantSlot < 0) {
+        game.scheduleWaitPlay(kInputWithoutGrant);
+        return;
+    }
+    game.carouselRelayout = true;
+    const float ox = game.visibleOrigin.x, oy = game.visibleOrigin.y, w = game.visibleSize.width;
+    game.currentHero().runTwoActionHero(scaleTo(kStepAsideTime, 1),
+                                        moveTo(kStepAsideTime, {ox + 0.5f * w, oy + kSideHeroY}));
+    game.runAction(sequence(delay(kStepAsideTime), callFunc([this] { newSkinStep2(); })));
+}
+
+void Tutorial::newSkinStep2() {
+    const float w = game.visibleSize.width;
+    const float shift = static_cast<float>(Hero::currentSkin - grantSlot) * 0.5f * w;
+    for (const std::shared_ptr<Hero>& hero : game.heroes) {
+        hero->runTwoActionHero(moveBy(kGlideTime, {shift, kSideHeroY - hero->getPositionHeroY()}),
+                               scaleTo(0.1f, 1));
+    }
+    game.runAction(sequence(delay(kGlideTime), callFunc([this] { newSkinStep3(); })));
+}
+
+void Tutorial::newSkinStep3() {
+    game.carouselRelayout = false;
+    const int slot = grantSlot;
+    Hero::currentSkin = slot;
+    game.scheduleWaitPlay(kInputAfterGrant);
+
+    const float ox = game.visibleOrigin.x, oy = game.visibleOrigin.y;
+    const float w = game.visibleSize.width, h = game.visibleSize.height;
+    auto cloud = Sprite::createWithSpriteFrameNameOrEmpty(kCloudFrame);
+    cloud->setPosition(ox + 0.25f * w, oy + 0.5f * h);
+    game.addChild(cloud, kNewHeroCloudZ, kCloudName);
+    const Size size = cloud->getContentSize();
+    auto label = promptLabel("NewSkin", newHeroTextSize(), false);
+    label->setPosition(0.45f * size.width, 0.5f * size.height);
+    label->setTag(kChangingLabelTag);
+    cloud->addChild(label);
+    // Gone once it has shrunk: a cloud left behind under the prompts' name would take their
+    // later removals and text changes.
+    cloud->runAction(sequence(delay(kShrinkDelay), scaleTo(kShrinkTime, 0),
+                              callFunc([](Node* node) { node->removeFromParent(); })));
+
+    Wallet::getInstance().giveItem(rosterItemId(slot), 1);
+    grantSlot = -1;
+
+    // Another hero already due (an old save, several missions done at once): presented next,
+    // before input re-opens.
+    if (grantedSlot() >= 0) {
+        game.scheduleOnce(
+            [this](float) {
+                game.unschedule("waitPlay");
+                game.uiManager->mainMenuSettled = true;
+            },
+            kNextGrantDelay, kNextGrantKey);
+    }
+}
+
+void Tutorial::relayoutStep() {
+    if (!game.carouselRelayout) {
+        return;
+    }
+    const float ox = game.visibleOrigin.x, half = 0.5f * game.visibleSize.width;
+    for (const std::shared_ptr<Hero>& hero : game.heroes) {
+        const float x = hero->getPositionHeroX();
+        const float d = x - ox - half;
+        hero->setScaleHero(2 - std::abs(d) / half);
+        hero->setPositionXY(x, kMiddleHeroY + 125 * std::abs(std::trunc(d)) / half);
+    }
+}

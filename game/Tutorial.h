@@ -3,6 +3,16 @@
 // steps ("TutorialStep1" ... "TutorialStep8"). The stage is the number of the first step not
 // yet done; 9 means the tutorial is finished. Every gate the rest of the game consults reads
 // that one value. Also the presentation of a star hero won by a mission.
+//
+// Sections: stage and gates | transitions | prompts | keeping the tutorial going |
+//           star-hero presentation
+
+#include <string>
+
+namespace engine {
+class Node;
+class Sprite;
+}  // namespace engine
 
 class Game;
 
@@ -10,11 +20,11 @@ class Tutorial {
 public:
     explicit Tutorial(Game& game);
 
+    // ===== stage and gates =====
     // 1-8: the first step not done; 9: finished.
     static int stage();
     static bool isStepDone(int step);
 
-    // ----- gates -----
     // Stage 1: the line-up cannot be dragged (the first prompt shows on the main menu).
     static bool carouselLocked() { return stage() == 1; }
     // Coin and heart bubbles come once step 6 is done.
@@ -34,21 +44,71 @@ public:
     // prompt that stage shows after the rock appears.
     int rockColourOverride();
 
-    // ----- transitions, called where their trigger happens -----
+    // ===== transitions, called where their trigger happens =====
     void onFirstRunStart();
     void onRedShotFired();
     void onBlueShotFired();
     void onWrongColourHit();
     void onSuperPowerReleased();
+    // Every run start, after the first-run step: a run that starts inside the tutorial picks
+    // up the current stage again (see "keeping the tutorial going").
+    void onRunStart();
+    // The last life is lost: a prompt still pending would freeze a game that has no run.
+    void onLastLifeLost();
+    // Set-up is done: a star hero won while the game was not on the main menu is presented.
+    void onSetUpDone();
+
     void scheduleTutorialPause(float delay);
     void tutorialPause(float elapsed);
+    void deleteCloud(float dt);
 
-    // ----- frame update steps -----
+    // ===== frame update steps =====
     // Step 13: the settled main menu presents a star hero won by a mission, or re-opens input.
     void heroGrantStep();
     // Step 14: while the line-up glides to a granted hero, size and height follow x.
     void relayoutStep();
+    // Each frame: a stage whose trigger can no longer come gives the player the shot back.
+    void keepGoingStep();
+
+    // ===== star-hero presentation =====
+    void newSkinStep2();
+    void newSkinStep3();
+    // The line-up slot of the star hero due to be granted, or -1 when none is due: the first
+    // entry of the grant list at or below the current mission whose hero is not owned.
+    int grantedSlot() const;
+
+    // The prompt on screen ("TutorialCloud", never the shrinking new-hero cloud) or null.
+    engine::Node* prompt() const;
 
 private:
+    enum class Trigger { FirstRunStart, RedShot, BlueShot, WrongColourHit, SuperPower };
+    struct Transition;
+    static const Transition* transitions(size_t& count);
+    void fire(Trigger trigger);
+    static void sendAnalytics(int number);
+    static void completeStep(int step);
+
+    // The actions of the transition rows, in the order the rows give them.
+    void startFirstRun();
+    void completeRedShot();
+    void confirmWrongColourRule();
+    void chargeSuperPower();
+    void completeBlueShot();
+    void completeBlueOnRed();
+    void armWrongColourPrompt();
+    void completeSuperPower();
+
+    // ----- prompts -----
+    void showPrompt(const std::string& key, bool centred, float labelHeight);
+    void showArrow();
+    void setPromptText(const std::string& key);
+    void removeLayerChildren(const std::string& name);
+    void pauseEngine();
+    void resumeEngine();
+
     Game& game;
+    // A run that starts at stage 5 shows the "TutorialStep4" prompt again once.
+    bool stepFourRearmed = false;
+    // The slot chosen when the presentation began; its steps read it.
+    int grantSlot = -1;
 };
