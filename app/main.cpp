@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/AppLifecycle.h"
+#include "app/Autoplay.h"
 #include "engine/core/Services.h"
 #include "engine/platform/Runner.h"
 #include "engine/platform/storage/Database.h"
@@ -49,5 +50,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     DesktopGame game(*options);
-    return engine::runApplication(game, *options);
+    // The player inside takes its own dice from the seed, so one seed is one whole run.
+    const uint64_t seed = options->seed.value_or(0);
+    const bool takeVideos = options->videoOutcome == "watched";
+    return engine::runApplication(game, *options,
+                                  [seed, takeVideos] { return std::make_unique<Autoplay>(seed, takeVideos); });
 }
