@@ -188,6 +188,7 @@ void Game::startGame() {
     if (!Tutorial::isStepDone(1)) {
         tutorial->onFirstRunStart();
     }
+    tutorial->onRunStart();
     missions->checkMission();
     missions->addPlays();
     SoundManager::getInstance().playGameStart();

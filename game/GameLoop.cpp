@@ -28,6 +28,7 @@ void Game::update(float dt) {
         tutorial->heroGrantStep();
     }
     tutorial->relayoutStep();
+    tutorial->keepGoingStep();
     runEnd->videoResultStep();
 }
 

@@ -203,6 +203,7 @@ void Game::runSetUp() {
     keys->onKeyReleased = [this](KeyCode key) { onKeyReleased(key); };
     Director::getInstance().getEventDispatcher().addListener(keys, this);
     scheduleUpdate();
+    tutorial->onSetUpDone();
     const std::chrono::duration<double, std::milli> sinceStart = std::chrono::steady_clock::now() - processStart;
     engine::log("game: set up %.0f ms after start, frame %llu", sinceStart.count(),
                 static_cast<unsigned long long>(Director::getInstance().getFrameCount()));

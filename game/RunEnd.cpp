@@ -56,6 +56,7 @@ void RunEnd::lastLife() {
     game.scheduleOnce([this](float dt) { waitGameOver(dt); }, kGameOverDelay, "waitGameOver");
 
     game.uiManager->inGame = false;
+    game.tutorial->onLastLifeLost();
     game.playfield->requestClearField();
     game.currentHero().finish();
 
