@@ -8,7 +8,6 @@ void Playfield::resetForRun() {
     blueStreak = redStreak = shotCounter = 0;
 }
 void Playfield::launchStep() {}
-void Playfield::collisions() {}
 void Playfield::spawnStep() {}
 void Playfield::cleanUpShots() {}
 void Playfield::clearFieldStep() {}

@@ -33,7 +33,30 @@ public:
     std::vector<engine::Ptr<engine::Sprite>>& getCoins() { return coins; }
     std::vector<engine::Ptr<engine::Sprite>>& getHearts() { return hearts; }
 
+    // ----- collisions (Collisions.cpp) -----
+    // Callbacks of a rock's "flash" in the middle of its flash after a hit (the flash's parent
+    // is the rock): of its own colour it shrinks or is destroyed, of the other colour it grows
+    // or is blasted.
+    void smallFlashRight(engine::Node* flash);
+    void smallFlashWrong(engine::Node* flash);
+    // End of a bubble's last action: it leaves the layer and its list.
+    void deleteCoin(engine::Node* node);
+    void deleteHeart(engine::Node* node);
+    // A bubble caught by a shot of its colour or by the wave: it flies to the hero and then
+    // leaves (deleteCoin / deleteHeart); the coin or the life is paid at once, once.
+    void collectCoin(const engine::Ptr<engine::Sprite>& coin);
+    void collectHeart(const engine::Ptr<engine::Sprite>& heart);
+
 private:
+    // The first four steps of collisions(); the fifth is the wave's (Powers).
+    void shotsAgainstRocks();
+    // Coins or hearts against the shots: collected when the colours agree, else burst.
+    void shotsAgainstBubbles(std::vector<engine::Ptr<engine::Sprite>>& bubbles, bool areHearts);
+    void rocksAgainstGround();
+    void hitRock(engine::Sprite& rock, const engine::Node& shot);
+    void removeRock(engine::Node* rock);
+    void dropShot(const engine::NodePtr& shot);
+
     Game& game;
     std::vector<engine::Ptr<engine::Sprite>> meteorits;
     std::vector<engine::NodePtr> shots;

@@ -10,7 +10,6 @@
 #include "engine/render/Animation.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/Texture.h"
-#include "city/City.h"
 #include "engine/core/Log.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/Game.h"
@@ -30,9 +29,6 @@ namespace {
 constexpr const char* kWave = "boosterAttack";
 constexpr const char* kWaveParticles = "boosterParticles";
 constexpr const char* kPointItem = "currency_point";
-constexpr const char* kCoinItem = "currency_coin";
-// A collected bubble flies to the hero this long.
-constexpr float kBubbleFlight = 0.25f;
 // The wave rises the screen's height this long.
 constexpr float kWaveFlight = 3.0f;
 
@@ -219,50 +215,21 @@ bool Powers::waveMeetsBubble(const Node& wave, const Sprite& bubble) const {
            bubble.getPositionY() > game.currentHero().getPositionHeroY() + 300;
 }
 
-namespace {
-
-// The bubble flies to the hero, then leaves the field and its list.
-void flyToHero(Game& game, std::vector<Ptr<Sprite>>& list, const Ptr<Sprite>& bubble) {
-    const Hero& hero = game.currentHero();
-    Sprite* self = bubble.get();
-    std::vector<Ptr<Sprite>>* owner = &list;
-    bubble->runAction(sequence(moveTo(kBubbleFlight, {hero.getPositionHeroX(), hero.getPositionHeroY()}),
-                               callFunc([self, owner] {
-                                   std::erase_if(*owner, [self](const Ptr<Sprite>& b) { return b.get() == self; });
-                                   self->removeFromParent(true);
-                               })));
-    bubble->setTag(-1);
-}
-
-}  // namespace
 
 void Powers::waveCollectsHeart(const Node& wave) {
     std::vector<Ptr<Sprite>>& hearts = game.playfield->getHearts();
     const auto met = std::find_if(hearts.begin(), hearts.end(),
                                   [&](const Ptr<Sprite>& heart) { return waveMeetsBubble(wave, *heart); });
-    if (met == hearts.end()) {
-        return;
+    if (met != hearts.end()) {
+        game.playfield->collectHeart(Ptr<Sprite>(*met));
     }
-    flyToHero(game, hearts, *met);
-    game.lives += 1;
-    game.uiManager->takeLive(game.lives);
-    game.city->changeHouses(game.lives);
-    game.missions->addHeart();
-    SoundManager::getInstance().playHeartCollect();
 }
 
 void Powers::waveCollectsCoin(const Node& wave) {
     std::vector<Ptr<Sprite>>& coins = game.playfield->getCoins();
     const auto met = std::find_if(coins.begin(), coins.end(),
                                   [&](const Ptr<Sprite>& coin) { return waveMeetsBubble(wave, *coin); });
-    if (met == coins.end()) {
-        return;
+    if (met != coins.end()) {
+        game.playfield->collectCoin(Ptr<Sprite>(*met));
     }
-    flyToHero(game, coins, *met);
-    Wallet& wallet = Wallet::getInstance();
-    wallet.giveItem(kCoinItem, 1);
-    game.uiManager->setCoins(wallet.getItemBalance(kCoinItem));
-    game.coinsCollected += 1;
-    game.missions->addMoney();
-    SoundManager::getInstance().playCoinClollect();
 }

@@ -7,6 +7,7 @@
 #include "city/City.h"
 #include "game/Game.h"
 #include "game/Playfield.h"
+#include "game/Tutorial.h"
 #include "hero/Hero.h"
 #include "progress/Missions.h"
 #include "progress/Storage.h"
@@ -118,6 +119,7 @@ void RunEnd::waitGameOver(float) {
     }
 
     if (ads.isShowVideoAds() && ads.isVideoAvailable()) {
+        offerPending = true;
         game.uiManager->openAdWindow(game.coinsCollected);
         ads.incrementCounters();
         SoundManager::getInstance().playGameOver();
@@ -146,6 +148,12 @@ void RunEnd::declinedVideoStep() {
     if (!ui.adWindowCloseRequested || AdsManager::getInstance().getResult() != AdsManager::kNothing) {
         return;
     }
+    // A second tap on the closing window's icon asks again; the run has already ended.
+    if (!offerPending) {
+        ui.adWindowCloseRequested = false;
+        return;
+    }
+    offerPending = false;
     toAfterDeathMenu(score());
     cityAtRest();
     ui.adWindowCloseRequested = false;
@@ -160,12 +168,13 @@ void RunEnd::videoResultStep() {
         return;
     }
     ads.resetResult();
-    UIManager& ui = *game.uiManager;
-    // A result that comes after the offer was closed, or after the run was left, or a second
-    // time, finds no offer open and changes nothing.
-    if (!ui.isAdOfferOpen()) {
+    // A result that comes after the offer was declined, or a second time, finds no offer
+    // pending and changes nothing (coins it paid stay paid).
+    if (!offerPending) {
         return;
     }
+    offerPending = false;
+    UIManager& ui = *game.uiManager;
     const int points = score();
     switch (result) {
         case AdsManager::kSecondChance:

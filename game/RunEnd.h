@@ -21,6 +21,7 @@ public:
     // Frame update steps: the declined video, and the video's result.
     void declinedVideoStep();
     void videoResultStep();
+    bool isOfferPending() const { return offerPending; }
 
 private:
     void lastLife();
@@ -36,4 +37,7 @@ private:
     Game& game;
     // The stored best as it stood before the run's first end (a continued run keeps it).
     int bestBeforeRun = 0;
+    // The second-chance or double-coins offer is open and its outcome not yet acted on: a
+    // video result that comes at any other time (late, twice, after a decline) changes nothing.
+    bool offerPending = false;
 };

@@ -1,0 +1,312 @@
+// The frame's collisions: shots against rocks, coin and heart bubbles, rocks against the
+// ground, then the super-power wave. A hit runs the rock's flash; the rock shrinks, is
+// destroyed, grows or is blasted in the middle of it.
+//
+// Sections: the frame's five steps | rocks hit | bubbles | taking things off the field
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "city/City.h"
+#include "engine/core/Action.h"
+#include "engine/core/Log.h"
+#include "engine/render/ParticleSystem.h"
+#include "game/Game.h"
+#include "game/Playfield.h"
+#include "game/Powers.h"
+#include "game/RunEnd.h"
+#include "game/Tutorial.h"
+#include "hero/Hero.h"
+#include "progress/Missions.h"
+#include "progress/Wallet.h"
+#include "services/SoundManager.h"
+#include "ui/UIManager.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kRed = 1;
+constexpr int kBlue = 2;
+// A rock hit by a shot, or a bubble being collected: shots no longer test it.
+constexpr int kDoomed = -1;
+constexpr const char* kPointItem = "currency_point";
+constexpr const char* kCoinItem = "currency_coin";
+// Each half of a rock's flash; the rock changes between the two.
+constexpr float kFlashHalf = 0.05f;
+// A collected bubble flies to the hero this long.
+constexpr float kBubbleFlight = 0.25f;
+
+// A rock's look at each size: frames and names by colour, and its trail.
+struct RockSize {
+    std::string_view blueFrame, blueName, redFrame, redName;
+    Vec2 trailSpread;
+    float trailRate;
+};
+enum { kLittle, kMedium, kBig };
+constexpr std::array<RockSize, 3> kRockSizes = {{
+    {"LittleBlueRock.png", "lbr", "LittleRedRock.png", "lrr", {20, 10}, 100},
+    {"MediumBlueRock.png", "mbr", "MediumRedRock.png", "mrr", {40, 10}, 200},
+    {"BigBlueRock.png", "bbr", "BigRedRock.png", "brr", {60, 10}, 300},
+}};
+
+// The size a rock's name says, or -1 for a name that is no rock's.
+int sizeOf(std::string_view name) {
+    for (int size = kLittle; size <= kBig; ++size) {
+        const RockSize& look = kRockSizes[static_cast<size_t>(size)];
+        if (name == look.blueName || name == look.redName) {
+            return size;
+        }
+    }
+    return -1;
+}
+
+bool isRedName(std::string_view name) {
+    return std::any_of(kRockSizes.begin(), kRockSizes.end(),
+                       [name](const RockSize& look) { return name == look.redName; });
+}
+
+Vec2 centreOf(const Node& node) {
+    const Size size = node.getContentSize();
+    return {0.5f * size.width, 0.5f * size.height};
+}
+
+void centreChild(Node& rock, std::string_view name) {
+    if (Node* child = rock.getChildByName(name)) {
+        child->setPosition(centreOf(rock));
+    }
+}
+
+// The rock takes the look of another size: frame, name, trail; its trail and flash are
+// centred on the new picture.
+void resize(Sprite& rock, int size, bool blue) {
+    const RockSize& look = kRockSizes[static_cast<size_t>(size)];
+    rock.setSpriteFrame(std::string(blue ? look.blueFrame : look.redFrame));
+    rock.setName(blue ? look.blueName : look.redName);
+    if (auto* trail = dynamic_cast<ParticleSystem*>(rock.getChildByName("paritcles"))) {
+        trail->setPosVar(look.trailSpread);
+        trail->setEmissionRate(look.trailRate);
+    }
+    centreChild(rock, "paritcles");
+    centreChild(rock, "flash");
+}
+
+template <class List>
+void eraseFrom(List& list, const Node* node) {
+    std::erase_if(list, [node](const auto& entry) { return entry.get() == node; });
+}
+
+}  // namespace
+
+// ===== the frame's five steps =====
+
+void Playfield::collisions() {
+    shotsAgainstRocks();
+    // Bubbles pay only during a run: not in the frame whose first step took the last life.
+    if (game.uiManager->inGame) {
+        shotsAgainstBubbles(coins, false);
+        shotsAgainstBubbles(hearts, true);
+    }
+    rocksAgainstGround();
+    game.powers->waveEffects();
+}
+
+void Playfield::shotsAgainstRocks() {
+    const std::vector<NodePtr> flying = shots;
+    for (const NodePtr& shot : flying) {
+        const Rect reach = shot->getBoundingBox();
+        const float shotY = shot->getPositionY();
+        const auto hit = std::find_if(meteorits.begin(), meteorits.end(), [&](const Ptr<Sprite>& rock) {
+            return rock->getTag() >= 0 && shotY < rock->getPositionY() &&
+                   rock->getBoundingBox().intersectsRect(reach);
+        });
+        if (hit == meteorits.end()) {
+            continue;
+        }
+        const Ptr<Sprite> rock = *hit;
+        hitRock(*rock, *shot);
+        dropShot(shot);
+    }
+}
+
+void Playfield::shotsAgainstBubbles(std::vector<Ptr<Sprite>>& bubbles, bool areHearts) {
+    const std::vector<Ptr<Sprite>> falling = bubbles;
+    for (const Ptr<Sprite>& bubble : falling) {
+        // One already caught, flying to the hero, pays nothing more.
+        if (bubble->getTag() <= 0) {
+            continue;
+        }
+        const Rect box = bubble->getBoundingBox();
+        const auto met = std::find_if(shots.begin(), shots.end(), [&](const NodePtr& shot) {
+            return shot->getBoundingBox().intersectsRect(box);
+        });
+        if (met == shots.end()) {
+            continue;
+        }
+        const NodePtr shot = *met;
+        if (shot->getTag() == bubble->getTag()) {
+            areHearts ? collectHeart(bubble) : collectCoin(bubble);
+            dropShot(shot);
+        } else {
+            // The bubble bursts and what it held is lost.
+            areHearts ? deleteHeart(bubble.get()) : deleteCoin(bubble.get());
+            dropShot(shot);
+            SoundManager::getInstance().playBonusRemove();
+        }
+    }
+}
+
+void Playfield::rocksAgainstGround() {
+    const Node* grass = game.getChildByName("grass");
+    const float ground = grass ? grass->getPositionY() : game.visibleOrigin.y;
+    const std::vector<Ptr<Sprite>> falling = meteorits;
+    for (const Ptr<Sprite>& rock : falling) {
+        // A doomed rock still costs its life: it reached the city before its flash ended.
+        if (rock->getPositionY() < ground) {
+            removeRock(rock.get());
+            game.runEnd->takeLive();
+            SoundManager::getInstance().playStoneFall();
+        }
+    }
+}
+
+// ===== rocks hit =====
+
+void Playfield::hitRock(Sprite& rock, const Node& shot) {
+    const int size = sizeOf(rock.getName());
+    const bool rightColour = shot.getTag() == rock.getTag();
+    if (rightColour && size == kLittle) {
+        rock.setTag(kDoomed);
+    } else if (!rightColour && size == kBig) {
+        rock.setTag(kDoomed);
+        game.runEnd->takeLive();
+        SoundManager::getInstance().playStoneBlast();
+    }
+    Node* flash = rock.getChildByName("flash");
+    if (!flash) {
+        engine::log("playfield: rock \"%s\" has no flash; the hit takes effect at once", rock.getName().c_str());
+        auto stand = Sprite::create();
+        rock.addChild(stand, 0, "flash");
+        flash = stand.get();
+    }
+    flash->setPosition(centreOf(rock));
+    auto change = rightColour ? callFunc([this](Node* self) { smallFlashRight(self); })
+                              : callFunc([this](Node* self) { smallFlashWrong(self); });
+    flash->runAction(sequence(scaleTo(kFlashHalf, 1), change, scaleTo(kFlashHalf, 0)));
+}
+
+void Playfield::smallFlashRight(Node* flash) {
+    auto* rock = flash ? dynamic_cast<Sprite*>(flash->getParent()) : nullptr;
+    if (!rock) {
+        return;
+    }
+    const std::string& name = rock->getName();
+    const int size = sizeOf(name);
+    if (size == kMedium || size == kBig) {
+        resize(*rock, size - 1, !isRedName(name));
+        return;
+    }
+    Wallet& wallet = Wallet::getInstance();
+    wallet.giveItem(kPointItem, 1);
+    game.uiManager->setScore(wallet.getItemBalance(kPointItem), false);
+    if (name == "lrr") {
+        game.missions->addRedRock();
+    } else {
+        game.missions->addBlueRock();
+    }
+    removeRock(rock);
+    SoundManager::getInstance().playStoneDistracion();
+}
+
+void Playfield::smallFlashWrong(Node* flash) {
+    auto* rock = flash ? dynamic_cast<Sprite*>(flash->getParent()) : nullptr;
+    if (!rock) {
+        return;
+    }
+    game.tutorial->onWrongColourHit();
+    // The tag decides the colour here: a doomed rock takes the red names' branch.
+    const bool blue = rock->getTag() == kBlue;
+    const std::string& name = rock->getName();
+    const RockSize& little = kRockSizes[kLittle];
+    const RockSize& medium = kRockSizes[kMedium];
+    if (name == (blue ? little.blueName : little.redName)) {
+        resize(*rock, kMedium, blue);
+    } else if (name == (blue ? medium.blueName : medium.redName)) {
+        resize(*rock, kBig, blue);
+    } else {
+        // A big rock whose blast was not paid at its hit (it was medium then, and another
+        // wrong shot in the same flash made it big) costs its life now.
+        if (rock->getTag() != kDoomed && sizeOf(name) == kBig) {
+            game.runEnd->takeLive();
+            SoundManager::getInstance().playStoneBlast();
+        }
+        removeRock(rock);
+        return;
+    }
+    centreChild(*rock, "paritcles");
+}
+
+// ===== bubbles =====
+
+void Playfield::collectCoin(const Ptr<Sprite>& coin) {
+    const Hero& hero = game.currentHero();
+    coin->runAction(sequence(moveTo(kBubbleFlight, {hero.getPositionHeroX(), hero.getPositionHeroY()}),
+                             callFunc([this](Node* self) { deleteCoin(self); })));
+    coin->setTag(kDoomed);
+    Wallet& wallet = Wallet::getInstance();
+    wallet.giveItem(kCoinItem, 1);
+    game.uiManager->setCoins(wallet.getItemBalance(kCoinItem));
+    game.coinsCollected += 1;
+    game.missions->addMoney();
+    SoundManager::getInstance().playCoinClollect();
+}
+
+void Playfield::collectHeart(const Ptr<Sprite>& heart) {
+    const Hero& hero = game.currentHero();
+    heart->runAction(sequence(moveTo(kBubbleFlight, {hero.getPositionHeroX(), hero.getPositionHeroY()}),
+                              callFunc([this](Node* self) { deleteHeart(self); })));
+    heart->setTag(kDoomed);
+    // At three lives a fourth is kept; the HUD and the city show at most three.
+    game.lives += 1;
+    game.uiManager->takeLive(game.lives);
+    game.city->changeHouses(game.lives);
+    game.missions->addHeart();
+    SoundManager::getInstance().playHeartCollect();
+}
+
+void Playfield::deleteCoin(Node* node) {
+    if (!node) {
+        return;
+    }
+    const NodePtr keep = node->shared_from_this();
+    eraseFrom(coins, node);
+    node->removeFromParent(true);
+}
+
+void Playfield::deleteHeart(Node* node) {
+    if (!node) {
+        return;
+    }
+    const NodePtr keep = node->shared_from_this();
+    eraseFrom(hearts, node);
+    node->removeFromParent(true);
+}
+
+// ===== taking things off the field =====
+
+void Playfield::removeRock(Node* rock) {
+    const NodePtr keep = rock->shared_from_this();
+    eraseFrom(meteorits, rock);
+    rock->removeFromParent(true);
+}
+
+// A shot that hit something: off the layer, its trail off the particle batch, out of the lists.
+void Playfield::dropShot(const NodePtr& shot) {
+    const NodePtr keep = shot;
+    if (game.particleBatch) {
+        game.particleBatch->removeChildByName(shot->getName(), true);
+    }
+    shot->removeFromParent(true);
+    eraseFrom(shots, shot.get());
+    eraseFrom(launchQueue, shot.get());
+}
