@@ -16,6 +16,7 @@
 #include "game/Powers.h"
 #include "game/RunEnd.h"
 #include "game/Tutorial.h"
+#include "hero/CustomHero.h"
 #include "hero/Hero.h"
 #include "progress/Missions.h"
 #include "progress/Roster.h"
@@ -224,39 +225,13 @@ void Game::buildMenus() {
 }
 
 void Game::insertCustomHero() {
-    auto custom = std::make_shared<Hero>(this, rosterName(kFirstFreeHero), kFirstFreeHero);
     // Slot 10 holds the custom hero; the roster heroes from 10 on move up one slot.
-    std::vector<std::shared_ptr<Hero>> lineUp;
-    lineUp.reserve(heroes.size() + 1);
-    for (size_t slot = 0; slot < heroes.size(); ++slot) {
-        if (slot == kFirstFreeHero) {
-            lineUp.push_back(custom);
-        }
-        lineUp.push_back(heroes[slot]);
+    const auto custom = ::insertCustomHero(this, heroes, rosterName(kFirstFreeHero));
+    for (const auto& hero : heroes) {
+        hero->setScaleHero(1);
     }
-    heroes.swap(lineUp);
-    for (size_t slot = 0; slot < heroes.size(); ++slot) {
-        heroes[slot]->setScaleHero(1);
-        heroes[slot]->setTag(static_cast<int>(slot));
-    }
-
-    // Stored parts are roster indices; one outside the roster falls back to the basic hero.
-    Storage& storage = Storage::getInstance();
-    const int bodyIndex = storage.getFreakBody();
-    const int headIndex = storage.getFreakHead();
-    const int handsIndex = storage.getFreakHands();
-    const int pantsIndex = storage.getFreakPants();
-    const int accessoryIndex = storage.getFreakAccessory();
-    custom->setBody(rosterName(bodyIndex));
-    custom->setHead(rosterName(headIndex));
-    custom->setHands(rosterName(handsIndex), handsIndex);
-    custom->setPants(rosterName(pantsIndex), pantsIndex, bodyIndex);
-    if (accessoryIndex == kNoAccessory || !isRosterIndex(accessoryIndex) ||
-        !hasAccessory(partLayout(accessoryIndex))) {
-        custom->setAccessories(rosterName(kFirstFreeHero), kNoAccessory);
-    } else {
-        custom->setAccessories(rosterName(accessoryIndex), accessoryIndex);
-    }
+    // Parts of heroes outside the roster or not owned are worn as the basic hero's.
+    dressOutfit(*custom, storedOutfit(walletOwnership()));
 }
 
 void Game::layOutCarousel() {
