@@ -37,6 +37,10 @@ void useCustomOutfit(SettingsStore& s) {
     s.setInt("FreakHands", 30);      // StoneGolem
     s.setInt("FreakPants", 22);      // Amfibia
     s.setInt("FreakAccessory", 19);  // Minotaur
+    // The custom hero wears only parts of heroes the player owns.
+    for (const char* item : {"Samurai_id", "KingKong_id", "StoneGolem_id", "Amfibia_id", "Minotaur_id"}) {
+        Wallet::getInstance().giveItem(item, 1);
+    }
 }
 
 }  // namespace
