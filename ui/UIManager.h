@@ -119,6 +119,15 @@ public:
     void closePartsLine(int tag);
     // End of a parts line's close animation: removes the node the skin menu recorded.
     void actionFinished();
+    void skinCallback(engine::Node* sender);
+    void setBodyParts(const std::string& part, const std::string& kind);
+    void setAccessoriesParts(const std::string& part, const std::string& kind);
+    void touchEvent(engine::Button* tile, engine::TouchPhase phase);
+    void skinDiceCallback(engine::Node* sender);
+    void skinBackCallback(engine::Node* sender);
+    void skinFullBackCallBack(engine::Node* sender);
+    // The skin menu's own state (null until initSkinMenu).
+    SkinMenu* getSkinMenu() const { return skinMenu.get(); }
 
     // ===== shared helpers (UIManager.cpp) =====
     // Parks a node at (0.5 w, 2 h), out of sight above the screen.
