@@ -1,12 +1,71 @@
 #pragma once
-// Placeholder until this screen is built.
+// The in-game HUD: the cloud banner, the lives panel with its three hearts, the score panel
+// with the super-power bar, and the moves that bring them (with the main menu's pause button,
+// grass and score digits) into view for a run and take them out again. Between runs it keeps
+// the main menu's mission tape and coin counter up to date.
+//
+// The nodes live on the host layer and are owned by the scene graph; the HUD keeps plain
+// pointers to the ones it built (they live as long as the layer) and finds the main menu's
+// nodes by name each time, so a menu that is not built yet is simply skipped.
+
+#include "engine/core/Node.h"
 
 class UIManager;
 
+namespace engine {
+class Sprite;
+}
+
 class Hud {
 public:
+    // Scoring hits that fill the bar; the super power is ready when the count reaches it.
+    static constexpr int kBoosterFull = 10;
+
     explicit Hud(UIManager& manager) : ui(manager) {}
 
+    void build();
+    void open();
+    void close();
+
+    void setScore(int score, bool keepBooster);
+    void takeLive(int lives);
+    void setCoins(int coins);
+    void setMission(int result, float counter, int count);
+    void changeMission();
+    void shakeMissions();
+    void boosterFadeOut();
+    void tutorialStep8();
+    void flashAllScreen(float t);
+    int getBoosterCount() const { return boosterCount; }
+
 private:
+    // The bar's states: empty and calm, and full with the icon wiggling.
+    void resetBooster();
+    void showReady();
+    void placeBar(float x);
+    void showCurrentHeroSuperPower();
+    engine::Node* findPauseButton() const;
+
     UIManager& ui;
+    int boosterCount = 0;
+    // The bar shows "ready" (the icon wiggles); entered once per filling.
+    bool ready = false;
+    // The HUD is in view (between an open and the next close).
+    bool shown = false;
+    float barWidth = 0;
+
+    engine::Node* clouds = nullptr;
+    engine::Node* substrateLifes = nullptr;
+    engine::Node* substrateScore = nullptr;
+    engine::Node* hearts[3] = {nullptr, nullptr, nullptr};
+    engine::Node* barYellow = nullptr;
+    engine::Node* lightning = nullptr;
+    engine::Node* barFull = nullptr;
+    engine::Node* flash = nullptr;
+
+    // Values out of range are shown as the nearest safe state; each kind is logged once.
+    bool scoreRangeLogged = false;
+    bool livesRangeLogged = false;
+    bool coinsRangeLogged = false;
+    bool missionCountLogged = false;
 };
