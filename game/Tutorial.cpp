@@ -444,7 +444,8 @@ int Tutorial::grantedSlot() const {
 }
 
 void Tutorial::onSetUpDone() {
-    if (grantedSlot() >= 0 && game.uiManager->mainMenuShown && !game.uiManager->inGame) {
+    // The set-up ends on the main menu, with no run: the frame update presents the hero.
+    if (grantedSlot() >= 0) {
         game.uiManager->mainMenuSettled = true;
     }
 }
@@ -484,6 +485,7 @@ void Tutorial::newSkinStep2() {
 void Tutorial::newSkinStep3() {
     game.carouselRelayout = false;
     const int slot = grantSlot;
+    settleLineUp(slot);
     Hero::currentSkin = slot;
     game.scheduleWaitPlay(kInputAfterGrant);
 
@@ -521,11 +523,26 @@ void Tutorial::relayoutStep() {
     if (!game.carouselRelayout) {
         return;
     }
-    const float ox = game.visibleOrigin.x, half = 0.5f * game.visibleSize.width;
     for (const std::shared_ptr<Hero>& hero : game.heroes) {
-        const float x = hero->getPositionHeroX();
-        const float d = x - ox - half;
-        hero->setScaleHero(2 - std::abs(d) / half);
-        hero->setPositionXY(x, kMiddleHeroY + 125 * std::abs(std::trunc(d)) / half);
+        lookAt(*hero, hero->getPositionHeroX());
+    }
+}
+
+void Tutorial::lookAt(Hero& hero, float x) const {
+    const float half = 0.5f * game.visibleSize.width;
+    const float d = x - game.visibleOrigin.x - half;
+    hero.setScaleHero(2 - std::abs(d) / half);
+    hero.setPositionXY(x, kMiddleHeroY + 125 * std::abs(std::trunc(d)) / half);
+}
+
+void Tutorial::settleLineUp(int slot) {
+    // The glides began a frame after the delay that ends here, so they still have a frame to
+    // go: they stop, and every hero takes its place with the granted one in the middle.
+    const float half = 0.5f * game.visibleSize.width;
+    const float middle = game.visibleOrigin.x + half;
+    for (size_t s = 0; s < game.heroes.size(); ++s) {
+        Hero& hero = *game.heroes[s];
+        hero.runTwoActionHero(delay(0), delay(0));
+        lookAt(hero, middle + static_cast<float>(static_cast<int>(s) - slot) * half);
     }
 }

@@ -15,6 +15,7 @@ class Sprite;
 }  // namespace engine
 
 class Game;
+class Hero;
 
 class Tutorial {
 public:
@@ -103,6 +104,10 @@ private:
     void showArrow();
     void setPromptText(const std::string& key);
     void removeLayerChildren(const std::string& name);
+    // ----- the line-up during the presentation -----
+    // Size and height of a hero at x, by its distance from the middle.
+    void lookAt(Hero& hero, float x) const;
+    void settleLineUp(int slot);
     void pauseEngine();
     void resumeEngine();
 

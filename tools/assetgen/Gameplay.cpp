@@ -383,7 +383,9 @@ std::vector<Picture> gameplayClouds() {
 }
 
 Picture tutorialCloud() {
-    return cloud("Cloud.png", 740, 440, 7, hex(0xffffff), 5);
+    // Narrow enough to stand whole in the left half of a phone screen (the visible width can
+    // be 1152 points), tall enough for four lines of a prompt.
+    return cloud("Cloud.png", 570, 500, 6, hex(0xffffff), 5);
 }
 
 void writeGameplay(Pack& pack) {

@@ -1,0 +1,138 @@
+// Every prompt's text can be read: inside its cloud and inside the visible area, in both
+// languages, on a tablet and on a narrow phone.
+#include <string>
+
+#include "GameHarness.h"
+#include "engine/core/Device.h"
+#include "engine/render/Label.h"
+#include "game/Tutorial.h"
+#include "ui/UIManager.h"
+
+using namespace engine;
+
+namespace {
+
+struct Box {
+    float left, bottom, right, top;
+};
+
+Box worldBox(const Node& node) {
+    const Size size = node.getContentSize();
+    const Vec2 a = node.convertToWorldSpace({0, 0});
+    const Vec2 b = node.convertToWorldSpace({size.width, size.height});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
+struct Shape {
+    const char* name;
+    Size frame;
+};
+
+struct PromptCase {
+    int stage;
+    float elapsed;
+    const char* key;
+};
+
+}  // namespace
+
+class PromptLayout : public GameScenario {
+protected:
+    void TearDown() override {
+        GameScenario::TearDown();
+        device::setLanguage("en");
+    }
+    // Boots at `stage` in `language` on a window of `frame` and starts a run.
+    void bootRun(int stage, const std::string& language, Size frame) {
+        device::setLanguage(language);
+        LanguageManager::resetForTesting();
+        Director::getInstance().setFrameSize(frame);
+        for (int step = 1; step <= 8; ++step) {
+            settings->setBool("TutorialStep" + std::to_string(step), step < stage);
+        }
+        boot();
+        frames(40);
+        game->getUIManager()->mainMenuShown = true;
+        game->getUIManager()->menuInputEnabled = true;
+        tap(game->getVisibleOrigin().x + 0.5f * game->getVisibleSize().width, 700);
+        frames(1);
+        ASSERT_TRUE(game->getUIManager()->inGame);
+    }
+    void expectReadable(const Node& label, const Node& picture, const std::string& what) {
+        const Box text = worldBox(label);
+        const Box back = worldBox(picture);
+        const Vec2 o = game->getVisibleOrigin();
+        const Size v = game->getVisibleSize();
+        EXPECT_GE(text.left, o.x) << what << " starts left of the screen";
+        EXPECT_LE(text.right, o.x + v.width) << what << " runs past the right edge";
+        EXPECT_GE(text.left, back.left) << what << " sticks out of its picture on the left";
+        EXPECT_LE(text.right, back.right) << what << " sticks out of its picture on the right";
+        EXPECT_GE(text.bottom, back.bottom) << what << " sticks out below its picture";
+        EXPECT_LE(text.top, back.top) << what << " sticks out above its picture";
+        EXPECT_GE(back.left, o.x) << what << ": its picture is cut by the left edge";
+        EXPECT_LE(back.right, o.x + v.width) << what << ": its picture is cut by the right edge";
+    }
+};
+
+TEST_F(PromptLayout, EveryPromptFitsItsCloudAndTheScreen) {
+    const Shape shapes[] = {{"768x1024", {768, 1024}}, {"600x1066", {600, 1066}}};
+    const PromptCase prompts[] = {
+        {2, 1.5f, "TutorialStep2"}, {3, 2.0f, "TutorialStep3"}, {4, 2.0f, "TutorialStep4"},
+        {6, 0.2f, "TutorialStep5"}, {8, 2.0f, "TutorialStep7"},
+    };
+    for (const char* language : {"en", "ru"}) {
+        for (const Shape& shape : shapes) {
+            for (const PromptCase& prompt : prompts) {
+                const std::string what = std::string(prompt.key) + " (" + language + ", " + shape.name + ")";
+                SCOPED_TRACE(what);
+                bootRun(prompt.stage, language, shape.frame);
+                game->getTutorial().tutorialPause(prompt.elapsed);
+                Node* cloud = game->getChildByName("TutorialCloud");
+                ASSERT_NE(cloud, nullptr);
+                const Node& label = *cloud->getChildren().front();
+                expectReadable(label, *cloud, what);
+                if (prompt.stage == 8) {
+                    Node* arrow = game->getChildByName("TutorialCloud2");
+                    ASSERT_NE(arrow, nullptr);
+                    expectReadable(*arrow->getChildByTag(10), *arrow, what + " arrow");
+                    // The later text on the same cloud fits as well.
+                    cloud->getChildByTag<Label>(10)->setString(
+                        LanguageManager::getInstance().getStringForKey("TutorialStep8"));
+                    expectReadable(label, *cloud, what + " closing text");
+                }
+                if (prompt.stage == 6) {
+                    cloud->getChildByTag<Label>(10)->setString(
+                        LanguageManager::getInstance().getStringForKey("TutorialStep6"));
+                    expectReadable(label, *cloud, what + " changed text");
+                }
+                Director::getInstance().resume();
+                TearDown();
+                SetUp();
+            }
+        }
+    }
+}
+
+TEST_F(PromptLayout, TheNewHeroCloudFitsTheScreen) {
+    const Shape shapes[] = {{"768x1024", {768, 1024}}, {"600x1066", {600, 1066}}};
+    for (const char* language : {"en", "ru"}) {
+        for (const Shape& shape : shapes) {
+            const std::string what = std::string("NewSkin (") + language + ", " + shape.name + ")";
+            SCOPED_TRACE(what);
+            device::setLanguage(language);
+            LanguageManager::resetForTesting();
+            Director::getInstance().setFrameSize(shape.frame);
+            skipTutorial();
+            settings->setInt("Mission", 1);
+            boot();
+            game->getUIManager()->mainMenuShown = true;
+            frames(2);
+            seconds(1.6f);
+            Node* cloud = game->getChildByName("TutorialCloud");
+            ASSERT_NE(cloud, nullptr);
+            expectReadable(*cloud->getChildByTag(10), *cloud, what);
+            TearDown();
+            SetUp();
+        }
+    }
+}
