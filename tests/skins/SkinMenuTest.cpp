@@ -31,6 +31,8 @@ protected:
     SkinMenu& menu() const { return *ui().getSkinMenu(); }
     std::vector<std::shared_ptr<Hero>>& heroes() const { return game->getHeroes(); }
     Hero& custom() const { return *heroes()[10]; }
+    // Tabs and tiles are as tall as each other; at 768 x 1024 the tabs are drawn unscaled.
+    float tabHeight() const { return menu().tabs[0]->getContentSize().height; }
 
     void own(std::initializer_list<int> indices) {
         for (const int index : indices) {
@@ -143,7 +145,7 @@ TEST_F(SkinMenuScenario, OpeningSlidesTheTabsUpAndTheArrowBackClosesIt) {
     openMenu();
     for (int tag = 0; tag < 5; ++tag) {
         const MenuItem& tab = *menu().tabs[static_cast<size_t>(tag)];
-        EXPECT_NEAR(tab.getPositionY(), 140, 0.5f) << tab.getName();
+        EXPECT_NEAR(tab.getPositionY(), 0.5f * tabHeight(), 0.5f) << tab.getName();
         EXPECT_NEAR(tab.getPositionX(), (tag + 0.5f) * 307, 0.5f) << tab.getName();
     }
     EXPECT_NEAR(menu().dice->getPositionX(), 1536 + 200 - 1.8f * 200, 0.5f);
@@ -158,7 +160,7 @@ TEST_F(SkinMenuScenario, OpeningSlidesTheTabsUpAndTheArrowBackClosesIt) {
     seconds(0.6f);
     EXPECT_FALSE(ui().skinMenuOpen);
     for (const MenuItem* tab : menu().tabs) {
-        EXPECT_NEAR(tab->getPositionY(), -140, 0.5f) << tab->getName();
+        EXPECT_NEAR(tab->getPositionY(), -0.5f * tabHeight(), 0.5f) << tab->getName();
     }
     EXPECT_LT(menu().fullBack->getPositionX(), 0);
     EXPECT_NEAR(heroes()[10]->getPositionHeroY(), 375, 0.5f);
@@ -184,7 +186,7 @@ TEST_F(SkinMenuScenario, EachLineReportsItsScreenAndOpensOneAtATime) {
         // The tabs are out of view while the line is up.
         EXPECT_LT(menu().tabs[0]->getPositionY(), 0);
         closeLine(tag);
-        EXPECT_NEAR(menu().tabs[0]->getPositionY(), 140, 0.5f);
+        EXPECT_NEAR(menu().tabs[0]->getPositionY(), 0.5f * tabHeight(), 0.5f);
     }
     seconds(0.5f);
     EXPECT_EQ(scrollViewsOnTheLayer(), 0);
@@ -203,7 +205,7 @@ TEST_F(SkinMenuScenario, ASecondTabTapWhileTheLineSlidesInIsIgnored) {
     closeLine(kHeads);
     seconds(0.5f);
     // Raised once, lowered once: the tabs are back in view.
-    EXPECT_NEAR(menu().tabs[0]->getPositionY(), 140, 0.5f);
+    EXPECT_NEAR(menu().tabs[0]->getPositionY(), 0.5f * tabHeight(), 0.5f);
     EXPECT_EQ(scrollViewsOnTheLayer(), 0);
 }
 
@@ -215,11 +217,11 @@ TEST_F(SkinMenuScenario, BackKeyClosesTheLineThenTheMenu) {
     seconds(0.4f);
     EXPECT_EQ(ui().openPartsLine, -1);
     EXPECT_TRUE(ui().skinMenuOpen);
-    EXPECT_NEAR(menu().tabs[0]->getPositionY(), 140, 0.5f);
+    EXPECT_NEAR(menu().tabs[0]->getPositionY(), 0.5f * tabHeight(), 0.5f);
     backKey();
     seconds(0.6f);
     EXPECT_FALSE(ui().skinMenuOpen);
-    EXPECT_NEAR(menu().tabs[0]->getPositionY(), -140, 0.5f);
+    EXPECT_NEAR(menu().tabs[0]->getPositionY(), -0.5f * tabHeight(), 0.5f);
     EXPECT_EQ(scrollViewsOnTheLayer(), 0);
 }
 
@@ -231,7 +233,7 @@ TEST_F(SkinMenuScenario, ATapOnTheBackgroundClosesTheLineAndTheMenu) {
     seconds(0.6f);
     EXPECT_EQ(ui().openPartsLine, -1);
     EXPECT_FALSE(ui().skinMenuOpen);
-    EXPECT_NEAR(menu().tabs[0]->getPositionY(), -140, 0.5f);
+    EXPECT_NEAR(menu().tabs[0]->getPositionY(), -0.5f * tabHeight(), 0.5f);
     EXPECT_EQ(scrollViewsOnTheLayer(), 0);
 }
 
@@ -283,15 +285,15 @@ TEST_F(SkinMenuScenario, HandTilesShowBothHandsAndLinesScrollWithTheFinger) {
                n.get() != basic.getDisabledPicture();
     });
     EXPECT_EQ(icons, 2);  // the left and the right hand
-    EXPECT_FLOAT_EQ(ui().partsLine->getInnerContainerSize().width, 8.275f * 280);
+    EXPECT_FLOAT_EQ(ui().partsLine->getInnerContainerSize().width, 8.275f * tabHeight());
     // A drag to the left shows the far end; let go past the end and it bounces back.
     const Vec2 start = centreOf(*tiles()[3]);
     touch(TouchPhase::Began, 0, start.x, start.y);
-    for (int i = 1; i <= 20; ++i) {
+    for (int i = 1; i <= 40; ++i) {
         touch(TouchPhase::Moved, 0, start.x - 60.0f * i, start.y);
         frames(1);
     }
-    touch(TouchPhase::Ended, 0, start.x - 1200, start.y);
+    touch(TouchPhase::Ended, 0, start.x - 2400, start.y);
     EXPECT_LT(ui().partsLine->getScrollOffset(), ui().partsLine->getMinOffset());
     seconds(1.5f);
     EXPECT_NEAR(ui().partsLine->getScrollOffset(), ui().partsLine->getMinOffset(), 1);

@@ -608,8 +608,13 @@ Picture scoreDigits() {
 }
 
 // Skin-menu pictures: tabs across the bottom, back buttons, the tile, the dice, "none".
+// The tabs are as tall as the tiles of the parts line that takes their place. A tile shows a
+// hero part at its own size, so it is as large as the parts: only the tallest (a wizard's hat)
+// stand out a little.
+constexpr int kSkinTileSize = 340;
+
 Picture skinTab(const std::string& name, bool back, const Icon& icon) {
-    const int w = 307, h = 280;
+    const int w = 307, h = kSkinTileSize;
     Picture p(name, w, h);
     auto holder = p.draw();
     cairo_t* cr = holder.get();
@@ -786,7 +791,8 @@ void writeMenus(Pack& pack) {
     pack.writeImage("HeroMenu/Dice2.png", dice());
     pack.writeImage("HeroMenu/Off.png", noAccessory());
     pack.writeImage("HeroMenu/Square.png",
-                    plate("Square.png", 280, 280, hex(0xeaf3ff), 8, 8, 40, {6, 6, true, 0.3}));
+                    plate("Square.png", kSkinTileSize, kSkinTileSize, hex(0xeaf3ff), 8, 8, 40,
+                          {6, 6, true, 0.3}));
 }
 
 }  // namespace assetgen
