@@ -1,15 +1,430 @@
+// The field of play outside the collisions: shots fired, queued and launched; rocks, coin and
+// heart bubbles spawned at the pace of the run; shots gone past the top; the field emptied at
+// the end of a run.
+//
+// Sections: a run starts | shots | rocks | bubbles | housekeeping | taking things off the field
 #include "game/Playfield.h"
 
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "engine/core/Action.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Services.h"
+#include "engine/render/ParticleSystem.h"
+#include "game/Difficulty.h"
 #include "game/Game.h"
+#include "game/Powers.h"
+#include "game/Tutorial.h"
+#include "hero/Hero.h"
+#include "services/SoundManager.h"
+#include "ui/UIManager.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kRed = 1;
+constexpr int kBlue = 2;
+constexpr int kFieldZ = 1;
+constexpr int kShotZ = 0;
+
+// ----- shots -----
+constexpr int kMostShotsInFlight = 10;
+// No two shots leave the hero's hands closer together than this.
+constexpr float kLaunchSpacing = 0.16f;
+constexpr const char* kBlueShotImage = "Gameplay/BlueAttack0001.png";
+constexpr const char* kRedShotImage = "Gameplay/RedAttack0001.png";
+constexpr const char* kBlueTrailFile = "Gameplay/particle_textureBA.plist";
+constexpr const char* kRedTrailFile = "Gameplay/particle_textureRA.plist";
+// A shot's hand is this fraction of the figure's width beside its middle.
+constexpr float kHandOffset = 0.4f;
+// The shot rises a little, widens into a band, then crosses the screen.
+constexpr float kRiseTime = 0.15f;
+constexpr float kRise = 100;
+constexpr float kWidenTime = 0.15f;
+constexpr float kWiden = 100;
+constexpr float kCrossTime = 3;
+// The trail joins the band once it has widened, a little above its middle.
+constexpr float kTrailDelay = 0.3f;
+constexpr float kTrailAbove = 0.75f;
+
+// ----- rocks -----
+constexpr float kRockLeftMargin = 0.15f;
+constexpr float kRockSpread = 0.7f;
+// Where the colour streak ends: never a fourth rock of one colour in a row.
+constexpr int kLongestStreak = 3;
+
+struct RockLook {
+    const char* blueFrame;
+    const char* blueName;
+    const char* redFrame;
+    const char* redName;
+    Vec2 trailSpread;
+    float trailRate;
+};
+// By difficulty::RockSize: little, medium, big.
+constexpr std::array<RockLook, 3> kRockLooks = {{
+    {"LittleBlueRock.png", "lbr", "LittleRedRock.png", "lrr", {20, 10}, 100},
+    {"MediumBlueRock.png", "mbr", "MediumRedRock.png", "mrr", {40, 10}, 200},
+    {"BigBlueRock.png", "bbr", "BigRedRock.png", "brr", {60, 10}, 300},
+}};
+
+// The trail a rock leaves as it falls.
+constexpr const char* kRockTrailImage = "Gameplay/Particle.png";
+constexpr Vec2 kRockTrailGravity{0, -300};
+constexpr float kRockTrailLife = 0.1f;
+constexpr Color4F kBlueTrailStart{0.2f, 0.2f, 0.75f, 0.5f};
+constexpr Color4F kRedTrailStart{0.75f, 0.2f, 0.2f, 0.5f};
+constexpr Color4F kTrailStartVariance{0, 0, 0, 0.1f};
+constexpr Color4F kBlueTrailEnd{0.64f, 0.64f, 1.0f, 1.0f};
+constexpr Color4F kRedTrailEnd{1.0f, 0.64f, 0.64f, 1.0f};
+constexpr float kRockTrailAngle = 90;
+constexpr float kRockTrailAngleVariance = 50;
+constexpr float kRockTrailStartSize = 25;
+constexpr float kRockTrailEndSize = 15;
+constexpr float kRockTrailSpeed = 50;
+
+// ----- bubbles -----
+constexpr float kBubbleLeftMargin = 0.075f;
+constexpr float kBubbleSpread = 0.85f;
+constexpr float kBubbleFall = 7.5f;
+constexpr float kBubbleScale = 1.25f;
+constexpr float kCoinIntervalLow = 10;
+constexpr float kCoinIntervalHigh = 14;
+constexpr float kHeartIntervalLow = 10;
+constexpr float kHeartIntervalSpread = 15;
+
+Random& random() { return services::random(); }
+
+Vec2 centreOf(const Node& node) {
+    const Size size = node.getContentSize();
+    return {0.5f * size.width, 0.5f * size.height};
+}
+
+// Rocks and bubbles enter just above the visible top and fall past the bottom.
+Vec2 fallBy(float h, const Node& node) { return {0, -(1.5f * h + 2 * node.getContentSize().height)}; }
+
+template <class List>
+void eraseNode(List& list, const Node* node) {
+    std::erase_if(list, [node](const auto& entry) { return entry.get() == node; });
+}
+
+Ptr<ParticleSystem> createRockTrail(const RockLook& look, bool blue) {
+    Ptr<ParticleSystem> trail = ParticleSystem::createFlower();
+    trail->setGravity(kRockTrailGravity);
+    trail->setLife(kRockTrailLife);
+    trail->setLifeVar(0);
+    if (!trail->setTexture(kRockTrailImage)) {
+        engine::log("playfield: \"%s\" cannot be read; rock trails are drawn with a plain dot", kRockTrailImage);
+    }
+    trail->setStartColor(blue ? kBlueTrailStart : kRedTrailStart);
+    trail->setStartColorVar(kTrailStartVariance);
+    trail->setEndColor(blue ? kBlueTrailEnd : kRedTrailEnd);
+    trail->setEndColorVar({0, 0, 0, 0});
+    trail->setAngle(kRockTrailAngle);
+    trail->setAngleVar(kRockTrailAngleVariance);
+    trail->setBlendAdditive(false);
+    trail->setStartSize(kRockTrailStartSize);
+    trail->setStartSizeVar(0);
+    trail->setEndSize(kRockTrailEndSize);
+    trail->setEndSizeVar(0);
+    trail->setEmissionRate(look.trailRate);
+    trail->setPosVar(look.trailSpread);
+    trail->setSpeed(kRockTrailSpeed);
+    trail->setSpeedVar(0);
+    trail->setRadialAccel(0);
+    trail->setRadialAccelVar(0);
+    trail->setTangentialAccel(0);
+    trail->setTangentialAccelVar(0);
+    return trail;
+}
+
+}  // namespace
 
 Playfield::Playfield(Game& owner) : game(owner) {}
+
+// ===== a run starts =====
 
 void Playfield::resetForRun() {
     blueStreak = redStreak = shotCounter = 0;
 }
-void Playfield::launchStep() {}
-void Playfield::spawnStep() {}
-void Playfield::cleanUpShots() {}
-void Playfield::clearFieldStep() {}
-void Playfield::fireShot(const std::vector<engine::Touch*>&) {}
-void Playfield::createMeteorit(float) {}
+
+// ===== shots =====
+
+void Playfield::fireShot(const std::vector<Touch*>& touches) {
+    if (touches.empty() || static_cast<int>(shots.size()) >= kMostShotsInFlight) {
+        return;
+    }
+    const bool red = touches.front()->location.x > 0.5f * game.getContentSize().width;
+    if (!game.attackEnabled || Tutorial::singleShotsRefused()) {
+        return;
+    }
+    if (red ? Tutorial::redShotRefused() : Tutorial::blueShotRefused()) {
+        return;
+    }
+    Hero& hero = game.currentHero();
+    if (red) {
+        hero.rightShoot();
+    } else {
+        hero.leftShoot();
+    }
+    createShot(red);
+    if (red) {
+        game.tutorial->onRedShotFired();
+    } else {
+        game.tutorial->onBlueShotFired();
+    }
+    shotCounter += 1;
+    SoundManager::getInstance().playShoot();
+}
+
+void Playfield::createShot(bool red) {
+    const std::string name = std::to_string(shotCounter);
+    const char* image = red ? kRedShotImage : kBlueShotImage;
+    Ptr<Sprite> shot = Sprite::createOrEmpty(image);
+    const Node* figure = game.currentFigure();
+    const float x = game.currentHero().getPositionHeroX();
+    const float width = figure ? figure->getContentSize().width : 0;
+    const float top = figure ? figure->getPositionY() + figure->getContentSize().height : 0;
+    shot->setPosition(red ? x + kHandOffset * width : x - kHandOffset * width, top);
+    game.addChild(shot, kShotZ, name);
+    shot->setTag(red ? kRed : kBlue);
+    shots.push_back(shot);
+    launchQueue.push_back(shot);
+
+    if (!game.particleBatch) {
+        return;
+    }
+    const char* file = red ? kRedTrailFile : kBlueTrailFile;
+    Ptr<ParticleSystem> trail = ParticleSystem::create(file);
+    if (!trail) {
+        engine::log("playfield: the shot trail \"%s\" cannot be read; the shot flies without one", file);
+        return;
+    }
+    trail->setPositionType(PositionType::Relative);
+    // Waits below the screen until the shot has widened into its band.
+    trail->setPosition(0.5f * game.visibleSize.width, -0.5f * game.visibleSize.height);
+    game.particleBatch->addChild(trail, kShotZ, name);
+}
+
+void Playfield::launchStep() {
+    if (launchQueue.empty() || game.launchTimer <= kLaunchSpacing) {
+        return;
+    }
+    // Every shot taken off the field leaves the queue too; one that has lost its place on the
+    // layer some other way is not launched.
+    while (!launchQueue.empty() && launchQueue.front()->getParent() != &game) {
+        launchQueue.erase(launchQueue.begin());
+    }
+    if (launchQueue.empty()) {
+        return;
+    }
+    const NodePtr shot = launchQueue.front();
+    launchQueue.erase(launchQueue.begin());
+    game.launchTimer = 0;
+    launch(shot);
+}
+
+void Playfield::launch(const NodePtr& shot) {
+    const float h = game.visibleSize.height;
+    const Vec2 from = shot->getPosition();
+    const float height = shot->getContentSize().height;
+    shot->runAction(sequence(moveBy(kRiseTime, {0, kRise}), scaleBy(kWidenTime, kWiden, 1), moveBy(kCrossTime, {0, h})));
+    // A shot whose trail could not be made flies without one.
+    Node* trail = game.particleBatch ? game.particleBatch->getChildByName(shot->getName()) : nullptr;
+    if (trail) {
+        trail->runAction(
+            sequence(delay(kTrailDelay), place({from.x, from.y + kTrailAbove * height}), moveBy(kCrossTime, {0, h})));
+    }
+}
+
+// ===== rocks =====
+
+bool Playfield::pickBlue() {
+    bool blue = random().uniform01() > 0.5f;
+    if (blue) {
+        blueStreak += 1;
+        if (blueStreak > kLongestStreak) {
+            blue = false;
+            redStreak = 1;
+            blueStreak = 0;
+        } else {
+            redStreak = 0;
+        }
+    } else {
+        redStreak += 1;
+        if (redStreak > kLongestStreak) {
+            blue = true;
+            blueStreak = 1;
+            redStreak = 0;
+        } else {
+            blueStreak = 0;
+        }
+    }
+    return blue;
+}
+
+void Playfield::createMeteorit(float t) {
+    bool blue = pickBlue();
+    // The tutorial decides the colour of its rocks (and shows its prompt after them); the
+    // streaks keep what the draw gave.
+    if (const int forced = game.tutorial->rockColourOverride()) {
+        blue = forced == kBlue;
+    }
+    Random& rng = random();
+    const difficulty::RockSize size = difficulty::rockSize(t, !Tutorial::littleRocksOnly(), rng);
+    const RockLook& look = kRockLooks[static_cast<size_t>(size)];
+
+    Ptr<Sprite> rock = Sprite::createWithSpriteFrameNameOrEmpty(blue ? kRockLooks[0].blueFrame : kRockLooks[0].redFrame);
+    if (size != difficulty::RockSize::Little) {
+        rock->setSpriteFrame(std::string(blue ? look.blueFrame : look.redFrame));
+    }
+    const float ox = game.visibleOrigin.x, oy = game.visibleOrigin.y;
+    const float w = game.visibleSize.width, h = game.visibleSize.height;
+    rock->setPosition(ox + kRockLeftMargin * w + rng.uniform01() * kRockSpread * w,
+                      oy + h + rock->getContentSize().height);
+    game.addChild(rock, kFieldZ, blue ? look.blueName : look.redName);
+    rock->setTag(blue ? kBlue : kRed);
+
+    const float speedOverride = Tutorial::speedOverride();
+    const float fall = speedOverride > 0 ? speedOverride : difficulty::fallTime(t, rng);
+    rock->runAction(moveBy(fall, fallBy(h, *rock)));
+    meteorits.push_back(rock);
+
+    Ptr<ParticleSystem> trail = createRockTrail(look, blue);
+    trail->setPosition(centreOf(*rock));
+    rock->addChild(trail, -1, "paritcles");
+
+    Ptr<Sprite> flash = Sprite::createWithSpriteFrameNameOrEmpty("FlashMeteor.png");
+    flash->setPosition(centreOf(*rock));
+    flash->setScale(0);
+    rock->addChild(flash, 0, "flash");
+}
+
+// ===== bubbles =====
+
+void Playfield::spawnStep() {
+    if (!game.uiManager->inGame) {
+        return;
+    }
+    Random& rng = random();
+    if (game.meteoritTimer > game.meteoritInterval) {
+        game.meteoritTimer = 0;
+        game.meteoritInterval = difficulty::nextMeteoritTime(game.gameTime, rng);
+        createMeteorit(game.gameTime);
+    }
+    if (!Tutorial::bubblesAllowed()) {
+        return;
+    }
+    if (game.coinTimer > game.coinInterval) {
+        game.coinInterval = rng.range(kCoinIntervalLow, kCoinIntervalHigh);
+        game.coinTimer = 0;
+        spawnBubble(false);
+    }
+    if (game.heartTimer > game.heartInterval) {
+        game.heartInterval = kHeartIntervalLow + kHeartIntervalSpread * rng.uniform01();
+        game.heartTimer = 0;
+        spawnBubble(true);
+    }
+}
+
+void Playfield::spawnBubble(bool heart) {
+    Random& rng = random();
+    Ptr<Sprite> bubble = Sprite::createWithSpriteFrameNameOrEmpty(heart ? "Heart.png" : "Coin.png");
+    const float ox = game.visibleOrigin.x, oy = game.visibleOrigin.y;
+    const float w = game.visibleSize.width, h = game.visibleSize.height;
+    bubble->setPosition(ox + kBubbleLeftMargin * w + rng.uniform01() * kBubbleSpread * w,
+                        oy + h + bubble->getContentSize().height);
+    game.addChild(bubble, kFieldZ, heart ? "heart" : "coin");
+    bubble->runAction(moveBy(kBubbleFall, fallBy(h, *bubble)));
+    (heart ? hearts : coins).push_back(bubble);
+
+    const bool red = rng.uniform01() > 0.5f;
+    bubble->setTag(red ? kRed : kBlue);
+    Ptr<Sprite> skin = Sprite::createWithSpriteFrameNameOrEmpty(red ? "BubbleRed.png" : "BubbleBlue.png");
+    skin->setPosition(centreOf(*bubble));
+    skin->setScale(kBubbleScale);
+    bubble->addChild(skin, 0, "bubble");
+}
+
+// ===== housekeeping =====
+
+void Playfield::cleanUpShots() {
+    const float h = game.visibleSize.height;
+    std::vector<NodePtr> gone;
+    for (const NodePtr& shot : shots) {
+        if (shot->getPositionY() > h) {
+            gone.push_back(shot);
+        }
+    }
+    for (const NodePtr& shot : gone) {
+        removeShot(shot);
+    }
+}
+
+void Playfield::clearFieldStep() {
+    if (!clearField) {
+        return;
+    }
+    for (const auto& rock : std::vector<Ptr<Sprite>>(meteorits)) {
+        removeMeteorit(rock);
+    }
+    for (const auto& coin : std::vector<Ptr<Sprite>>(coins)) {
+        removeCoin(coin);
+    }
+    for (const auto& heart : std::vector<Ptr<Sprite>>(hearts)) {
+        removeHeart(heart);
+    }
+    for (const NodePtr& shot : std::vector<NodePtr>(shots)) {
+        removeShot(shot);
+    }
+    // Nothing of the run that ended may leave the hero's hands in the next one.
+    launchQueue.clear();
+    game.powers->removeWave();
+    clearField = false;
+}
+
+// ===== taking things off the field =====
+
+void Playfield::removeShot(const NodePtr& shot) {
+    if (!shot) {
+        return;
+    }
+    const NodePtr keep = shot;
+    if (game.particleBatch) {
+        game.particleBatch->removeChildByName(shot->getName(), true);
+    }
+    shot->removeFromParent(true);
+    eraseNode(shots, shot.get());
+    eraseNode(launchQueue, shot.get());
+}
+
+void Playfield::removeMeteorit(const NodePtr& rock) {
+    if (!rock) {
+        return;
+    }
+    const NodePtr keep = rock;
+    eraseNode(meteorits, rock.get());
+    rock->removeFromParent(true);
+}
+
+void Playfield::removeCoin(const NodePtr& coin) {
+    if (!coin) {
+        return;
+    }
+    const NodePtr keep = coin;
+    eraseNode(coins, coin.get());
+    coin->removeFromParent(true);
+}
+
+void Playfield::removeHeart(const NodePtr& heart) {
+    if (!heart) {
+        return;
+    }
+    const NodePtr keep = heart;
+    eraseNode(hearts, heart.get());
+    heart->removeFromParent(true);
+}

@@ -32,6 +32,19 @@ public:
     std::vector<engine::Ptr<engine::Sprite>>& getMeteorits() { return meteorits; }
     std::vector<engine::Ptr<engine::Sprite>>& getCoins() { return coins; }
     std::vector<engine::Ptr<engine::Sprite>>& getHearts() { return hearts; }
+    // Shots in flight and those still waiting to leave the hero's hand.
+    const std::vector<engine::NodePtr>& getShots() const { return shots; }
+    const std::vector<engine::NodePtr>& getLaunchQueue() const { return launchQueue; }
+    int getBlueStreak() const { return blueStreak; }
+    int getRedStreak() const { return redStreak; }
+
+    // ----- taking things off the field (safe while another list is walked: each takes the
+    // node out of every list it is in and off the scene) -----
+    // A shot leaves the layer, its trail the particle batch, and `shots` and `launchQueue`.
+    void removeShot(const engine::NodePtr& shot);
+    void removeMeteorit(const engine::NodePtr& rock);
+    void removeCoin(const engine::NodePtr& coin);
+    void removeHeart(const engine::NodePtr& heart);
 
     // ----- collisions (Collisions.cpp) -----
     // Callbacks of a rock's "flash" in the middle of its flash after a hit (the flash's parent
@@ -56,6 +69,11 @@ private:
     void hitRock(engine::Sprite& rock, const engine::Node& shot);
     void removeRock(engine::Node* rock);
     void dropShot(const engine::NodePtr& shot);
+    // ----- shots, rocks and bubbles (Playfield.cpp) -----
+    void launch(const engine::NodePtr& shot);
+    void createShot(bool red);
+    bool pickBlue();
+    void spawnBubble(bool heart);
 
     Game& game;
     std::vector<engine::Ptr<engine::Sprite>> meteorits;
