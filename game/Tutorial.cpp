@@ -53,6 +53,8 @@ constexpr float kClosingTextTime = 1.0f;
 // A run started at stage 5 shows its prompt where the first run did: 2 s after its first rock,
 // which comes 0.25 s into the run.
 constexpr float kRearmedStepFourDelay = 2.25f;
+// Frames a stage-6 stall lasts before the shots come back (longer than a hit's flash).
+constexpr int kStallFrames = 30;
 // The game time the tutorial gives the fast red rock it spawns.
 constexpr float kFastRockTime = 31;
 
@@ -419,12 +421,15 @@ void Tutorial::onLastLifeLost() { game.unschedule(kPauseKey); }
 void Tutorial::keepGoingStep() {
     // Stage 6 waits for a wrong-colour hit with shots held back. When the blue shot that
     // completed step 5 is gone without one (it met a blue rock first, or nothing), nothing
-    // could ever bring the prompt: the player gets red shots back to make that hit.
-    if (!game.uiManager->inGame || game.attackEnabled || stage() != 6 || game.isScheduled(kPauseKey) ||
-        game.playfield->getShotCount() > 0 || Director::getInstance().isPaused()) {
-        return;
+    // could ever bring the prompt: the player gets red shots back to make that hit. A hit
+    // takes effect in the middle of the rock's flash, so the stall must last a moment first.
+    const bool stalled = game.uiManager->inGame && !game.attackEnabled && stage() == 6 &&
+                         !game.isScheduled(kPauseKey) && game.playfield->getShotCount() == 0;
+    stalledFrames = stalled ? stalledFrames + 1 : 0;
+    if (stalledFrames > kStallFrames) {
+        stalledFrames = 0;
+        game.attackEnabled = true;
     }
-    game.attackEnabled = true;
 }
 
 // ===== star-hero presentation =====

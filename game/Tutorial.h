@@ -116,4 +116,6 @@ private:
     bool stepFourRearmed = false;
     // The slot chosen when the presentation began; its steps read it.
     int grantSlot = -1;
+    // Frames the wrong-colour stage has waited with no shot in flight and none allowed.
+    int stalledFrames = 0;
 };

@@ -360,7 +360,9 @@ TEST_F(TutorialScenario, AStalledWrongColourStageGivesTheShotBack) {
     tutorial().onBlueShotFired();
     ASSERT_FALSE(attackEnabled());
     // The blue shot is gone without a wrong-colour hit (no shot is in flight here at all).
-    frames(2);
+    frames(10);
+    EXPECT_FALSE(attackEnabled()) << "a hit may still be in its flash";
+    frames(30);
     EXPECT_TRUE(attackEnabled());
 }
 
