@@ -1,6 +1,7 @@
 #include "game/Difficulty.h"
 
 #include <array>
+#include <cstddef>
 
 namespace difficulty {
 
@@ -37,7 +38,7 @@ constexpr float kMediumChance = 0.33f;
 constexpr float kBigAtMost = 0.1f;
 constexpr float kMediumAtMost = 0.5f;
 
-template <size_t N>
+template <std::size_t N>
 Range lookUp(const std::array<Row, N>& rows, float t) {
     Range found = rows.front().range;
     for (const Row& row : rows) {

@@ -97,7 +97,7 @@ constexpr float kCoinIntervalHigh = 14;
 constexpr float kHeartIntervalLow = 10;
 constexpr float kHeartIntervalSpread = 15;
 
-Random& random() { return services::random(); }
+Random& rng() { return services::random(); }
 
 Vec2 centreOf(const Node& node) {
     const Size size = node.getContentSize();
@@ -244,7 +244,7 @@ void Playfield::launch(const NodePtr& shot) {
 // ===== rocks =====
 
 bool Playfield::pickBlue() {
-    bool blue = random().uniform01() > 0.5f;
+    bool blue = rng().uniform01() > 0.5f;
     if (blue) {
         blueStreak += 1;
         if (blueStreak > kLongestStreak) {
@@ -274,7 +274,7 @@ void Playfield::createMeteorit(float t) {
     if (const int forced = game.tutorial->rockColourOverride()) {
         blue = forced == kBlue;
     }
-    Random& rng = random();
+    Random& rng = ::rng();
     const difficulty::RockSize size = difficulty::rockSize(t, !Tutorial::littleRocksOnly(), rng);
     const RockLook& look = kRockLooks[static_cast<size_t>(size)];
 
@@ -310,7 +310,7 @@ void Playfield::spawnStep() {
     if (!game.uiManager->inGame) {
         return;
     }
-    Random& rng = random();
+    Random& rng = ::rng();
     if (game.meteoritTimer > game.meteoritInterval) {
         game.meteoritTimer = 0;
         game.meteoritInterval = difficulty::nextMeteoritTime(game.gameTime, rng);
@@ -332,7 +332,7 @@ void Playfield::spawnStep() {
 }
 
 void Playfield::spawnBubble(bool heart) {
-    Random& rng = random();
+    Random& rng = ::rng();
     Ptr<Sprite> bubble = Sprite::createWithSpriteFrameNameOrEmpty(heart ? "Heart.png" : "Coin.png");
     const float ox = game.visibleOrigin.x, oy = game.visibleOrigin.y;
     const float w = game.visibleSize.width, h = game.visibleSize.height;
