@@ -12,10 +12,6 @@
 
 class UIManager;
 
-namespace engine {
-class Sprite;
-}
-
 class Hud {
 public:
     // Scoring hits that fill the bar; the super power is ready when the count reaches it.

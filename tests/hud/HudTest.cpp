@@ -441,6 +441,15 @@ protected:
         }
         return total ? static_cast<double>(changed) / total : 0;
     }
+    // For a person to look at: HUD_SCREENSHOT_DIR=<dir> writes the frame there.
+    void keepForAPerson(const std::string& what) {
+        if (const char* dir = std::getenv("HUD_SCREENSHOT_DIR")) {
+            const WindowShape shape = GetParam();
+            const std::string file = std::string(dir) + "/hud-" + what + "-" + std::to_string(shape.width) + "x" +
+                                     std::to_string(shape.height) + ".png";
+            EXPECT_TRUE(gfx::writePngFile(frame(), file));
+        }
+    }
     std::unique_ptr<Graphics> graphics;
 };
 
@@ -455,12 +464,7 @@ TEST_P(HudOnScreen, ARunInProgressShowsHeartsScoreBarAndPause) {
     ui->setScore(128, true);
     ui->takeLive(2);
     seconds(0.8f);
-    // For a person to look at: HUD_SCREENSHOT_DIR=<dir> writes the frame there.
-    if (const char* dir = std::getenv("HUD_SCREENSHOT_DIR")) {
-        const std::string file = std::string(dir) + "/hud-" + std::to_string(shape.width) + "x" +
-                                 std::to_string(shape.height) + ".png";
-        EXPECT_TRUE(gfx::writePngFile(frame(), file));
-    }
+    keepForAPerson("run");
 
     const Rect screen = {game->getVisibleOrigin(), game->getVisibleSize()};
     for (const char* name : {"substrateLifes", "substrateScore"}) {
@@ -486,6 +490,23 @@ TEST_P(HudOnScreen, ARunInProgressShowsHeartsScoreBarAndPause) {
     ASSERT_NE(ui->scoreAtlas, nullptr) << "the main menu built no score display";
     EXPECT_EQ(scoreShown(), "128");
     EXPECT_GT(drawnShare(*ui->scoreAtlas), 0.1);
+}
+
+TEST_P(HudOnScreen, AReadyBarShowsYellow) {
+    const WindowShape shape = GetParam();
+    Director::getInstance().setFrameSize({static_cast<float>(shape.width), static_cast<float>(shape.height)});
+    graphics = Graphics::createHeadless(shape.width, shape.height);
+    ASSERT_NE(graphics, nullptr);
+    bootGame();
+    ui->openGameMenu();
+    hits(0, 10);
+    seconds(0.7f);
+    keepForAPerson("ready");
+    EXPECT_GT(drawnShare(panelChild("barYellow")), 0.5);
+    EXPECT_GT(drawnShare(lightning()), 0.2);
+    seconds(1.5f);  // the flash sweeps the panel every two seconds
+    keepForAPerson("flash");
+    EXPECT_GT(drawnShare(flash()), 0.02);
 }
 
 INSTANTIATE_TEST_SUITE_P(Hud, HudOnScreen,
