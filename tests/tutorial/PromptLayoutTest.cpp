@@ -57,6 +57,8 @@ protected:
         tap(game->getVisibleOrigin().x + 0.5f * game->getVisibleSize().width, 700);
         frames(1);
         ASSERT_TRUE(game->getUIManager()->inGame);
+        game->getUIManager()->mainMenuShown = false;
+        game->getUIManager()->menuInputEnabled = false;
     }
     void expectReadable(const Node& label, const Node& picture, const std::string& what) {
         const Box text = worldBox(label);

@@ -44,6 +44,9 @@ protected:
         tap(768, 700);
         frames(1);
         ASSERT_TRUE(game->getUIManager()->inGame) << "the tap on the middle hero started no run";
+        // Until the main menu closes by itself.
+        game->getUIManager()->mainMenuShown = false;
+        game->getUIManager()->menuInputEnabled = false;
     }
     // The main menu as it stands once its entrance has settled.
     void openMenuInput() {

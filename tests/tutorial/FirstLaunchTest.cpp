@@ -1,0 +1,302 @@
+// A first launch played by input alone: touches through the dispatcher, timed frames, a fixed
+// seed. From the first prompt to the end of the tutorial, then a restart on the same save.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "GameHarness.h"
+#include "engine/core/Device.h"
+#include "engine/render/Label.h"
+#include "game/Playfield.h"
+#include "game/Tutorial.h"
+#include "ui/UIManager.h"
+
+using namespace engine;
+
+namespace {
+
+bool paused() { return Director::getInstance().isPaused(); }
+
+constexpr float kLeftX = 300, kRightX = 1236, kTapY = 1000;
+
+}  // namespace
+
+class FirstLaunch : public GameScenario {
+protected:
+    void SetUp() override {
+        device::setLanguage("en");
+        GameScenario::SetUp();
+    }
+    void bootInMenu() {
+        boot();
+        frames(40);
+        // Until the main menu's entrance opens it by itself.
+        game->getUIManager()->mainMenuShown = true;
+        game->getUIManager()->menuInputEnabled = true;
+    }
+    // The same save, a new process: the scene and every process-wide object start again.
+    void restart() {
+        Director::getInstance().reset();
+        game = nullptr;
+        scene.reset();
+        Wallet::getInstance().removeAllListeners();
+        SoundManager::resetForTesting();
+        LanguageManager::resetForTesting();
+        AdsManager::resetForTesting();
+        Missions::resetSharedForTesting();
+        Director::getInstance().setDesignResolution({1536, 2048});
+        Director::getInstance().setFrameSize({768, 1024});
+        bootInMenu();
+    }
+    void startRun() {
+        tap(768, 700);
+        frames(1);
+        ASSERT_TRUE(game->getUIManager()->inGame) << "the tap on the middle hero started no run";
+        // Until the main menu closes by itself.
+        game->getUIManager()->mainMenuShown = false;
+        game->getUIManager()->menuInputEnabled = false;
+    }
+    // Steps frames until `done` holds or `limit` seconds have passed; answers whether it held.
+    bool stepUntil(const std::function<bool()>& done, float limit) {
+        for (int i = 0; i < static_cast<int>(limit * 60); ++i) {
+            if (done()) {
+                return true;
+            }
+            frames(1);
+        }
+        return done();
+    }
+    bool promptShows() { return paused() && cloud() != nullptr; }
+    bool stepDone(int step) { return settings->getBool("TutorialStep" + std::to_string(step), false); }
+    Node* cloud() { return game->getChildByName("TutorialCloud"); }
+    Node* arrow() { return game->getChildByName("TutorialCloud2"); }
+    std::string cloudText() {
+        Node* c = cloud();
+        if (!c || c->getChildren().empty()) {
+            return "<no prompt>";
+        }
+        auto* label = dynamic_cast<Label*>(c->getChildren().front().get());
+        return label ? label->getString() : "<no label>";
+    }
+    std::string text(const std::string& key) { return LanguageManager::getInstance().getStringForKey(key); }
+    size_t shots() { return game->getPlayfield().getShotCount(); }
+    std::vector<std::string> tutorialFlurry() {
+        std::vector<std::string> out;
+        for (const std::string& call : platform.calls) {
+            if (call.rfind("flurryLogEvent(Tutorial", 0) == 0) {
+                out.push_back(call);
+            }
+        }
+        return out;
+    }
+    void superPower() {
+        touch(TouchPhase::Began, 0, kLeftX, kTapY);
+        touch(TouchPhase::Began, 1, kRightX, kTapY);
+        touch(TouchPhase::Ended, 1, kRightX, kTapY);
+        touch(TouchPhase::Ended, 0, kLeftX, kTapY);
+    }
+    // Plays stage 1 to the "TutorialStep7" prompt, checking each step on the way.
+    void playToTheSuperPowerPrompt();
+};
+
+void FirstLaunch::playToTheSuperPowerPrompt() {
+    startRun();
+    ASSERT_TRUE(stepDone(1));
+
+    // Stage 2: a red rock, then the prompt; the left half fires nothing.
+    ASSERT_TRUE(stepUntil([&] { return promptShows(); }, 4)) << "no prompt for the red shot";
+    EXPECT_EQ(cloudText(), text("TutorialStep2"));
+    EXPECT_EQ(game->getPlayfield().getMeteorits().size(), 1u);
+    tap(kLeftX, kTapY);
+    EXPECT_TRUE(paused());
+    EXPECT_EQ(shots(), 0u);
+    EXPECT_FALSE(stepDone(2));
+    tap(kRightX, kTapY);
+    EXPECT_TRUE(stepDone(2));
+    EXPECT_EQ(shots(), 1u);
+    EXPECT_EQ(cloud(), nullptr);
+    EXPECT_FALSE(paused());
+
+    // Stage 3: a blue rock and its prompt; the right half fires nothing.
+    ASSERT_TRUE(stepUntil([&] { return promptShows(); }, 5)) << "no prompt for the blue shot";
+    EXPECT_EQ(cloudText(), text("TutorialStep3"));
+    tap(kRightX, kTapY);
+    EXPECT_FALSE(stepDone(3));
+    EXPECT_TRUE(paused());
+    tap(kLeftX, kTapY);
+    EXPECT_TRUE(stepDone(3));
+    EXPECT_FALSE(paused());
+
+    // Stage 4: a slow blue rock; its prompt comes with a fast red one.
+    ASSERT_TRUE(stepUntil([&] { return promptShows(); }, 5)) << "no prompt for the wrong colour";
+    EXPECT_EQ(cloudText(), text("TutorialStep4"));
+    EXPECT_TRUE(stepDone(4));
+    int red = 0;
+    for (const auto& rock : game->getPlayfield().getMeteorits()) {
+        red += rock->getTag() == 1 ? 1 : 0;
+    }
+    EXPECT_GE(red, 1) << "the fast red rock comes with the prompt";
+    tap(kRightX, kTapY);
+    EXPECT_FALSE(stepDone(5));
+    tap(kLeftX, kTapY);
+    EXPECT_TRUE(stepDone(5));
+    EXPECT_FALSE(paused());
+
+    // The blue shot grows the red rock, and the wrong-colour prompt follows.
+    ASSERT_TRUE(stepUntil([&] { return promptShows(); }, 5)) << "the blue shot brought no wrong-colour prompt";
+    EXPECT_EQ(cloudText(), text("TutorialStep5"));
+    tap(kLeftX, kTapY);
+    EXPECT_FALSE(stepDone(6));
+    tap(kRightX, kTapY);
+    EXPECT_TRUE(stepDone(6));
+    EXPECT_EQ(cloudText(), text("TutorialStep6"));
+    EXPECT_FALSE(paused());
+    frames(17);
+    EXPECT_TRUE(paused()) << "the changed prompt pauses the game again";
+
+    // Stage 7: a red shot charges the super power; its prompt comes 2 s later.
+    tap(kRightX, kTapY);
+    EXPECT_TRUE(stepDone(7));
+    EXPECT_EQ(cloud(), nullptr);
+    EXPECT_FALSE(paused());
+    EXPECT_GE(game->getUIManager()->getBoosterCount(), 10);
+    ASSERT_TRUE(stepUntil([&] { return promptShows(); }, 2.5f)) << "no super-power prompt";
+    EXPECT_EQ(cloudText(), text("TutorialStep7"));
+    EXPECT_NE(arrow(), nullptr);
+}
+
+TEST_F(FirstLaunch, TheWholeTutorialByTouchesAlone) {
+    bootInMenu();
+    playToTheSuperPowerPrompt();
+    if (HasFatalFailure()) {
+        return;
+    }
+    // Stage 8: single shots fire nothing; the super power ends the tutorial.
+    tap(kRightX, kTapY);
+    EXPECT_EQ(shots(), 0u);
+    EXPECT_TRUE(paused());
+    superPower();
+    EXPECT_TRUE(stepDone(8));
+    EXPECT_EQ(arrow(), nullptr);
+    EXPECT_EQ(cloudText(), text("TutorialStep8"));
+    EXPECT_FALSE(paused());
+    seconds(1.1f);
+    EXPECT_EQ(cloud(), nullptr);
+    EXPECT_EQ(Tutorial::stage(), 9);
+
+    const std::vector<std::string> expected = {
+        "flurryLogEvent(TutorialStep1)", "flurryLogEvent(TutorialStep2)", "flurryLogEvent(TutorialStep3)",
+        "flurryLogEvent(TutorialStep4)", "flurryLogEvent(TutorialStep5)", "flurryLogEvent(TutorialStep6)"};
+    EXPECT_EQ(tutorialFlurry(), expected);
+
+    // A finished tutorial is never taught again.
+    restart();
+    startRun();
+    seconds(6);
+    EXPECT_EQ(cloud(), nullptr);
+    EXPECT_FALSE(paused());
+}
+
+TEST_F(FirstLaunch, QuitUnderTheSuperPowerPromptAndPlayOn) {
+    bootInMenu();
+    playToTheSuperPowerPrompt();
+    if (HasFatalFailure()) {
+        return;
+    }
+    restart();
+    EXPECT_EQ(Tutorial::stage(), 8);
+    startRun();
+    EXPECT_GE(game->getUIManager()->getBoosterCount(), 10) << "the bar is full again";
+    ASSERT_TRUE(stepUntil([&] { return promptShows(); }, 2.5f));
+    EXPECT_EQ(cloudText(), text("TutorialStep7"));
+    superPower();
+    EXPECT_TRUE(stepDone(8));
+    EXPECT_FALSE(paused());
+}
+
+// A restart on a save at each stage: the stage's prompt comes again, and its action goes on.
+TEST_F(FirstLaunch, ARestartAtEachStageTeachesItAgain) {
+    struct Case {
+        int stage;
+        const char* key;  // the prompt the run brings
+        float x;          // where its action is
+        int stepAfter;    // the step that action stores
+    };
+    const Case cases[] = {
+        {2, "TutorialStep2", kRightX, 2},
+        {3, "TutorialStep3", kLeftX, 3},
+        {4, "TutorialStep4", kLeftX, 5},
+        {5, "TutorialStep4", kLeftX, 5},
+        {8, "TutorialStep7", 0, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("stage " + std::to_string(c.stage));
+        for (int step = 1; step <= 8; ++step) {
+            settings->setBool("TutorialStep" + std::to_string(step), step < c.stage);
+        }
+        bootInMenu();
+        startRun();
+        ASSERT_TRUE(stepUntil([&] { return promptShows(); }, 6));
+        EXPECT_EQ(cloudText(), text(c.key));
+        if (c.x > 0) {
+            tap(c.x, kTapY);
+        } else {
+            superPower();
+        }
+        EXPECT_TRUE(stepDone(c.stepAfter));
+        EXPECT_FALSE(paused());
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(FirstLaunch, ARestartAtStageSixOrSevenPlaysOnByRedShots) {
+    for (const int stage : {6, 7}) {
+        SCOPED_TRACE("stage " + std::to_string(stage));
+        for (int step = 1; step <= 8; ++step) {
+            settings->setBool("TutorialStep" + std::to_string(step), step < stage);
+        }
+        bootInMenu();
+        startRun();
+        // A player who fires red now and then brings the next prompt.
+        bool prompted = false;
+        for (int i = 0; i < 40 && !prompted; ++i) {
+            tap(kRightX, kTapY);
+            prompted = stepUntil([&] { return promptShows(); }, 0.5f);
+        }
+        ASSERT_TRUE(prompted);
+        EXPECT_EQ(cloudText(), text(stage == 6 ? "TutorialStep5" : "TutorialStep7"));
+        Director::getInstance().resume();
+        TearDown();
+        SetUp();
+    }
+}
+
+// The blue shot fired under the "TutorialStep4" prompt must meet the fast red rock before the
+// slow blue one, whichever hero plays and wherever the rocks fall.
+TEST_F(FirstLaunch, TheBlueShotUnderTheWrongColourPromptMeetsTheRedRock) {
+    const char* heroes[] = {"Grapplor_id", "Basic_id", "Robo_id", "Hodor_id", "Colossal_id", "KingKong_id", "Glamrocker_id"};
+    const int slots[] = {9, 10, 8, 36, 37, 16, 40};
+    for (size_t h = 0; h < std::size(heroes); ++h) {
+        for (const uint32_t seed : {1u, 2u, 3u, 4u, 5u}) {
+            SCOPED_TRACE(std::string(heroes[h]) + " seed " + std::to_string(seed));
+            for (int step = 1; step <= 8; ++step) {
+                settings->setBool("TutorialStep" + std::to_string(step), step < 4);
+            }
+            Wallet::getInstance().giveItem(heroes[h], 1);
+            settings->setInt("ScrollerPosition", slots[h]);
+            services::random().seed(seed);
+            bootInMenu();
+            startRun();
+            ASSERT_TRUE(stepUntil([&] { return promptShows(); }, 4));
+            ASSERT_EQ(cloudText(), text("TutorialStep4"));
+            tap(kLeftX, kTapY);
+            ASSERT_TRUE(stepDone(5));
+            EXPECT_TRUE(stepUntil([&] { return promptShows(); }, 5)) << "the blue shot brought no wrong-colour prompt";
+            EXPECT_EQ(cloudText(), text("TutorialStep5"));
+            Director::getInstance().resume();
+            TearDown();
+            SetUp();
+        }
+    }
+}
