@@ -33,6 +33,29 @@ struct FrameFields {
     Size source;
 };
 
+// The offset and original size of a trimmed frame; absent means untrimmed, but a value that is
+// there and unreadable (NaN, infinite, not "{a,b}") refuses the frame.
+bool readPlacement(const PlistValue& entry, const char* offsetKey, const char* sizeKey,
+                   FrameFields& out, std::string& why) {
+    if (const PlistValue* o = entry.find(offsetKey)) {
+        const auto offset = parsePlistPoint(o->text);
+        if (!offset) {
+            why = std::string(offsetKey) + " \"" + o->text + "\" is not {x,y}";
+            return false;
+        }
+        out.offset = *offset;
+    }
+    if (const PlistValue* z = entry.find(sizeKey)) {
+        const auto size = parsePlistSize(z->text);
+        if (!size) {
+            why = std::string(sizeKey) + " \"" + z->text + "\" is not {w,h}";
+            return false;
+        }
+        out.source = *size;
+    }
+    return true;
+}
+
 // Reads one frame entry of any of the packer formats (0: separate numbers; 1, 2: "frame",
 // "offset", "rotated", "sourceSize"; 3: "textureRect", "spriteSize", "spriteOffset",
 // "textureRotated", "spriteSourceSize"). False with `why` filled when a required field is missing or malformed.
@@ -55,8 +78,9 @@ bool readFrame(const PlistValue& entry, FrameFields& out, std::string& why) {
             out.rect.size = *size;
         }
         out.rotated = entry.getBool("textureRotated");
-        out.offset = parsePlistPoint(entry.getString("spriteOffset", "{0,0}")).value_or(Vec2{});
-        out.source = parsePlistSize(entry.getString("spriteSourceSize", "{0,0}")).value_or(Size{});
+        if (!readPlacement(entry, "spriteOffset", "spriteSourceSize", out, why)) {
+            return false;
+        }
     } else if (const PlistValue* f = entry.find("frame")) {
         const auto rect = parsePlistRect(f->text);
         if (!rect) {
@@ -65,8 +89,9 @@ bool readFrame(const PlistValue& entry, FrameFields& out, std::string& why) {
         }
         out.rect = *rect;
         out.rotated = entry.getBool("rotated");
-        out.offset = parsePlistPoint(entry.getString("offset", "{0,0}")).value_or(Vec2{});
-        out.source = parsePlistSize(entry.getString("sourceSize", "{0,0}")).value_or(Size{});
+        if (!readPlacement(entry, "offset", "sourceSize", out, why)) {
+            return false;
+        }
     } else if (entry.find("width") && entry.find("height")) {
         out.rect = {entry.getFloat("x"), entry.getFloat("y"), entry.getFloat("width"),
                     entry.getFloat("height")};
@@ -110,6 +135,10 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     const std::optional<PlistValue> root = parsePlist(*text, error);
     if (!root || !root->isDict()) {
         log("Sprite sheet \"%s\" is not a property list: %s", plist.c_str(), error.c_str());
+        return false;
+    }
+    if (!root->findDict("frames")) {
+        log("Sprite sheet \"%s\" has no \"frames\" dictionary", plist.c_str());
         return false;
     }
     std::string textureName;

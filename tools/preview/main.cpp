@@ -11,7 +11,8 @@
 
 #include <SDL.h>
 
-#include <sys/stat.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -150,14 +151,29 @@ struct Refusal {
     std::string reason;
 };
 
+// Text from a file can hold line breaks; a report line holds none.
+std::string oneLine(std::string text) {
+    for (char& c : text) {
+        if (static_cast<unsigned char>(c) < 0x20) {
+            c = ' ';
+        }
+    }
+    return text;
+}
+
 // What the engine logged while loading: the first line is usually the best reason.
 std::vector<std::string>& engineLog() {
     static std::vector<std::string> lines;
     return lines;
 }
 
-std::string firstLoggedOr(const std::string& fallback) {
-    return engineLog().empty() ? fallback : engineLog().front();
+// The loader's own last word, and the first line when it is another (usually the cause).
+std::string loggedReasonOr(const std::string& fallback) {
+    const std::vector<std::string>& lines = engineLog();
+    if (lines.empty()) {
+        return fallback;
+    }
+    return lines.size() == 1 ? lines.back() : lines.back() + " (" + lines.front() + ")";
 }
 
 enum class Kind { Picture, Sheet, Particles };
@@ -279,7 +295,7 @@ bool drawToFile(const Ptr<Scene>& scene, Size size, float seconds, Color4B clear
     std::unique_ptr<Graphics> graphics = Graphics::createHeadless(static_cast<int>(size.width),
                                                                   static_cast<int>(size.height));
     if (!graphics) {
-        refusal.reason = firstLoggedOr("no renderer");
+        refusal.reason = loggedReasonOr("no renderer");
         return false;
     }
     graphics->setClearColor(clearColor);
@@ -306,29 +322,25 @@ bool drawToFile(const Ptr<Scene>& scene, Size size, float seconds, Color4B clear
 int previewPicture(const Input& input, const Options& options, Refusal& refusal) {
     const Ptr<Texture> texture = TextureCache::getInstance().addImage(input.name);
     if (!texture) {
-        refusal.reason = firstLoggedOr("the picture cannot be decoded");
+        refusal.reason = loggedReasonOr("the picture cannot be decoded");
         return 1;
     }
     const Size picture = texture->getContentSize();
     std::printf("kind: picture\nsize: %dx%d pixels\n", texture->getPixelsWide(),
                 texture->getPixelsHigh());
     Size out = options.size.value_or(picture);
-    // Pictures larger than an output are shown whole, scaled down.
+    // Pictures larger than an output can be are shown whole, scaled down.
     const float fit = std::min({1.0f, kLargestOutput / out.width, kLargestOutput / out.height});
-    out = {std::max<float>(kSmallestOutput, std::floor(out.width * fit)),
-           std::max<float>(kSmallestOutput, std::floor(out.height * fit))};
+    out = {std::max(1.0f, std::floor(out.width * fit)), std::max(1.0f, std::floor(out.height * fit))};
     const float scale =
         std::min({1.0f, out.width / picture.width, out.height / picture.height});
     auto scene = Scene::create();
     addChecker(*scene, checkerTexture(), {0, 0, out.width, out.height});
+    // Its corner on a pixel corner, so that at scale 1 each pixel is one of the picture's.
     auto sprite = Sprite::createWithTexture(texture);
-    sprite->setPosition(std::floor(out.width / 2), std::floor(out.height / 2));
-    if (static_cast<int>(picture.width) % 2 != static_cast<int>(out.width) % 2 ||
-        static_cast<int>(picture.height) % 2 != static_cast<int>(out.height) % 2) {
-        sprite->setAnchorPoint({0, 0});  // whole pixels: corner on a pixel corner
-        sprite->setPosition(std::floor((out.width - picture.width * scale) / 2),
-                            std::floor((out.height - picture.height * scale) / 2));
-    }
+    sprite->setAnchorPoint({0, 0});
+    sprite->setPosition(std::floor((out.width - picture.width * scale) / 2),
+                        std::floor((out.height - picture.height * scale) / 2));
     sprite->setScale(scale);
     scene->addChild(sprite);
     if (scale < 1) {
@@ -418,7 +430,7 @@ void printFrame(const std::string& name, const SpriteFrame& frame) {
 int previewSheet(const Input& input, const Options& options, Refusal& refusal) {
     SpriteFrameCache& cache = SpriteFrameCache::getInstance();
     if (!cache.addSpriteFramesWithFile(input.name)) {
-        refusal.reason = firstLoggedOr("the sheet cannot be read");
+        refusal.reason = loggedReasonOr("the sheet cannot be read");
         return 1;
     }
     const std::vector<std::string> names = cache.getFrameNames();
@@ -555,7 +567,7 @@ void printParticles(const ParticleSystem& ps) {
 int previewParticles(const Input& input, const Options& options, Refusal& refusal) {
     const Ptr<ParticleSystem> ps = ParticleSystem::create(input.name);
     if (!ps) {
-        refusal.reason = firstLoggedOr("not a particle file");
+        refusal.reason = loggedReasonOr("not a particle file");
         return 1;
     }
     printParticles(*ps);
@@ -604,8 +616,21 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: %s\n%s", kProgram, error.c_str(), usage().c_str());
         return 2;
     }
-    // Engine log lines are kept: the first names why a file is refused, the others are notes.
-    setLogSink([](const std::string& line) { engineLog().push_back(line); });
+    // Engine log lines are kept: they say why a file is refused, or are notes. The decoders'
+    // own complaints on standard error are silenced: a refusal is one line.
+    FILE* errors = stderr;
+    if (const int copy = dup(STDERR_FILENO); copy >= 0) {
+        if (FILE* kept = fdopen(copy, "w")) {
+            errors = kept;
+            if (const int quiet = open("/dev/null", O_WRONLY); quiet >= 0) {
+                dup2(quiet, STDERR_FILENO);
+                close(quiet);
+            }
+        } else {
+            close(copy);
+        }
+    }
+    setLogSink([](const std::string& line) { engineLog().push_back(oneLine(line)); });
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     services::random().seed(1);  // the same picture every time
 
@@ -615,8 +640,9 @@ int main(int argc, char** argv) {
     TextureCache::getInstance().removeAll();
     setLogSink({});
     if (code != 0) {
-        std::fprintf(stderr, "%s: %s: %s\n", kProgram, options->file.c_str(),
-                     refusal.reason.c_str());
+        std::fprintf(errors, "%s: %s: %s\n", kProgram, oneLine(options->file).c_str(),
+                     oneLine(refusal.reason).c_str());
+        std::fflush(errors);
         return 1;
     }
     for (const std::string& line : engineLog()) {

@@ -260,13 +260,18 @@ void* Graphics::deviceTextureFor(const Texture* texture) {
         }
         return nullptr;
     }
+    // The software renderer's textures have a transparent column and row more (see
+    // widenForSoftwareSampling).
+    const int pad = software_ ? 1 : 0;
     // Same renderer and size: new pixels into the texture we have (labels changing text).
     if (slot.texture && slot.rendererId == id_ && slot.texture->width == image.width &&
         slot.texture->height == image.height) {
-        SDL_UpdateTexture(slot.texture->texture, nullptr, image.rgba.data(), image.width * 4);
+        const SDL_Rect picture{0, 0, image.width, image.height};
+        SDL_UpdateTexture(slot.texture->texture, &picture, image.rgba.data(), image.width * 4);
     } else {
-        SDL_Texture* sdl = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
-                                             SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+        SDL_Texture* sdl =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                              image.width + pad, image.height + pad);
         if (!sdl) {
             if (slot.rendererId != id_ || slot.revision != texture->getRevision()) {
                 log("Texture \"%s\" (%dx%d) cannot be uploaded: %s", texture->getKey().c_str(),
@@ -277,7 +282,16 @@ void* Graphics::deviceTextureFor(const Texture* texture) {
             slot.revision = texture->getRevision();
             return nullptr;
         }
-        SDL_UpdateTexture(sdl, nullptr, image.rgba.data(), image.width * 4);
+        if (pad) {
+            const std::vector<uint8_t> clear(
+                static_cast<size_t>(std::max(image.width, image.height) + pad) * 4, 0);
+            const SDL_Rect column{image.width, 0, pad, image.height + pad};
+            const SDL_Rect row{0, image.height, image.width + pad, pad};
+            SDL_UpdateTexture(sdl, &column, clear.data(), 4);
+            SDL_UpdateTexture(sdl, &row, clear.data(), (image.width + pad) * 4);
+        }
+        const SDL_Rect picture{0, 0, image.width, image.height};
+        SDL_UpdateTexture(sdl, &picture, image.rgba.data(), image.width * 4);
         auto device = std::make_shared<gfx::DeviceTexture>();
         device->texture = sdl;
         device->renderer = aliveToken(id_);
@@ -331,6 +345,7 @@ int Graphics::submit(const DrawContext& context) {
         int quadCount = b.quadCount;
         if (software_ && texture) {
             quads = splitForSoftware(quads, quadCount, b.texture, quadCount);
+            quads = widenForSoftwareSampling(quads, quadCount, b.texture);
         }
         if (quadCount == 0) {
             continue;
@@ -424,6 +439,35 @@ const DrawContext::Vertex* Graphics::splitForSoftware(const DrawContext::Vertex*
     }
     outQuads = static_cast<int>(split_.size() / 4);
     return split_.data();
+}
+
+// SDL's software rasteriser reads a quad's texture coordinates as whole texels, cut towards
+// zero, and spreads the quad over them as if the far edges (largest u, largest v) named the last
+// texel rather than the edge after it: a 6 x 4 frame drawn at scale 1 samples 5 x 3 texels, one
+// column and one row twice, and a sheet's frames come out stretched by a pixel. It also refuses
+// coordinates beyond 1. So the software renderer's textures carry one transparent column and
+// row more than the picture (see deviceTextureFor), and each quad's coordinates are moved onto
+// that texture: near edges to the middle of their texel (rounding, not cutting), far edges one
+// texel further out. Every pixel then lands on its own texel, and none is read beyond the
+// picture.
+const DrawContext::Vertex* Graphics::widenForSoftwareSampling(const DrawContext::Vertex* quads,
+                                                              int quadCount,
+                                                              const Texture* texture) {
+    const float w = static_cast<float>(texture->getPixelsWide());
+    const float h = static_cast<float>(texture->getPixelsHigh());
+    widened_.assign(quads, quads + static_cast<size_t>(quadCount) * 4);
+    for (size_t q = 0; q < widened_.size(); q += 4) {
+        DrawContext::Vertex* v = &widened_[q];
+        const float maxU = std::max({v[0].u, v[1].u, v[2].u, v[3].u});
+        const float maxV = std::max({v[0].v, v[1].v, v[2].v, v[3].v});
+        for (int i = 0; i < 4; ++i) {
+            const float farU = v[i].u == maxU ? 1.0f : 0.0f;
+            const float farV = v[i].v == maxV ? 1.0f : 0.0f;
+            v[i].u = std::clamp((v[i].u * w + 0.5f + farU) / (w + 1), 0.0f, 1.0f);
+            v[i].v = std::clamp((v[i].v * h + 0.5f + farV) / (h + 1), 0.0f, 1.0f);
+        }
+    }
+    return widened_.data();
 }
 
 int Graphics::submitEachQuadSeparately(const DrawContext& context) {

@@ -81,6 +81,8 @@ private:
     void* deviceTextureFor(const Texture* texture);
     const DrawContext::Vertex* splitForSoftware(const DrawContext::Vertex* quads, int quadCount,
                                                 const Texture* texture, int& outQuads);
+    const DrawContext::Vertex* widenForSoftwareSampling(const DrawContext::Vertex* quads,
+                                                        int quadCount, const Texture* texture);
     void drawStatsOverlay();
     void fulfilCaptures();
     bool readPixelsNow(Image& out);
@@ -91,6 +93,7 @@ private:
     uint64_t id_ = 0;
     bool software_ = false;
     std::vector<DrawContext::Vertex> split_;  // large quads cut up for the software rasteriser
+    std::vector<DrawContext::Vertex> widened_;  // their texture edges moved out for it
     Color4B clear_{0, 0, 0, 255};
     DrawContext frame_;
     DrawContext overlay_;
