@@ -184,8 +184,12 @@ bool loadParticleDictionary(ParticleSystem& ps, const PlistValue& d, const std::
         }
     }
     if (!ps.texture_) {
-        log("Particle file \"%s\": texture \"%s\" cannot be loaded; a plain dot is drawn",
-            name.c_str(), textureName.c_str());
+        if (textureName.empty() && d.getString("textureImageData").empty()) {
+            log("Particle file \"%s\" names no texture; a plain dot is drawn", name.c_str());
+        } else {
+            log("Particle file \"%s\": texture \"%s\" cannot be loaded; a plain dot is drawn",
+                name.c_str(), textureName.c_str());
+        }
         ps.texture_ = defaultDot();
         ps.textureSource_ = kPlainDot;
     }

@@ -256,6 +256,10 @@ bool PlistValue::getBool(const std::string& key, bool fallback) const {
 }
 
 std::optional<PlistValue> parsePlist(const std::string& xml, std::string& error) {
+    if (xml.rfind("bplist", 0) == 0) {
+        error = "a binary property list; only the XML form is read (save it as XML)";
+        return std::nullopt;
+    }
     pugi::xml_document doc;
     const pugi::xml_parse_result result = doc.load_buffer(xml.data(), xml.size());
     if (!result) {

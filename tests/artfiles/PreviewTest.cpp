@@ -120,7 +120,10 @@ TEST_F(Preview, HandWrittenFilesTellWhatTheLoadersRead) {
     Outcome run = preview("res/ring.plist --seconds 1 --out ring.png");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("mode: radius"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("(none in the file: maxParticles / life)"), std::string::npos);
+    EXPECT_NE(run.out.find("emission rate: none in the file, and a life of 0: the pool is "
+                           "topped up every frame"),
+              std::string::npos)
+        << run.out;
     EXPECT_NE(run.out.find("life: 0 +- 1.5 s"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("texture: spark.png (16x16)"), std::string::npos) << run.out;
 

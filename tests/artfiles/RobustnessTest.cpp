@@ -163,6 +163,7 @@ TEST(PlistLimits, DeepNestingAndHugeCountsAreRefusedWithAReason) {
         {"<plist><dict><real>1</real></dict></plist>", "without a key"},
         {"<plist><dict><key>a</key><real>x</real></dict></plist>", "not a number"},
         {"<plist><dict><key>a</key><blob/></dict></plist>", "unknown element"},
+        {"bplist00\xd1\x01\x02", "a binary property list"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reason);

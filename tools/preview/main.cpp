@@ -537,8 +537,13 @@ void printParticles(const ParticleSystem& ps) {
                     ps.getEndRadiusVar(), ps.getRotatePerSecond(), ps.getRotatePerSecondVar());
     }
     std::printf("particles: at most %d\n", ps.getTotalParticles());
-    std::printf("emission rate: %g a second%s\n", ps.getEmissionRate(),
-                ps.isEmissionRateDerived() ? " (none in the file: maxParticles / life)" : "");
+    if (ps.isEmissionRateDerived() && ps.getLife() <= 0) {
+        std::printf("emission rate: none in the file, and a life of 0: the pool is topped up "
+                    "every frame\n");
+    } else {
+        std::printf("emission rate: %g a second%s\n", ps.getEmissionRate(),
+                    ps.isEmissionRateDerived() ? " (none in the file: maxParticles / life)" : "");
+    }
     if (ps.getDuration() < 0) {
         std::printf("duration: for ever\n");
     } else {
