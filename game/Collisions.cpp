@@ -2,7 +2,7 @@
 // ground, then the super-power wave. A hit runs the rock's flash; the rock shrinks, is
 // destroyed, grows or is blasted in the middle of it.
 //
-// Sections: the frame's five steps | rocks hit | bubbles | taking things off the field
+// Sections: the frame's five steps | rocks hit | bubbles
 #include <algorithm>
 #include <array>
 #include <string_view>
@@ -91,11 +91,6 @@ void resize(Sprite& rock, int size, bool blue) {
     centreChild(rock, "flash");
 }
 
-template <class List>
-void eraseFrom(List& list, const Node* node) {
-    std::erase_if(list, [node](const auto& entry) { return entry.get() == node; });
-}
-
 }  // namespace
 
 // ===== the frame's five steps =====
@@ -125,7 +120,7 @@ void Playfield::shotsAgainstRocks() {
         }
         const Ptr<Sprite> rock = *hit;
         hitRock(*rock, *shot);
-        dropShot(shot);
+        removeShot(shot);
     }
 }
 
@@ -146,11 +141,11 @@ void Playfield::shotsAgainstBubbles(std::vector<Ptr<Sprite>>& bubbles, bool areH
         const NodePtr shot = *met;
         if (shot->getTag() == bubble->getTag()) {
             areHearts ? collectHeart(bubble) : collectCoin(bubble);
-            dropShot(shot);
+            removeShot(shot);
         } else {
             // The bubble bursts and what it held is lost.
             areHearts ? deleteHeart(bubble.get()) : deleteCoin(bubble.get());
-            dropShot(shot);
+            removeShot(shot);
             SoundManager::getInstance().playBonusRemove();
         }
     }
@@ -163,7 +158,7 @@ void Playfield::rocksAgainstGround() {
     for (const Ptr<Sprite>& rock : falling) {
         // A doomed rock still costs its life: it reached the city before its flash ended.
         if (rock->getPositionY() < ground) {
-            removeRock(rock.get());
+            removeMeteorit(rock);
             game.runEnd->takeLive();
             SoundManager::getInstance().playStoneFall();
         }
@@ -214,7 +209,7 @@ void Playfield::smallFlashRight(Node* flash) {
     } else {
         game.missions->addBlueRock();
     }
-    removeRock(rock);
+    removeMeteorit(rock->shared_from_this());
     SoundManager::getInstance().playStoneDistracion();
 }
 
@@ -240,7 +235,7 @@ void Playfield::smallFlashWrong(Node* flash) {
             game.runEnd->takeLive();
             SoundManager::getInstance().playStoneBlast();
         }
-        removeRock(rock);
+        removeMeteorit(rock->shared_from_this());
         return;
     }
     centreChild(*rock, "paritcles");
@@ -275,38 +270,13 @@ void Playfield::collectHeart(const Ptr<Sprite>& heart) {
 }
 
 void Playfield::deleteCoin(Node* node) {
-    if (!node) {
-        return;
+    if (node) {
+        removeCoin(node->shared_from_this());
     }
-    const NodePtr keep = node->shared_from_this();
-    eraseFrom(coins, node);
-    node->removeFromParent(true);
 }
 
 void Playfield::deleteHeart(Node* node) {
-    if (!node) {
-        return;
+    if (node) {
+        removeHeart(node->shared_from_this());
     }
-    const NodePtr keep = node->shared_from_this();
-    eraseFrom(hearts, node);
-    node->removeFromParent(true);
-}
-
-// ===== taking things off the field =====
-
-void Playfield::removeRock(Node* rock) {
-    const NodePtr keep = rock->shared_from_this();
-    eraseFrom(meteorits, rock);
-    rock->removeFromParent(true);
-}
-
-// A shot that hit something: off the layer, its trail off the particle batch, out of the lists.
-void Playfield::dropShot(const NodePtr& shot) {
-    const NodePtr keep = shot;
-    if (game.particleBatch) {
-        game.particleBatch->removeChildByName(shot->getName(), true);
-    }
-    shot->removeFromParent(true);
-    eraseFrom(shots, shot.get());
-    eraseFrom(launchQueue, shot.get());
 }

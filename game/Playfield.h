@@ -67,8 +67,6 @@ private:
     void shotsAgainstBubbles(std::vector<engine::Ptr<engine::Sprite>>& bubbles, bool areHearts);
     void rocksAgainstGround();
     void hitRock(engine::Sprite& rock, const engine::Node& shot);
-    void removeRock(engine::Node* rock);
-    void dropShot(const engine::NodePtr& shot);
     // ----- shots, rocks and bubbles (Playfield.cpp) -----
     void launch(const engine::NodePtr& shot);
     void createShot(bool red);

@@ -215,7 +215,6 @@ bool Powers::waveMeetsBubble(const Node& wave, const Sprite& bubble) const {
            bubble.getPositionY() > game.currentHero().getPositionHeroY() + 300;
 }
 
-
 void Powers::waveCollectsHeart(const Node& wave) {
     std::vector<Ptr<Sprite>>& hearts = game.playfield->getHearts();
     const auto met = std::find_if(hearts.begin(), hearts.end(),
