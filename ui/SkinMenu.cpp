@@ -524,7 +524,13 @@ namespace {
 Hero& customHero(UIManager& ui, int base) {
     std::vector<std::shared_ptr<Hero>>& heroes = ui.getHeroes();
     if (!freakIsUsed()) {
-        Storage::getInstance().setFreakIsUsed();
+        Storage& storage = Storage::getInstance();
+        storage.setFreakIsUsed();
+        // The stored selection counts line-up slots: from slot 10 on it moves up with its hero.
+        const int stored = storage.getLastScrollerPosition();
+        if (stored >= kCustomHeroSlot) {
+            storage.setLastScrollerPosition(stored + 1);
+        }
         const auto custom = insertCustomHero(ui.getHostLayer(), heroes, rosterName(base));
         custom->setFullSkin(rosterName(base), base);
         storeOutfit(outfitOf(base));

@@ -126,7 +126,7 @@ public:
     void skinDiceCallback(engine::Node* sender);
     void skinBackCallback(engine::Node* sender);
     void skinFullBackCallBack(engine::Node* sender);
-    // The skin menu's own state (null until initSkinMenu).
+    // The skin menu's own state: its tabs, back buttons, dice and arrow once initSkinMenu ran.
     SkinMenu* getSkinMenu() const { return skinMenu.get(); }
 
     // ===== shared helpers (UIManager.cpp) =====

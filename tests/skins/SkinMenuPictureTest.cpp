@@ -64,6 +64,9 @@ protected:
         settings->setInt("ScrollerPosition", 10);
         boot();
         frames(40);
+        // Bane was just bought: his head is new.
+        ui().newHeads = {"Bane"};
+        menu().tabs[2]->getChildByName("bage")->setOpacity(255);
     }
     Image frame() {
         graphics->renderFrame();

@@ -320,6 +320,9 @@ TEST_F(SkinMenuScenario, TheFirstTileTapCreatesTheCustomHeroAndShiftsTheLineUp) 
     }
     EXPECT_EQ(Hero::currentSkin, 10);
     EXPECT_FLOAT_EQ(custom().getBody()->getScale(), 2);
+    // The tap belonged to the tile: the menu and its line stay open.
+    EXPECT_TRUE(ui().skinMenuOpen);
+    EXPECT_EQ(ui().openPartsLine, kHeads);
     // Every part is stored, not only the tapped one.
     EXPECT_EQ(storedKeys(*settings), (Outfit{10, 10, 10, 10, kNoAccessory}));
 
@@ -420,6 +423,7 @@ TEST_F(SkinMenuScenario, TheDiceWithOnlyBasicDressesAllAsBasicWithoutAccessory) 
     EXPECT_EQ(custom().getBodyName(), "Basic");
     EXPECT_FLOAT_EQ(custom().getAccessory()->getScale(), 0);
     EXPECT_EQ(Hero::currentSkin, 10);
+    EXPECT_TRUE(ui().skinMenuOpen);
 }
 
 TEST_F(SkinMenuScenario, TheDiceDrawsOnlyOwnedPartsAndShowsTheDrawnAccessory) {
@@ -487,6 +491,18 @@ TEST_F(SkinMenuScenario, TheOutfitIsBackAfterARestart) {
     for (size_t slot = 0; slot < heroes().size(); ++slot) {
         EXPECT_EQ(heroes()[slot]->getBody()->getTag(), static_cast<int>(slot) + 100) << slot;
     }
+}
+
+TEST_F(SkinMenuScenario, TheStoredSelectionKeepsItsHeroWhenTheCustomHeroArrives) {
+    own({15});
+    bootAt(15);  // Mongol
+    openMenu();
+    openLine(kHeads);
+    tapTile("Mongol");
+    EXPECT_EQ(settings->getInt("ScrollerPosition", -1), 16);
+    restart();
+    EXPECT_EQ(Hero::currentSkin, 16);
+    EXPECT_EQ(game->currentHero().getName(), "Mongol");
 }
 
 TEST_F(SkinMenuScenario, AStoredOutfitOfHeroesNotOwnedIsWornAsBasicAndTheMenuOpens) {
