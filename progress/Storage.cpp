@@ -114,12 +114,13 @@ int Storage::getDays() {
     return settings().getInt(kDays, 0);
 }
 
-double Storage::dayNumber(int yearsSince1900, int month, int day, bool leapCorrection) {
+double Storage::dayNumber(int yearsSince1900, int month, int day) {
     month = std::clamp(month, 0, 11);
     double n = yearsSince1900 * 365.25 + kDaysBeforeMonth[month] + day;
-    // Today's date gets one more day from April on in a year divisible by 4 (not in March);
-    // the stamp never does. The rate prompt's two-day rhythm is counted this way.
-    if (leapCorrection && yearsSince1900 % 4 == 0 && month >= 3) {
+    // A year divisible by 4 has one more day before every date from April on (March is
+    // counted without it). Today and the stamp are both numbered here, so a prompt stamped
+    // yesterday is one day old whatever the month.
+    if (yearsSince1900 % 4 == 0 && month >= 3) {
         n += 1;
     }
     return n;
@@ -128,8 +129,7 @@ double Storage::dayNumber(int yearsSince1900, int month, int day, bool leapCorre
 double Storage::daysSinceStamp() {
     engine::Clock& clock = engine::services::clock();
     const std::tm today = clock.localTime(clock.now());
-    return dayNumber(today.tm_year, today.tm_mon, today.tm_mday, true) -
-           dayNumber(getYear(), getMonth(), getDays(), false);
+    return dayNumber(today.tm_year, today.tm_mon, today.tm_mday) - dayNumber(getYear(), getMonth(), getDays());
 }
 
 bool Storage::shouldOpenRatePopUp(bool videoOfferDue) {

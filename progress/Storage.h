@@ -63,8 +63,9 @@ public:
 
     // Days from the stamp to today, counted the game's way (see Storage.cpp).
     double daysSinceStamp();
-    // The day number of a local date; the leap correction applies to today only.
-    static double dayNumber(int yearsSince1900, int month, int day, bool leapCorrection);
+    // The day number of a local date (years since 1900, month 0-11, day of the month); today's
+    // and the stamp's are both computed with it.
+    static double dayNumber(int yearsSince1900, int month, int day);
     // The rate pop-up opens at the end of a run (after the session time is added) when this
     // holds; `videoOfferDue` is AdsManager::isShowVideoAds().
     bool shouldOpenRatePopUp(bool videoOfferDue);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/Random.h"
 #include "engine/core/Services.h"
@@ -46,6 +47,11 @@ void AdsManager::showRewardedAds() {
         services.vungleShowVideo();
     }
     videoNetwork_ = 1 - videoNetwork_;
+    videoRequested_ = true;
+}
+
+void AdsManager::cancelRewardedVideo() {
+    videoRequested_ = false;
 }
 
 void AdsManager::showAds() {
@@ -79,6 +85,12 @@ int AdsManager::chooseOffer(int coins) {
 }
 
 void AdsManager::result(bool viewed) {
+    if (!videoRequested_) {
+        engine::log("ads: a video outcome (%s) with no video awaited is dropped",
+                    viewed ? "watched" : "not watched");
+        return;
+    }
+    videoRequested_ = false;
     justWatched_ = true;
     if (!viewed) {
         result_ = kNotWatched;

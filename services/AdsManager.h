@@ -22,14 +22,21 @@ public:
     bool isShowVideoAds() const;
     // Asks the network of the next video.
     bool isVideoAvailable();
-    // Plays a video on the next network (AdColony, then Vungle, alternately).
+    // Plays a video on the next network (AdColony, then Vungle, alternately). The video's
+    // outcome is awaited until result() or cancelRewardedVideo().
     void showRewardedAds();
+    // The player stopped waiting for the video (the offer was closed): an outcome that still
+    // arrives is dropped.
+    void cancelRewardedVideo();
+    bool isVideoRequested() const { return videoRequested_; }
     // An interstitial when the counter is 1 (AdMob, then Chartboost, alternately).
     void showAds();
     // 0: second chance; n >= 1: double coins, paying 2 x n coins.
     void setType(int type);
     // The outcome of a rewarded video; on the main thread only (the entry points below hand
-    // it over).
+    // it over). Only the first outcome of a requested video counts: one with no video awaited
+    // (a second report, or one after the offer was closed) is logged and changes nothing, so
+    // a reward is paid at most once.
     void result(bool viewed);
 
     // The rewarded-video window's choice: the double-coins offer (answers `coins`) when r is
@@ -53,6 +60,7 @@ private:
     bool justWatched_ = false;
     int result_ = kNothing;
     int type_ = 0;
+    bool videoRequested_ = false;
     int videoNetwork_ = 0;         // 0 AdColony, 1 Vungle
     int interstitialNetwork_ = 0;  // 0 AdMob, 1 Chartboost
 };

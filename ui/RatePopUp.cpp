@@ -1,8 +1,143 @@
-// Placeholder until this screen is built.
+// The rate pop-up.
+//
+// Sections: building | opening | answers | the UI manager's operations
 #include "ui/RatePopUp.h"
 
+#include <string>
+
+#include "engine/core/Action.h"
+#include "engine/render/Label.h"
+#include "engine/render/Sprite.h"
+#include "engine/widgets/Button.h"
+#include "progress/Storage.h"
+#include "services/LanguageManager.h"
+#include "services/PlatformServices.h"
+#include "services/SoundManager.h"
 #include "ui/UIManager.h"
 
-void UIManager::initRatePopUp() {}
-void UIManager::openRatePopUp() {}
-void UIManager::rateCallback(engine::Node*, engine::TouchPhase) {}
+using namespace engine;
+
+namespace {
+
+constexpr int kWindowZ = 11;
+constexpr const char* kLight = "fonts/Comfortaa-Light.ttf";
+constexpr float kButtonWidth = 0.67f;  // times the button picture's width
+constexpr float kButtonScale = 0.7f;
+constexpr float kGrowTime = 0.5f;
+constexpr float kElasticPeriod = 0.5f;
+
+// The three answers: the button's name and text key, where it stands (a fraction of the
+// window's width) and what is reported. A player who rated the game is not asked again either.
+struct Answer {
+    const char* name;
+    const char* textKey;
+    float x;
+    const char* reported;
+    bool storeNoRate;
+};
+constexpr Answer kAnswers[] = {
+    {"rate", "Rate", 0.175f, "Yes", true},
+    {"later", "Later", 0.5f, "Later", false},
+    {"never", "Never", 0.825f, "Never", true},
+};
+
+}  // namespace
+
+// ===== building =====
+
+void RatePopUp::build() {
+    LanguageManager& texts = LanguageManager::getInstance();
+    auto frame = Sprite::createWithSpriteFrameNameOrEmpty("Window2.png");
+    const Size s = frame->getContentSize();
+
+    auto top = Sprite::createWithSpriteFrameNameOrEmpty("WindowUp.png");
+    top->setAnchorPoint({0.5f, 0});
+    top->setPosition(0.5f * s.width, 0.99f * s.height);
+    auto heading = Label::createWithTTF(texts.getStringForKey("RateUs"), kLight, 55);
+    heading->setPosition(0.5f * top->getContentSize().width, 0.5f * top->getContentSize().height);
+    top->addChild(heading);
+    frame->addChild(top);
+
+    auto bottom = Sprite::createWithSpriteFrameNameOrEmpty("WindowDown.png");
+    bottom->setAnchorPoint({0.5f, 1});
+    bottom->setPosition(0.5f * s.width, 0.01f * s.height);
+    frame->addChild(bottom);
+
+    for (const Answer& a : kAnswers) {
+        auto button = Button::create("ShareButton2.png", {}, {}, Button::ImageSource::Frame);
+        const Size picture = button->getContentSize();
+        button->setTitleText(texts.getStringForKey(a.textKey));
+        button->setTitleFontName(kLight);
+        button->setTitleFontSize(75);
+        button->setTitleColor({0, 0, 0});
+        button->setScale9Enabled(true);
+        button->setContentSize({kButtonWidth * picture.width, picture.height});
+        button->setScale(kButtonScale);
+        button->setPosition(a.x * s.width, 0);
+        button->setTouchHandler([this](Button* sender, TouchPhase phase) { ui.rateCallback(sender, phase); });
+        frame->addChild(button, 0, a.name);
+    }
+
+    frame->setScale(0);
+    const Size v = ui.getVisibleSize();
+    frame->setPosition(0.5f * v.width, 2 * v.height);
+    ui.getHostLayer()->addChild(frame, kWindowZ, "rateWindow");
+    window = frame.get();
+}
+
+// ===== opening =====
+
+void RatePopUp::open() {
+    if (!window) {
+        return;
+    }
+    open_ = true;
+    const Vec2 o = ui.getVisibleOrigin();
+    const Size v = ui.getVisibleSize();
+    // A close still shrinking it would park it again half-way through the growth.
+    window->stopAllActions();
+    window->setPosition(o.x + 0.5f * v.width, o.y + 0.5f * v.height);
+    window->runAction(easeElasticOut(scaleTo(kGrowTime, 1), kElasticPeriod));
+
+    PlatformServices& platform = PlatformServices::getInstance();
+    platform.flurryLogEvent("OpenRatePopUp");
+    platform.gaSendEvent("Game", "RateWindow", "Open", 1);
+    platform.gameAnalyticsLogEvent("Game:RateWindow:Open");
+    SoundManager::getInstance().playPopUpOpen();
+}
+
+// ===== answers =====
+
+void RatePopUp::answer(Node* sender, TouchPhase phase) {
+    if (phase != TouchPhase::Ended || !sender || !open_) {
+        return;
+    }
+    const Answer* chosen = nullptr;
+    for (const Answer& a : kAnswers) {
+        if (sender->getName() == a.name) {
+            chosen = &a;
+        }
+    }
+    if (!chosen) {
+        return;
+    }
+    open_ = false;
+    SoundManager::getInstance().playButtonClick();
+    if (chosen->storeNoRate) {
+        Storage::getInstance().setNoRate();
+    }
+    PlatformServices& platform = PlatformServices::getInstance();
+    platform.flurryLogEventWithParameters("AnswerRatePopUp", {{"Answer", std::string(chosen->reported)}});
+    platform.gaSendEvent("Game", "RatePopUp", chosen->reported, 1);
+    platform.gameAnalyticsLogEvent(std::string("Game:RatePopUp:") + chosen->reported);
+
+    window->stopAllActions();
+    window->runAction(sequence(easeElasticIn(scaleTo(kGrowTime, 0), kElasticPeriod),
+                               callFunc([this](Node* node) { ui.hideSprite(node); })));
+}
+
+// ===== the UI manager's operations =====
+
+void UIManager::initRatePopUp() { ratePopUp->build(); }
+void UIManager::openRatePopUp() { ratePopUp->open(); }
+void UIManager::rateCallback(engine::Node* sender, engine::TouchPhase phase) { ratePopUp->answer(sender, phase); }

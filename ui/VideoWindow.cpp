@@ -1,13 +1,391 @@
-// Placeholder until this screen is built.
+// The rewarded-video window, its ropes and angels.
+//
+// Sections: building | opening | the offer's icons | the result view | OK after the reward |
+//           closing | the UI manager's operations
 #include "ui/VideoWindow.h"
 
+#include <cstdio>
+#include <string>
+
+#include "engine/core/Action.h"
+#include "engine/core/Log.h"
+#include "engine/render/ClippingNode.h"
+#include "engine/render/Label.h"
+#include "engine/render/Sprite.h"
+#include "engine/widgets/Button.h"
+#include "engine/widgets/Menu.h"
+#include "engine/widgets/MenuItem.h"
+#include "hero/Hero.h"
+#include "services/AdsManager.h"
+#include "services/LanguageManager.h"
+#include "services/PlatformServices.h"
+#include "services/SoundManager.h"
 #include "ui/UIManager.h"
 
-void UIManager::initVideoAdWindow() {}
-void UIManager::openAdWindow(int) {}
-void UIManager::updateAdWindow(int, int) {}
-void UIManager::closeAdWindow() {}
-void UIManager::adVideoOkCallBack(engine::Node*) {}
-void UIManager::adVideoCloseWindowCallback(engine::Node*) {}
-void UIManager::continueCallback(engine::Node*, engine::TouchPhase) {}
-bool UIManager::isAdOfferOpen() const { return false; }
+using namespace engine;
+
+namespace {
+
+constexpr int kWindowZ = 11;
+constexpr int kRopesZ = 10;
+constexpr int kAngelsZ = 4;
+
+constexpr const char* kLight = "fonts/Comfortaa-Light.ttf";
+constexpr const char* kBold = "fonts/Comfortaa-Bold.ttf";
+constexpr Color4B kInk = {39, 39, 39, 255};
+
+// Places in the window, as fractions of its height.
+constexpr float kTitleY = 0.95f;
+constexpr float kTitleAfterY = 0.75f;
+constexpr float kHeartY = 0.81f;
+constexpr float kOfferRowY = 0.8f;
+constexpr float kResultRowY = 0.5f;
+constexpr float kOkButtonY = 0.15f;
+constexpr float kHeartScale = 0.8f;
+constexpr float kHeartResultScale = 1.5f;
+constexpr float kCoinScale = 0.75f;
+constexpr float kOkButtonScale = 0.7f;
+constexpr float kOkButtonWidth = 0.67f;  // times the button picture's width
+
+// The descent and the lift.
+constexpr float kWindowDelay = 0.5f;
+constexpr float kWindowDown = 1.0f;
+constexpr float kWindowUp = 2.0f;
+constexpr float kElasticPeriod = 0.5f;
+constexpr float kRopeDelay = 0.55f;
+constexpr float kRopeTime = 0.35f;
+constexpr float kRopeDrop = 0.47f;  // times the stencil's height
+constexpr float kAngelDelayDown = 0.5f;
+constexpr float kAngelDelayUp = 0.15f;
+constexpr float kAngelTime = 0.35f;
+constexpr float kMaskAbove = 0.65f;    // the ropes' clip, this many window heights above the centre
+constexpr float kAngelBeside = 0.9f;   // rope widths beside the window's edge
+constexpr float kRopeBeside = 0.6f;    // window widths from the clip's middle
+constexpr float kRopeAbove = 1.1f;     // rope heights above the clip's middle
+constexpr float kStencilBelow = 0.25f;  // the stencil's offset, times its height
+
+std::string number(int value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", value);
+    return text;
+}
+
+Ptr<Label> label(const char* key, const char* font, float size) {
+    auto text = Label::createWithTTF(LanguageManager::getInstance().getStringForKey(key), font, size);
+    text->setTextColor(kInk);
+    return text;
+}
+
+}  // namespace
+
+// ===== building =====
+
+void VideoWindow::build() {
+    Node* host = ui.getHostLayer();
+    const Vec2 o = ui.getVisibleOrigin();
+    const Size v = ui.getVisibleSize();
+
+    auto frame = Sprite::createWithSpriteFrameNameOrEmpty("Window3.png");
+    const Size s = frame->getContentSize();
+    frame->setPosition(o.x + 0.5f * v.width, o.y + v.height + 0.5f * s.height);
+    host->addChild(frame, kWindowZ, "AdWindow");
+    window = frame.get();
+
+    auto offerTitle = label("WatchAndGet", kBold, 50);
+    offerTitle->setPosition(0.5f * s.width, kTitleY * s.height);
+    window->addChild(offerTitle, 0, "title");
+    title = offerTitle.get();
+
+    auto resultTitle = label("AreYouGet", kBold, 80);
+    resultTitle->setPosition(0.5f * s.width, kTitleAfterY * s.height);
+    resultTitle->setScale(0);
+    window->addChild(resultTitle, 0, "titleAfter");
+    titleAfter = resultTitle.get();
+
+    auto heartSprite = Sprite::createWithSpriteFrameNameOrEmpty("Heart.png");
+    heartSprite->setScale(kHeartScale);
+    heartSprite->setPosition(0.5f * s.width, kHeartY * s.height);
+    window->addChild(heartSprite, 0, "Heart");
+    heart = heartSprite.get();
+
+    // The coin row, left to right: twice the coins, a coin, "instead of", the coins, a coin.
+    auto coin1 = Sprite::createWithSpriteFrameNameOrEmpty("Coin.png");
+    const float cw = coin1->getContentSize().width;
+    coin1->setScale(kCoinScale);
+    coin1->setPosition(0.5f * s.width - 1.7f * cw, kOfferRowY * s.height);
+    const Vec2 first = coin1->getPosition();
+
+    auto twice = Label::createWithTTF("00", kBold, 60);
+    twice->setTextColor(kInk);
+    twice->setAnchorPoint({1, 0.5f});
+    twice->setPosition(first.x - 0.5f * cw, first.y);
+
+    auto insteadText = label("Instead", kLight, 50);
+    insteadText->setPosition(first.x + 0.55f * cw + 0.5f * insteadText->getContentSize().width, first.y);
+
+    auto plain = Label::createWithTTF("00", kLight, 60);
+    plain->setTextColor(kInk);
+    plain->setAnchorPoint({0, 0.5f});
+    plain->setPosition(insteadText->getPositionX() + 0.55f * insteadText->getContentSize().width, first.y);
+
+    auto coin2 = Sprite::createWithSpriteFrameNameOrEmpty("Coin.png");
+    coin2->setScale(kCoinScale);
+    coin2->setPosition(plain->getPositionX() + 1.65f * plain->getContentSize().width, first.y);
+
+    window->addChild(twice, 0, "DoubleCount");
+    window->addChild(coin1, 0, "FirstCoin");
+    window->addChild(insteadText, 0, "Instead");
+    window->addChild(plain, 0, "Count");
+    window->addChild(coin2, 0, "SecondCoin");
+    doubleCount = twice.get();
+    firstCoin = coin1.get();
+    instead = insteadText.get();
+    count = plain.get();
+    secondCoin = coin2.get();
+
+    // The ropes show only inside the clip above the window: they slide down into it.
+    auto stencil = Sprite::createWithSpriteFrameNameOrEmpty("Window.png");
+    stencilHeight = stencil->getContentSize().height;
+    stencil->setName("RopesStencil");
+    stencil->setScale(2, 1);
+    stencil->setPosition(0, -kStencilBelow * stencilHeight);
+    auto clip = ClippingNode::create(stencil);
+    clip->setPosition(0.5f * v.width, 1.5f * v.height);
+    host->addChild(clip, kRopesZ, "maskRopes");
+    maskRopes = clip.get();
+    const char* ropeNames[2] = {"LeftRope", "RightRope"};
+    const char* angelNames[2] = {"LeftAngle", "RightAngle"};
+    for (int side = 0; side < 2; ++side) {
+        const float sign = side == 0 ? -1.0f : 1.0f;
+        auto rope = Sprite::createWithSpriteFrameNameOrEmpty("Rope.png");
+        ropeWidth = rope->getContentSize().width;
+        ropeHeight = rope->getContentSize().height;
+        rope->setScaleX(sign);
+        ropeHome[side] = {sign * kRopeBeside * s.width, kRopeAbove * ropeHeight};
+        rope->setPosition(ropeHome[side]);
+        clip->addChild(rope, 0, ropeNames[side]);
+        ropes[side] = rope.get();
+
+        auto angel = Sprite::createWithSpriteFrameNameOrEmpty("Angel.png");
+        angel->setScaleX(sign);
+        angel->setPosition(ropeHome[side].x + sign * 0.5f * ropeWidth + o.x,
+                           o.y + v.height + angel->getContentSize().height);
+        host->addChild(angel, kAngelsZ, angelNames[side]);
+        angels[side] = angel.get();
+    }
+
+    // The offer's icons: OK and close along the bottom edge, play in the middle.
+    auto okIcon = MenuItemImage::createWithFrames("OkButton.png", {}, [this](Node* sender) { ui.adVideoOkCallBack(sender); });
+    okIcon->setName("adOk");
+    okIcon->setPosition(0.5f * s.width - okIcon->getContentSize().width, 0.75f * okIcon->getContentSize().height);
+    auto closeIcon =
+        MenuItemImage::createWithFrames("CloseButton.png", {}, [this](Node* sender) { ui.adVideoCloseWindowCallback(sender); });
+    closeIcon->setName("adClose");
+    closeIcon->setPosition(0.5f * s.width + closeIcon->getContentSize().width, 0.75f * closeIcon->getContentSize().height);
+    auto playIcon = MenuItemImage::createWithFrames("PlayButton.png", {}, [this](Node* sender) { ui.adVideoOkCallBack(sender); });
+    playIcon->setName("adPlay");
+    playIcon->setPosition(0.5f * s.width, 0.5f * s.height);
+    ui.adWindowMenu = Menu::create({okIcon, closeIcon, playIcon});
+    ui.adWindowMenu->setPosition(0, 0);
+    window->addChild(ui.adWindowMenu);
+
+    auto ok = Button::create("ShareButton2.png", {}, {}, Button::ImageSource::Frame);
+    const Size picture = ok->getContentSize();
+    ok->setTitleText("Ok");
+    ok->setTitleFontName(kLight);
+    ok->setTitleFontSize(75);
+    ok->setTitleColor({0, 0, 0});
+    ok->setScale9Enabled(true);
+    ok->setContentSize({kOkButtonWidth * picture.width, picture.height});
+    ok->setScale(0);
+    ok->setPosition(0.5f * s.width, kOkButtonY * s.height);
+    ok->setTouchHandler([this](Button* sender, TouchPhase phase) { ui.continueCallback(sender, phase); });
+    window->addChild(ok, 0, "okButton");
+    okButton = ok.get();
+}
+
+// ===== opening =====
+
+void VideoWindow::open(int coins) {
+    if (state != State::Hidden) {
+        engine::log("video window: an offer is already open; a second one is not made");
+        return;
+    }
+    state = State::Offered;
+    const Vec2 o = ui.getVisibleOrigin();
+    const Size v = ui.getVisibleSize();
+    const Size s = window->getContentSize();
+
+    titleAfter->setScale(0);
+    okButton->setScale(0);
+    title->setScale(1);
+    ui.adWindowMenu->setScale(1);
+    for (const char* icon : {"adOk", "adPlay"}) {
+        if (Node* item = ui.adWindowMenu->getChildByName(icon)) {
+            item->setScale(1);
+        }
+    }
+
+    const bool doubleCoins = AdsManager::getInstance().chooseOffer(coins) > 0;
+    placeCoinRow(kOfferRowY * s.height, doubleCoins ? 1.0f : 0.0f);
+    heart->setScale(doubleCoins ? 0.0f : 1.0f);
+    heart->setPositionY(kOfferRowY * s.height);
+    doubleCount->setString(number(2 * coins));
+    count->setString(number(coins));
+
+    window->stopAllActions();
+    window->runAction(sequence(delay(kWindowDelay),
+                               easeElasticOut(moveTo(kWindowDown, {o.x + 0.5f * v.width, o.y + 0.5f * v.height}), kElasticPeriod)));
+    lowerOrLift(true);
+
+    PlatformServices& platform = PlatformServices::getInstance();
+    platform.flurryLogEvent("VideoAdOffer");
+    platform.gaSendEvent("Game", "VideoAd", "Offer", 1);
+    platform.gameAnalyticsLogEvent("Game:VideoAd:Offer");
+    SoundManager::getInstance().playAngels();
+}
+
+void VideoWindow::placeCoinRow(float y, float scale) {
+    for (Node* node : {static_cast<Node*>(doubleCount), static_cast<Node*>(count), firstCoin, secondCoin, instead}) {
+        node->setPositionY(y);
+        if (scale >= 0) {
+            node->setScale(scale);
+        }
+    }
+}
+
+// The ropes slide down into their clip (or back up out of it) and the angels come down to hold
+// them (or fly back up). Every run starts from the clip placed afresh and stopped moves, so a
+// close in the middle of the descent still leaves everything where the next opening expects it.
+void VideoWindow::lowerOrLift(bool lower) {
+    const Vec2 o = ui.getVisibleOrigin();
+    const Size v = ui.getVisibleSize();
+    const Size s = window->getContentSize();
+    maskRopes->setPosition(o.x + 0.5f * v.width, o.y + 0.5f * v.height + kMaskAbove * s.height);
+    for (int side = 0; side < 2; ++side) {
+        const float sign = side == 0 ? -1.0f : 1.0f;
+        Node* rope = ropes[side];
+        rope->stopAllActions();
+        if (lower) {
+            rope->setPosition(ropeHome[side]);
+            rope->runAction(sequence(delay(kRopeDelay), moveBy(kRopeTime, {0, -kRopeDrop * stencilHeight})));
+        } else {
+            rope->runAction(moveTo(kRopeTime, ropeHome[side]));
+        }
+
+        Node* angel = angels[side];
+        angel->stopAllActions();
+        const float x = o.x + 0.5f * v.width + sign * (0.5f * s.width + kAngelBeside * ropeWidth);
+        const float y = lower ? o.y + 0.5f * v.height + 0.5f * s.height + ropeHeight : o.y + v.height + ropeHeight;
+        angel->runAction(sequence(delay(lower ? kAngelDelayDown : kAngelDelayUp),
+                                  easeElasticOut(moveTo(kAngelTime, {x, y}), kElasticPeriod)));
+    }
+}
+
+// ===== the offer's icons =====
+
+void VideoWindow::watch() {
+    if (state != State::Offered) {
+        return;
+    }
+    SoundManager::getInstance().playButtonClick();
+    state = State::VideoRequested;
+    // One request per offer: play and OK go away; close stays, and cancels the request.
+    for (const char* icon : {"adOk", "adPlay"}) {
+        if (Node* item = ui.adWindowMenu->getChildByName(icon)) {
+            item->setScale(0);
+        }
+    }
+    AdsManager::getInstance().showRewardedAds();
+}
+
+void VideoWindow::decline() {
+    if (state != State::Offered && state != State::VideoRequested) {
+        return;
+    }
+    SoundManager::getInstance().playButtonClick();
+    SoundManager::getInstance().playGameOver();
+    close();
+    ui.adWindowCloseRequested = true;
+}
+
+// ===== the result view =====
+
+void VideoWindow::showResult(int kind, int points) {
+    if (state != State::VideoRequested || (kind != 1 && kind != 2)) {
+        return;
+    }
+    state = State::Resolved;
+    ui.adRewardKind = kind;
+    const Size s = window->getContentSize();
+    if (kind == 1) {
+        placeCoinRow(kResultRowY * s.height, -1);
+        okButton->setTag(points);
+    } else {
+        heart->setPositionY(kResultRowY * s.height);
+        heart->setScale(kHeartResultScale);
+    }
+    ui.adWindowMenu->setScale(0);
+    title->setScale(0);
+    titleAfter->setScale(1);
+    okButton->setScale(kOkButtonScale);
+}
+
+// ===== OK after the reward =====
+
+void VideoWindow::confirm(TouchPhase phase) {
+    if (phase != TouchPhase::Ended || state != State::Resolved) {
+        return;
+    }
+    SoundManager::getInstance().playButtonClick();
+    auto& heroes = ui.getHeroes();
+    const int slot = Hero::currentSkin;
+    Hero* hero = slot >= 0 && slot < static_cast<int>(heroes.size()) ? heroes[static_cast<size_t>(slot)].get() : nullptr;
+    if (ui.adRewardKind == 1) {
+        if (hero) {
+            hero->finish();
+            hero->finish2();
+        }
+        ui.closeGameMenu();
+        ui.openAfterDeathMenu(okButton->getTag());
+    } else {
+        ui.inGame = true;
+        // A leave request of the ended run must not end the continued one.
+        ui.pauseOpen = false;
+        ui.pauseToMenuRequested = false;
+        if (hero) {
+            hero->start();
+        }
+    }
+    close();
+}
+
+// ===== closing =====
+
+void VideoWindow::close() {
+    if (state == State::Hidden) {
+        return;
+    }
+    if (state == State::VideoRequested) {
+        // The player gave up waiting: a result that still comes is not for this window.
+        AdsManager::getInstance().cancelRewardedVideo();
+    }
+    state = State::Hidden;
+    const Vec2 o = ui.getVisibleOrigin();
+    const Size v = ui.getVisibleSize();
+    lowerOrLift(false);
+    window->stopAllActions();
+    window->runAction(easeElasticOut(
+        moveTo(kWindowUp, {o.x + 0.5f * v.width, o.y + v.height + window->getContentSize().height}), kElasticPeriod));
+}
+
+// ===== the UI manager's operations =====
+
+void UIManager::initVideoAdWindow() { videoWindow->build(); }
+void UIManager::openAdWindow(int coins) { videoWindow->open(coins); }
+void UIManager::updateAdWindow(int kind, int points) { videoWindow->showResult(kind, points); }
+void UIManager::closeAdWindow() { videoWindow->close(); }
+void UIManager::adVideoOkCallBack(engine::Node*) { videoWindow->watch(); }
+void UIManager::adVideoCloseWindowCallback(engine::Node*) { videoWindow->decline(); }
+void UIManager::continueCallback(engine::Node*, engine::TouchPhase phase) { videoWindow->confirm(phase); }
+bool UIManager::isAdOfferOpen() const { return videoWindow->getState() == VideoWindow::State::VideoRequested; }

@@ -1,12 +1,65 @@
 #pragma once
-// Placeholder until this screen is built.
+// The rewarded-video window: after a lost run two angels lower it on ropes with an offer (a
+// second life, or twice the run's coins), the player watches the video (play or OK) or declines
+// (close), and after a watched video the same window shows what was granted with an OK button
+// that continues the run or goes on to the after-death menu.
+//
+// The window has one state, and each path acts only in its own state, once:
+//   hidden --open--> offered --play/OK--> video requested --result--> resolved --OK--> hidden
+//   offered or video requested --close--> hidden (the run ends on the next frame)
+//   video requested --not watched--> hidden (the frame update ends the run)
+// A second tap, a result with no video requested or a close of a window already leaving
+// changes nothing.
+
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/Math.h"
+#include "engine/core/Node.h"
 
 class UIManager;
 
+namespace engine {
+class Label;
+}
+
 class VideoWindow {
 public:
+    enum class State { Hidden, Offered, VideoRequested, Resolved };
+
     explicit VideoWindow(UIManager& manager) : ui(manager) {}
 
+    void build();
+    void open(int coins);
+    void showResult(int kind, int points);
+    void close();
+    void watch();
+    void decline();
+    void confirm(engine::TouchPhase phase);
+
+    State getState() const { return state; }
+
 private:
+    void placeCoinRow(float y, float scale);
+    void lowerOrLift(bool lower);
+
     UIManager& ui;
+    State state = State::Hidden;
+
+    engine::Node* window = nullptr;
+    engine::Node* title = nullptr;
+    engine::Node* titleAfter = nullptr;
+    engine::Node* heart = nullptr;
+    engine::Label* doubleCount = nullptr;
+    engine::Label* count = nullptr;
+    engine::Node* firstCoin = nullptr;
+    engine::Node* secondCoin = nullptr;
+    engine::Node* instead = nullptr;
+    engine::Node* okButton = nullptr;
+    engine::Node* maskRopes = nullptr;
+    engine::Node* ropes[2] = {nullptr, nullptr};
+    engine::Node* angels[2] = {nullptr, nullptr};
+    // Where the ropes hang when the window is away: above the clip, out of sight.
+    engine::Vec2 ropeHome[2];
+    float stencilHeight = 0;
+    float ropeWidth = 0;
+    float ropeHeight = 0;
 };

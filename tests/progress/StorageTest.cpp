@@ -84,7 +84,9 @@ TEST_F(StorageTest, DaysSinceTheStamp) {
     const DateCase cases[] = {
         {"28 Feb to 1 Apr of a leap year", 124, 1, 28, 124, 3, 1, 33},
         {"28 Feb to 1 Mar of a leap year: March gets no correction", 124, 1, 28, 124, 2, 1, 1},
-        {"yesterday, from April on in a leap year, counts 2", 124, 6, 9, 124, 6, 10, 2},
+        {"yesterday, from April on in a leap year, is one day", 124, 6, 9, 124, 6, 10, 1},
+        {"two days, from April on in a leap year", 124, 6, 9, 124, 6, 11, 2},
+        {"a stamp in April of a leap year, a day later in May", 124, 3, 30, 124, 4, 1, 1},
         {"yesterday in a common year", 123, 6, 9, 123, 6, 10, 1},
         {"the same day", 123, 6, 10, 123, 6, 10, 0},
         {"31 Dec to 1 Jan", 123, 11, 31, 124, 0, 1, 1.25},
@@ -117,6 +119,7 @@ TEST_F(StorageTest, WhenToAskForARating) {
         {"just past 1200 s", false, 1200.5f, false, false, 0, false, true},
         {"first prompt waits for a due video offer", false, 1300, false, false, 0, true, false},
         {"first prompt only once", false, 1300, true, true, 0, false, false},
+        {"a day later is too soon, in June of a leap year too", false, 1300, true, true, 1, false, false},
         {"repeat after two days", false, 1300, true, true, 2, false, true},
         {"repeat even below 1200 s", false, 10, true, true, 3, false, true},
         {"repeat waits for a due video offer", false, 1300, true, true, 5, true, false},

@@ -56,6 +56,7 @@ TEST_F(AdsTest, AWatchedVideoHoldsTheCounterOnce) {
     ads.incrementCounters();
     ads.incrementCounters();
     ads.setType(0);
+    ads.showRewardedAds();
     ads.result(true);
     EXPECT_FALSE(ads.isShowVideoAds());
     ads.incrementCounters();  // skipped
@@ -96,8 +97,9 @@ TEST_F(AdsTest, ResultCodes) {
     for (const Case& c : cases) {
         AdsManager::resetForTesting();
         db->exec("DELETE FROM balances");
-        platform.clear();
         ads.setType(c.type);
+        ads.showRewardedAds();
+        platform.clear();
         ads.result(c.viewed);
         EXPECT_EQ(ads.getResult(), c.result) << c.what;
         EXPECT_TRUE(ads.getJustWatched()) << c.what;
@@ -109,6 +111,31 @@ TEST_F(AdsTest, ResultCodes) {
         ads.resetResult();
         EXPECT_EQ(ads.getResult(), AdsManager::kNothing);
     }
+}
+
+// Only the first outcome of a requested video counts: a second report, one after the request
+// was given up, or one with no video asked for pays nothing and leaves the pacing alone.
+TEST_F(AdsTest, AnOutcomeWithNoVideoAwaitedIsDropped) {
+    ads.setType(7);
+    ads.result(true);
+    EXPECT_EQ(ads.getResult(), AdsManager::kNothing);
+    EXPECT_FALSE(ads.getJustWatched());
+
+    ads.showRewardedAds();
+    EXPECT_TRUE(ads.isVideoRequested());
+    ads.result(true);
+    ads.result(true);
+    ads.result(false);
+    EXPECT_EQ(ads.getResult(), AdsManager::kCoinsPaid);
+    EXPECT_EQ(Wallet::getInstance().getItemBalance("currency_coin"), 14);
+    EXPECT_FALSE(ads.isVideoRequested());
+
+    ads.resetResult();
+    ads.showRewardedAds();
+    ads.cancelRewardedVideo();
+    ads.result(true);
+    EXPECT_EQ(ads.getResult(), AdsManager::kNothing);
+    EXPECT_EQ(Wallet::getInstance().getItemBalance("currency_coin"), 14);
 }
 
 TEST_F(AdsTest, TheOfferChoice) {
@@ -146,6 +173,7 @@ TEST_F(AdsTest, TheRateRuleWaitsWhileAVideoOfferIsDue) {
 
 TEST_F(AdsTest, AnOutcomeFromAnotherThreadReachesTheWalletOnlyOnTheMainThread) {
     ads.setType(5);
+    ads.showRewardedAds();
     std::thread platformSide([] { onRewardedVideoViewedVungle(true); });
     platformSide.join();
     EXPECT_EQ(ads.getResult(), AdsManager::kNothing);
@@ -155,6 +183,7 @@ TEST_F(AdsTest, AnOutcomeFromAnotherThreadReachesTheWalletOnlyOnTheMainThread) {
     EXPECT_EQ(Wallet::getInstance().getItemBalance("currency_coin"), 10);
 
     ads.resetResult();
+    ads.showRewardedAds();
     std::thread other([] { onRewardedVideoViewedAdColony(false); });
     other.join();
     engine::drainMainThreadQueue();
