@@ -743,7 +743,9 @@ void writeMenus(Pack& pack) {
     pack.writeSheet(
         "Close/YellowClose",
         {
-            panel("PauseSubstrate.png", 1100, 280, kPanelLight, 60),
+            // As wide as the widest visible area, so that the panel's close (a slide of its
+            // width to the right, then a jump of twice that to the left) leaves it out of sight.
+            panel("PauseSubstrate.png", 1536, 280, kPanelLight, 60),
             roundButton("Menu.png", 200, orange, iconMenu),
             roundButton("Play.png", 200, green, iconPlay),
             roundButton("PauseMusicOn.png", 180, green, iconNote),
