@@ -112,33 +112,26 @@ void eraseNode(List& list, const Node* node) {
     std::erase_if(list, [node](const auto& entry) { return entry.get() == node; });
 }
 
+// The flower preset with the rock's looks; what is not set here (the spread of life, size and
+// speed, the swirl) stays the preset's, which is what leaves a trail behind the falling rock.
 Ptr<ParticleSystem> createRockTrail(const RockLook& look, bool blue) {
     Ptr<ParticleSystem> trail = ParticleSystem::createFlower();
     trail->setGravity(kRockTrailGravity);
     trail->setLife(kRockTrailLife);
-    trail->setLifeVar(0);
     if (!trail->setTexture(kRockTrailImage)) {
         engine::log("playfield: \"%s\" cannot be read; rock trails are drawn with a plain dot", kRockTrailImage);
     }
     trail->setStartColor(blue ? kBlueTrailStart : kRedTrailStart);
     trail->setStartColorVar(kTrailStartVariance);
     trail->setEndColor(blue ? kBlueTrailEnd : kRedTrailEnd);
-    trail->setEndColorVar({0, 0, 0, 0});
     trail->setAngle(kRockTrailAngle);
     trail->setAngleVar(kRockTrailAngleVariance);
     trail->setBlendAdditive(false);
     trail->setStartSize(kRockTrailStartSize);
-    trail->setStartSizeVar(0);
     trail->setEndSize(kRockTrailEndSize);
-    trail->setEndSizeVar(0);
     trail->setEmissionRate(look.trailRate);
     trail->setPosVar(look.trailSpread);
     trail->setSpeed(kRockTrailSpeed);
-    trail->setSpeedVar(0);
-    trail->setRadialAccel(0);
-    trail->setRadialAccelVar(0);
-    trail->setTangentialAccel(0);
-    trail->setTangentialAccelVar(0);
     return trail;
 }
 
