@@ -67,8 +67,10 @@ protected:
         const Size v = game->getVisibleSize();
         EXPECT_GE(text.left, o.x) << what << " starts left of the screen";
         EXPECT_LE(text.right, o.x + v.width) << what << " runs past the right edge";
-        EXPECT_GE(text.left, back.left) << what << " sticks out of its picture on the left";
-        EXPECT_LE(text.right, back.right) << what << " sticks out of its picture on the right";
+        // Clear of the picture's rounded outline, not only of its box.
+        const float margin = 0.04f * (back.right - back.left);
+        EXPECT_GE(text.left, back.left + margin) << what << " runs into its picture's left edge";
+        EXPECT_LE(text.right, back.right - margin) << what << " runs into its picture's right edge";
         EXPECT_GE(text.bottom, back.bottom) << what << " sticks out below its picture";
         EXPECT_LE(text.top, back.top) << what << " sticks out above its picture";
         EXPECT_GE(back.left, o.x) << what << ": its picture is cut by the left edge";

@@ -383,9 +383,30 @@ std::vector<Picture> gameplayClouds() {
 }
 
 Picture tutorialCloud() {
-    // Narrow enough to stand whole in the left half of a phone screen (the visible width can
-    // be 1152 points), tall enough for four lines of a prompt.
-    return cloud("Cloud.png", 570, 500, 6, hex(0xffffff), 5);
+    // A prompt: a broad body under a row of puffs, room for five lines of text clear of the
+    // outline, and narrow enough to stand whole in the left half of a phone screen (the
+    // visible width can be 1152 points).
+    const int w = 570, h = 500;
+    const double outline = 5, m = outline + 4, puff = 78;
+    Picture p("Cloud.png", w, h);
+    auto holder = p.draw();
+    cairo_t* cr = holder.get();
+    const Col fill = hex(0xffffff);
+    const PathFn path = [&](cairo_t* k) {
+        roundRect(k, m, m + puff, w - 2 * m, h - 2 * m - puff, 70);
+        for (int i = 0; i < 4; ++i) {
+            const double x = m + puff + 12 + i * (w - 2 * m - 2 * puff - 24) / 3.0;
+            ellipse(k, x, m + puff + (i % 2 == 1 ? 14 : 0), puff, puff);
+        }
+    };
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    line(cr, darker(fill, 0.55), outline * 2, path);
+    flat(cr, darker(fill, 0.9), path);
+    cairo_save(cr);
+    cairo_translate(cr, -3, -6);
+    flat(cr, fill, path);
+    cairo_restore(cr);
+    return p;
 }
 
 void writeGameplay(Pack& pack) {
