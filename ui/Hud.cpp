@@ -40,7 +40,8 @@ constexpr int kClipZ = 10;
 // Placement inside the panels, as fractions of the picture sizes.
 constexpr float kHeartScale = 0.75f;
 constexpr float kHeartX[3] = {0.5f, 1.4f, 2.3f};  // times the heart's width
-constexpr float kScorePanelStretch = 1.4f;        // the score panel is this much wider than the lives panel
+constexpr float kScorePanelStretch =
+    1.4f;  // the score panel is this much wider than the lives panel
 constexpr float kBarX = 0.62f;
 constexpr float kLightningX = 0.15f;
 constexpr float kBoosterPlateScaleX = 1.01f, kBoosterPlateScaleY = 0.85f;
@@ -106,11 +107,12 @@ void Hud::build() {
     const Vec2 o = ui.getVisibleOrigin();
     const Size v = ui.getVisibleSize();
 
-    SpriteFrameCache::getInstance().addSpriteFramesWithFile("Booster/Flash.plist",
-                                                            TextureCache::getInstance().addImage("Booster/Flash.png"));
+    SpriteFrameCache::getInstance().addSpriteFramesWithFile(
+        "Booster/Flash.plist", TextureCache::getInstance().addImage("Booster/Flash.png"));
 
     auto cloudBanner = Sprite::createWithSpriteFrameNameOrEmpty("BigCloud.png");
-    cloudBanner->setPosition(o.x + 0.5f * v.width, o.y + v.height + 0.5f * cloudBanner->getContentSize().height);
+    cloudBanner->setPosition(o.x + 0.5f * v.width,
+                             o.y + v.height + 0.5f * cloudBanner->getContentSize().height);
     host->addChild(cloudBanner, kHudZ, "clouds");
     clouds = cloudBanner.get();
 
@@ -203,8 +205,8 @@ void Hud::build() {
     for (int i = 1; i <= kFlashFrames; ++i) {
         frames.push_back(format("Flash00%02d.png", i));
     }
-    flashSprite->runAction(repeatForever(
-        sequence(delay(kFlashPause), animate(Animation::createWithFrameNames(frames, kFlashFrameTime)))));
+    flashSprite->runAction(repeatForever(sequence(
+        delay(kFlashPause), animate(Animation::createWithFrameNames(frames, kFlashFrameTime)))));
 }
 
 Node* Hud::findPauseButton() const {
@@ -223,7 +225,8 @@ void Hud::open() {
         }
         for (Node* panel : {substrateScore, substrateLifes}) {
             if (panel) {
-                panel->runAction(slide({0, -kPanelDrop * panel->getContentSize().height}, kOpenRate));
+                panel->runAction(
+                    slide({0, -kPanelDrop * panel->getContentSize().height}, kOpenRate));
             }
         }
         if (Node* pause = findPauseButton()) {
@@ -255,7 +258,8 @@ void Hud::close() {
         }
         for (Node* panel : {substrateScore, substrateLifes}) {
             if (panel) {
-                panel->runAction(slide({0, kPanelDrop * panel->getContentSize().height}, kCloseRate));
+                panel->runAction(
+                    slide({0, kPanelDrop * panel->getContentSize().height}, kCloseRate));
             }
         }
         if (Node* pause = findPauseButton()) {
@@ -338,7 +342,8 @@ void Hud::showReady() {
         lightning->setScale(1);
         std::vector<Ptr<FiniteTimeAction>> steps;
         for (const WiggleStep& step : kWiggle) {
-            steps.push_back(spawn(rotateBy(kWiggleTurnTime, step.degrees), scaleTo(kWiggleScaleTime, step.scale)));
+            steps.push_back(spawn(rotateBy(kWiggleTurnTime, step.degrees),
+                                  scaleTo(kWiggleScaleTime, step.scale)));
         }
         lightning->runAction(repeatForever(sequence(steps)));
         lightning->setColor(kReadyYellow);
@@ -421,7 +426,8 @@ void Hud::setMission(int result, float counter, int count) {
     }
     if (count <= 0 || !std::isfinite(counter) || counter < 0) {
         if (!missionCountLogged) {
-            engine::log("hud: mission progress %g of %d cannot be shown; showing none", counter, count);
+            engine::log("hud: mission progress %g of %d cannot be shown; showing none", counter,
+                        count);
             missionCountLogged = true;
         }
         counter = 0;
@@ -446,7 +452,8 @@ void Hud::changeMission() {
     if (Node* tape = ui.getHostLayer()->getChildByName("tape")) {
         LanguageManager& texts = LanguageManager::getInstance();
         setLabel(tape, "missionText", texts.getStringForKey("Mission" + std::to_string(n)));
-        Node* skip = ui.skipButton ? static_cast<Node*>(ui.skipButton.get()) : tape->getChildByName("skipMission");
+        Node* skip = ui.skipButton ? static_cast<Node*>(ui.skipButton.get())
+                                   : tape->getChildByName("skipMission");
         setLabel(skip, "price", format("%d", Missions::skipPrice(n)));
         char text[96];
         std::snprintf(text, sizeof text, " %d/%d", n + 1, kMissionTotal);
@@ -492,16 +499,42 @@ void Hud::flashAllScreen(float t) {
 
 // ===== the UI manager's HUD operations =====
 
-void UIManager::initGameMenu() { hud->build(); }
-void UIManager::openGameMenu() { hud->open(); }
-void UIManager::closeGameMenu() { hud->close(); }
-void UIManager::setScore(int score, bool keepBooster) { hud->setScore(score, keepBooster); }
-void UIManager::takeLive(int lives) { hud->takeLive(lives); }
-void UIManager::setCoins(int coins) { hud->setCoins(coins); }
-void UIManager::setMission(int result, float counter, int count) { hud->setMission(result, counter, count); }
-void UIManager::changeMission() { hud->changeMission(); }
-void UIManager::shakeMissions() { hud->shakeMissions(); }
-void UIManager::boosterFadeOut() { hud->boosterFadeOut(); }
-void UIManager::tutorialStep8() { hud->tutorialStep8(); }
-void UIManager::flashAllScreen(float t) { hud->flashAllScreen(t); }
-int UIManager::getBoosterCount() const { return hud->getBoosterCount(); }
+void UIManager::initGameMenu() {
+    hud->build();
+}
+void UIManager::openGameMenu() {
+    hud->open();
+}
+void UIManager::closeGameMenu() {
+    hud->close();
+}
+void UIManager::setScore(int score, bool keepBooster) {
+    hud->setScore(score, keepBooster);
+}
+void UIManager::takeLive(int lives) {
+    hud->takeLive(lives);
+}
+void UIManager::setCoins(int coins) {
+    hud->setCoins(coins);
+}
+void UIManager::setMission(int result, float counter, int count) {
+    hud->setMission(result, counter, count);
+}
+void UIManager::changeMission() {
+    hud->changeMission();
+}
+void UIManager::shakeMissions() {
+    hud->shakeMissions();
+}
+void UIManager::boosterFadeOut() {
+    hud->boosterFadeOut();
+}
+void UIManager::tutorialStep8() {
+    hud->tutorialStep8();
+}
+void UIManager::flashAllScreen(float t) {
+    hud->flashAllScreen(t);
+}
+int UIManager::getBoosterCount() const {
+    return hud->getBoosterCount();
+}

@@ -63,7 +63,8 @@ protected:
     // The nodes that slide with the HUD: its own three and, once the main menu has it, the
     // menu's pause button.
     std::vector<Node*> slidingNodes() {
-        std::vector<Node*> nodes = {&node("clouds"), &node("substrateLifes"), &node("substrateScore")};
+        std::vector<Node*> nodes = {&node("clouds"), &node("substrateLifes"),
+                                    &node("substrateScore")};
         if (ui->mainMenu && ui->mainMenu->getChildByName("pause")) {
             nodes.push_back(ui->mainMenu->getChildByName("pause"));
         }
@@ -121,7 +122,8 @@ TEST_F(HudScenario, BetweenRunsTheHudWaitsAboveTheTopEdge) {
         EXPECT_LE(box.getMaxX(), lives.getMaxX()) << heart;
     }
     EXPECT_GT(worldBox(node("substrateScore")).getMinX(), lives.getMaxX());
-    EXPECT_LE(worldBox(node("substrateScore")).getMaxX(), game->getVisibleOrigin().x + game->getVisibleSize().width);
+    EXPECT_LE(worldBox(node("substrateScore")).getMaxX(),
+              game->getVisibleOrigin().x + game->getVisibleSize().width);
     // The bar starts empty: the full bar waits one bar width left of its clip.
     EXPECT_FLOAT_EQ(barFull().getPositionX(), -barWidth());
     EXPECT_EQ(ui->getBoosterCount(), 0);
@@ -139,7 +141,8 @@ TEST_F(HudScenario, OpeningSlidesTheHudIntoViewAndClosingTakesItBack) {
         const Rect box = worldBox(node(panel));
         EXPECT_LE(box.getMaxY(), top()) << panel;
         EXPECT_GT(box.getMinY(), top() - 400) << panel;
-        EXPECT_NEAR(node(panel).getPositionY(), top() - node(panel).getContentSize().height, 0.5f) << panel;
+        EXPECT_NEAR(node(panel).getPositionY(), top() - node(panel).getContentSize().height, 0.5f)
+            << panel;
     }
     ui->closeGameMenu();
     EXPECT_FALSE(ui->inGame);
@@ -323,7 +326,8 @@ TEST_F(HudScenario, AHitWhileTheBarEmptiesShowsItsOwnCount) {
     EXPECT_EQ(ui->getBoosterCount(), 1);
     EXPECT_NEAR(barFull().getPositionX(), -0.9f * barWidth(), 0.01f);
     seconds(2.5f);
-    EXPECT_NEAR(barFull().getPositionX(), -0.9f * barWidth(), 0.01f) << "the fade stopped at the hit";
+    EXPECT_NEAR(barFull().getPositionX(), -0.9f * barWidth(), 0.01f)
+        << "the fade stopped at the hit";
 }
 
 TEST_F(HudScenario, TutorialStepEightFillsTheBarAtOnce) {
@@ -351,9 +355,10 @@ TEST_F(HudScenario, ANegativeScoreShowsZeroAndIsLoggedOnce) {
     ui->setScore(-6, true);
     engine::setLogSink({});
     EXPECT_EQ(scoreShown(), "0");
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                            [](const std::string& l) { return l.find("score") != std::string::npos; }),
-              1);
+    EXPECT_EQ(
+        std::count_if(lines.begin(), lines.end(),
+                      [](const std::string& l) { return l.find("score") != std::string::npos; }),
+        1);
 }
 
 // ===== hearts =====
@@ -372,7 +377,9 @@ TEST_P(Hearts, FollowTheLivesTable) {
     }
     const std::array<const char*, 3> names = {"heart1", "heart2", "heart3"};
     for (size_t i = 0; i < names.size(); ++i) {
-        EXPECT_EQ(node("substrateLifes").getChildByName(names[i])->getOpacity(), GetParam().opacities[i]) << names[i];
+        EXPECT_EQ(node("substrateLifes").getChildByName(names[i])->getOpacity(),
+                  GetParam().opacities[i])
+            << names[i];
     }
 }
 
@@ -396,9 +403,10 @@ TEST_F(HudScenario, LivesOutOfRangeAreLoggedOnce) {
     ui->takeLive(9);
     ui->takeLive(-1);
     engine::setLogSink({});
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                            [](const std::string& l) { return l.find("lives") != std::string::npos; }),
-              1);
+    EXPECT_EQ(
+        std::count_if(lines.begin(), lines.end(),
+                      [](const std::string& l) { return l.find("lives") != std::string::npos; }),
+        1);
 }
 
 // ===== on screen =====
@@ -426,14 +434,18 @@ protected:
         const Vec2 a = d.designToFrame({box.getMinX(), box.getMaxY()});
         const Vec2 b = d.designToFrame({box.getMaxX(), box.getMinY()});
         const int x0 = std::max(0, static_cast<int>(a.x)), y0 = std::max(0, static_cast<int>(a.y));
-        const int x1 = std::min(with.width, static_cast<int>(b.x)), y1 = std::min(with.height, static_cast<int>(b.y));
+        const int x1 = std::min(with.width, static_cast<int>(b.x)),
+                  y1 = std::min(with.height, static_cast<int>(b.y));
         int changed = 0, total = 0;
         for (int y = y0; y < y1; ++y) {
             for (int x = x0; x < x1; ++x) {
-                const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(with.width) + static_cast<size_t>(x)) * 4;
+                const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(with.width) +
+                                  static_cast<size_t>(x)) *
+                                 4;
                 int diff = 0;
                 for (int c = 0; c < 3; ++c) {
-                    diff += std::abs(static_cast<int>(with.rgba[i + c]) - static_cast<int>(without.rgba[i + c]));
+                    diff += std::abs(static_cast<int>(with.rgba[i + c]) -
+                                     static_cast<int>(without.rgba[i + c]));
                 }
                 changed += diff > 24 ? 1 : 0;
                 ++total;
@@ -445,7 +457,8 @@ protected:
     void keepForAPerson(const std::string& what) {
         if (const char* dir = std::getenv("HUD_SCREENSHOT_DIR")) {
             const WindowShape shape = GetParam();
-            const std::string file = std::string(dir) + "/hud-" + what + "-" + std::to_string(shape.width) + "x" +
+            const std::string file = std::string(dir) + "/hud-" + what + "-" +
+                                     std::to_string(shape.width) + "x" +
                                      std::to_string(shape.height) + ".png";
             EXPECT_TRUE(gfx::writePngFile(frame(), file));
         }
@@ -455,7 +468,8 @@ protected:
 
 TEST_P(HudOnScreen, ARunInProgressShowsHeartsScoreBarAndPause) {
     const WindowShape shape = GetParam();
-    Director::getInstance().setFrameSize({static_cast<float>(shape.width), static_cast<float>(shape.height)});
+    Director::getInstance().setFrameSize(
+        {static_cast<float>(shape.width), static_cast<float>(shape.height)});
     graphics = Graphics::createHeadless(shape.width, shape.height);
     ASSERT_NE(graphics, nullptr);
     bootGame();
@@ -480,7 +494,8 @@ TEST_P(HudOnScreen, ARunInProgressShowsHeartsScoreBarAndPause) {
     EXPECT_NEAR(cloud.getMaxY(), screen.getMaxY(), 0.5f);
     EXPECT_GT(drawnShare(node("substrateLifes")), 0.5);
     EXPECT_GT(drawnShare(*node("substrateLifes").getChildByName("heart1")), 0.3);
-    EXPECT_LT(drawnShare(*node("substrateLifes").getChildByName("heart3")), 0.01) << "a lost heart is not drawn";
+    EXPECT_LT(drawnShare(*node("substrateLifes").getChildByName("heart3")), 0.01)
+        << "a lost heart is not drawn";
     EXPECT_GT(drawnShare(lightning()), 0.2);
     EXPECT_GT(drawnShare(barFull()), 0.2) << "six hits show part of the bar";
     Node* pause = ui->mainMenu ? ui->mainMenu->getChildByName("pause") : nullptr;
@@ -494,7 +509,8 @@ TEST_P(HudOnScreen, ARunInProgressShowsHeartsScoreBarAndPause) {
 
 TEST_P(HudOnScreen, AReadyBarShowsYellow) {
     const WindowShape shape = GetParam();
-    Director::getInstance().setFrameSize({static_cast<float>(shape.width), static_cast<float>(shape.height)});
+    Director::getInstance().setFrameSize(
+        {static_cast<float>(shape.width), static_cast<float>(shape.height)});
     graphics = Graphics::createHeadless(shape.width, shape.height);
     ASSERT_NE(graphics, nullptr);
     bootGame();
@@ -510,7 +526,9 @@ TEST_P(HudOnScreen, AReadyBarShowsYellow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Hud, HudOnScreen,
-                         ::testing::Values(WindowShape{768, 1024}, WindowShape{600, 1066}, WindowShape{1000, 1000}),
+                         ::testing::Values(WindowShape{768, 1024}, WindowShape{600, 1066},
+                                           WindowShape{1000, 1000}),
                          [](const auto& shapeInfo) {
-                             return std::to_string(shapeInfo.param.width) + "x" + std::to_string(shapeInfo.param.height);
+                             return std::to_string(shapeInfo.param.width) + "x" +
+                                    std::to_string(shapeInfo.param.height);
                          });

@@ -40,7 +40,8 @@ protected:
         tape->addChild(badge, 0, "bage");
         ui->skipButton = Button::create();
         tape->addChild(ui->skipButton, 0, "skipMission");
-        ui->skipButton->addChild(Label::createWithTTF("", "fonts/Comfortaa-Light.ttf", 40), 0, "price");
+        ui->skipButton->addChild(Label::createWithTTF("", "fonts/Comfortaa-Light.ttf", 40), 0,
+                                 "price");
 
         ui->coinsLabel = Label::createWithTTF("10000", "fonts/Comfortaa-Light.ttf", 40);
         layer->addChild(ui->coinsLabel, 0, "coins");
@@ -65,8 +66,9 @@ protected:
         engine::setLogSink([&](const std::string& line) { lines.push_back(line); });
         body();
         engine::setLogSink({});
-        return static_cast<int>(std::count_if(lines.begin(), lines.end(),
-                                              [&](const std::string& l) { return l.find(word) != std::string::npos; }));
+        return static_cast<int>(
+            std::count_if(lines.begin(), lines.end(),
+                          [&](const std::string& l) { return l.find(word) != std::string::npos; }));
     }
 
     Ptr<Layer> layer;
@@ -95,23 +97,24 @@ TEST_P(TapeProgress, ShowsTheCounterOverTheCount) {
     EXPECT_EQ(text("missionProgress"), c.shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(Hud, TapeProgress,
-                         ::testing::Values(ProgressCase{-1, 3, 10, 0.3f, "3/10"},
-                                           // a seconds mission: whole seconds shown
-                                           ProgressCase{-1, 26.6f, 60, 26.6f / 60, "27/60"},
-                                           // past the count: the bar grows beyond its slot, the numbers as they are
-                                           ProgressCase{-1, 15, 10, 1.5f, "15/10"},
-                                           // a mission just done: the tape changes when the menu opens
-                                           ProgressCase{7, 0, 5, 0, "0/5"},
-                                           // unreadable progress: nothing shown, never a division by zero
-                                           ProgressCase{-1, 4, 0, 0, "0/0"},
-                                           ProgressCase{-1, -3, 10, 0, "0/10"}));
+INSTANTIATE_TEST_SUITE_P(
+    Hud, TapeProgress,
+    ::testing::Values(ProgressCase{-1, 3, 10, 0.3f, "3/10"},
+                      // a seconds mission: whole seconds shown
+                      ProgressCase{-1, 26.6f, 60, 26.6f / 60, "27/60"},
+                      // past the count: the bar grows beyond its slot, the numbers as they are
+                      ProgressCase{-1, 15, 10, 1.5f, "15/10"},
+                      // a mission just done: the tape changes when the menu opens
+                      ProgressCase{7, 0, 5, 0, "0/5"},
+                      // unreadable progress: nothing shown, never a division by zero
+                      ProgressCase{-1, 4, 0, 0, "0/0"}, ProgressCase{-1, -3, 10, 0, "0/10"}));
 
 TEST_F(Tape, UnreadableProgressIsLoggedOnce) {
-    EXPECT_EQ(logged("mission", [&] {
-                  ui->setMission(-1, 4, 0);
-                  ui->setMission(-1, -2, 10);
-              }),
+    EXPECT_EQ(logged("mission",
+                     [&] {
+                         ui->setMission(-1, 4, 0);
+                         ui->setMission(-1, -2, 10);
+                     }),
               1);
 }
 
@@ -137,7 +140,8 @@ TEST_P(TapeChange, ShowsTheNewMissionFromItsStart) {
     LanguageManager& texts = LanguageManager::getInstance();
     const int count = kMissionTable[static_cast<size_t>(c.shownAs)].getCount();
     EXPECT_EQ(text("missionText"), texts.getStringForKey("Mission" + std::to_string(c.shownAs)));
-    EXPECT_EQ(text("missionCount"), texts.getStringForKey("Missions") + " " + std::to_string(c.shownAs + 1) + "/200");
+    EXPECT_EQ(text("missionCount"),
+              texts.getStringForKey("Missions") + " " + std::to_string(c.shownAs + 1) + "/200");
     EXPECT_EQ(price(), std::to_string(c.price));
     const int done = c.finished ? count : 0;
     EXPECT_EQ(text("missionProgress"), std::to_string(done) + "/" + std::to_string(count));
@@ -147,12 +151,13 @@ TEST_P(TapeChange, ShowsTheNewMissionFromItsStart) {
     EXPECT_TRUE(ui->mainMenuSettled);
 }
 
-INSTANTIATE_TEST_SUITE_P(Hud, TapeChange,
-                         ::testing::Values(MissionCase{0, 0, 10, false}, MissionCase{1, 1, 10, false},
-                                           MissionCase{18, 18, 10, false}, MissionCase{19, 19, 20, false},
-                                           MissionCase{199, 199, 100, false}, MissionCase{200, 200, 100, false},
-                                           // after the last one the tape keeps showing it, done
-                                           MissionCase{201, 200, 100, true}));
+INSTANTIATE_TEST_SUITE_P(
+    Hud, TapeChange,
+    ::testing::Values(MissionCase{0, 0, 10, false}, MissionCase{1, 1, 10, false},
+                      MissionCase{18, 18, 10, false}, MissionCase{19, 19, 20, false},
+                      MissionCase{199, 199, 100, false}, MissionCase{200, 200, 100, false},
+                      // after the last one the tape keeps showing it, done
+                      MissionCase{201, 200, 100, true}));
 
 TEST_F(Tape, TheFirstMissionReadsOneOfTwoHundredInRussianToo) {
     engine::device::setLanguage("ru");
@@ -188,10 +193,11 @@ TEST_F(Tape, CoinsShowTheBalanceAndANegativeOneAsZero) {
     EXPECT_EQ(ui->coinsLabel->getString(), "1234");
     ui->setCoins(0);
     EXPECT_EQ(ui->coinsLabel->getString(), "0");
-    EXPECT_EQ(logged("coin", [&] {
-                  ui->setCoins(-7);
-                  ui->setCoins(-8);
-              }),
+    EXPECT_EQ(logged("coin",
+                     [&] {
+                         ui->setCoins(-7);
+                         ui->setCoins(-8);
+                     }),
               1);
     EXPECT_EQ(ui->coinsLabel->getString(), "0");
 }
