@@ -1,12 +1,298 @@
-// Placeholder until this screen is built.
+// The after-death menu, share and screen capture.
+//
+// Sections: building | open and close | next | share and capture | the UI manager's operations
 #include "ui/AfterDeathMenu.h"
 
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "engine/core/Action.h"
+#include "engine/core/Log.h"
+#include "engine/render/Capture.h"
+#include "engine/render/Label.h"
+#include "engine/render/Sprite.h"
+#include "engine/widgets/Menu.h"
+#include "engine/widgets/MenuItem.h"
+#include "hero/Hero.h"
+#include "progress/Storage.h"
+#include "services/LanguageManager.h"
+#include "services/PlatformServices.h"
+#include "ui/MainMenu.h"
 #include "ui/UIManager.h"
 
-void UIManager::initAfterDeathMenu() {}
-void UIManager::openAfterDeathMenu(int) {}
-void UIManager::closeAfterDeathMenu() {}
-void UIManager::afterDeathNextCallback(engine::Node*) {}
-void UIManager::afterDeathShareCallback(engine::Node*) {}
-void UIManager::capture() {}
-void UIManager::afterCaptured(bool, const std::string&) {}
+using namespace engine;
+
+namespace {
+
+constexpr const char* kLight = "fonts/Comfortaa-Light.ttf";
+constexpr int kTapeZ = 1;
+constexpr int kFlashZ = 7;
+constexpr int kItemsZ = 10;
+constexpr float kScoreSize = 90;
+constexpr float kBestSize = 50;
+constexpr float kShareTextSize = 70;
+constexpr float kFlashScale = 4;
+
+constexpr float kTapeAboveMiddle = 2.8f;  // times the ribbon's height
+constexpr float kLabelX = 0.11f, kLabelY = 0.3f;
+constexpr float kBelowScreen = 0.75f;   // times the item's height, under the bottom edge
+constexpr float kItemHeight = 0.75f;    // times the item's height, above the bottom edge
+constexpr float kItemFromEdge = 0.65f;  // times the item's width
+constexpr float kHiddenFromEdge = 1.5f;
+
+constexpr float kSlideTime = 0.5f;
+constexpr float kSlideRate = 0.65f;
+constexpr float kCityRise = 2.2f;  // times the city's height
+constexpr float kButtonLock = 0.5f;
+constexpr float kShareFlash = 0.25f;
+// The top of the shared band: the ribbon's middle plus this much of its height.
+constexpr double kBandTop = 0.6;
+
+std::string text(const std::string& key) { return LanguageManager::getInstance().getStringForKey(key); }
+
+std::string withNumber(const std::string& key, int number) {
+    char digits[32];
+    std::snprintf(digits, sizeof digits, " %d", number);
+    return text(key) + digits;
+}
+
+Ptr<FiniteTimeAction> slide(Vec2 delta) { return easeOut(moveBy(kSlideTime, delta), kSlideRate); }
+
+}  // namespace
+
+// ===== building =====
+
+void AfterDeathMenu::build() {
+    Node* host = ui.getHostLayer();
+    const Vec2 o = ui.getVisibleOrigin();
+    const Size v = ui.getVisibleSize();
+
+    auto ribbon = Sprite::createWithSpriteFrameNameOrEmpty("OrangeTape.png");
+    const Size t = ribbon->getContentSize();
+    ribbon->setPosition(-0.5f * v.width, 0.5f * v.height + kTapeAboveMiddle * t.height);
+    host->addChild(ribbon, kTapeZ, "AfterDieTape");
+    tape = ribbon.get();
+
+    auto score = Label::createWithTTF("score:00000", kLight, kScoreSize);
+    score->setAnchorPoint({0, 0});
+    score->setPosition(kLabelX * t.width, kLabelY * t.height);
+    tape->addChild(score, 0, "afterDeathScore");
+    scoreLabel = score.get();
+    auto best = Label::createWithTTF("best score:00000", kLight, kBestSize);
+    best->setAnchorPoint({0, 1});
+    best->setPosition(kLabelX * t.width, kLabelY * t.height);
+    tape->addChild(best, 0, "afterDeathBestscore");
+    bestLabel = best.get();
+
+    auto flash = Sprite::createWithSpriteFrameNameOrEmpty("Flash.png");
+    flash->setScale(kFlashScale);
+    flash->setOpacity(0);
+    flash->setPosition(0.5f * v.width, 0.5f * v.height);
+    host->addChild(flash, kFlashZ, "flash");
+
+    auto next = MenuItemImage::createWithFrames("Next.png", {}, [this](Node* sender) { ui.afterDeathNextCallback(sender); });
+    next->setName("next");
+    const Size n = next->getContentSize();
+    next->setPosition(o.x + v.width - kHiddenFromEdge * n.width, o.y - kBelowScreen * n.height);
+
+    auto shareButton =
+        MenuItemImage::createWithFrames("ShareButton2.png", {}, [this](Node* sender) { ui.afterDeathShareCallback(sender); });
+    shareButton->setName("share");
+    const Size s = shareButton->getContentSize();
+    shareButton->setPosition(-0.5f * v.width, o.y - kBelowScreen * s.height);
+    auto shareText = Label::createWithTTF(text("Share"), kLight, kShareTextSize);
+    shareText->setTextColor({0, 0, 0, 255});
+    shareText->setPosition(0.5f * s.width, 0.5f * s.height);
+    shareButton->addChild(shareText);
+
+    auto raitings =
+        MenuItemImage::createWithFrames("Raitings.png", {}, [this](Node* sender) { ui.menuRaitingsCallback(sender); });
+    raitings->setName("adraitings");
+    const Size r = raitings->getContentSize();
+    raitings->setPosition(o.x + kHiddenFromEdge * r.width, o.y - kBelowScreen * r.height);
+
+    ui.afterDeathMenu = Menu::create();
+    ui.afterDeathMenu->setPosition(0, 0);
+    ui.afterDeathMenu->addItem(next);
+    ui.afterDeathMenu->addItem(shareButton);
+    ui.afterDeathMenu->addItem(raitings);
+    host->addChild(ui.afterDeathMenu, kItemsZ);
+
+    nextItem = next.get();
+    shareItem = shareButton.get();
+    raitingsItem = raitings.get();
+}
+
+// ===== open and close =====
+
+void AfterDeathMenu::open(int score) {
+    Node* host = ui.getHostLayer();
+    const Vec2 o = ui.getVisibleOrigin();
+    const Size v = ui.getVisibleSize();
+
+    if (Node* background = host->getChildByName("backgroundMM")) {
+        background->runAction(fadeIn(kSlideTime));
+    }
+    for (Node* item : {nextItem, shareItem, raitingsItem}) {
+        item->stopAllActions();
+    }
+    tape->stopAllActions();
+    const Size r = raitingsItem->getContentSize();
+    raitingsItem->setPosition(o.x + kItemFromEdge * r.width, o.y + kItemHeight * r.height);
+    tape->setPosition(o.x + 0.5f * v.width, o.y + 0.5f * v.height + kTapeAboveMiddle * tape->getContentSize().height);
+    shareItem->setPosition(o.x + 0.5f * v.width, o.y + kItemHeight * shareItem->getContentSize().height);
+    const Size n = nextItem->getContentSize();
+    nextItem->setPosition(o.x + v.width - kItemFromEdge * n.width, o.y + kItemHeight * n.height);
+    if (Node* money = ui.mainMenu ? ui.mainMenu->getChildByName("moneyWithCount") : nullptr) {
+        money->stopAllActions();
+        const Size m = money->getContentSize();
+        money->setPosition(o.x + v.width - m.width / 1.5f, o.y + v.height - m.height);
+    }
+
+    showResult(score);
+
+    if (Node* grass = host->getChildByName("grass")) {
+        grass->runAction(scaleTo(kSlideTime, 1, 1));
+    }
+    if (Node* city = host->getChildByName("backCity")) {
+        city->runAction(moveBy(kSlideTime, {0, kCityRise * city->getContentSize().height}));
+    }
+    ui.afterDeathOpen = true;
+}
+
+void AfterDeathMenu::showResult(int score) {
+    scoreLabel->setString(withNumber("Score", score));
+    const int best = readBestScore(bestScoreLogged);
+    // The run's end may have stored the record already (it keeps it the moment the run is
+    // lost); the flag says whether this run beat the best it started with.
+    const bool record = score > best || (ui.newBestScore && score >= best);
+    if (!record) {
+        bestLabel->setString(withNumber("BestScore", best));
+        return;
+    }
+    bestLabel->setString(text("HewHighscore"));
+    if (score > best) {
+        Storage::getInstance().setBestScore(score);
+        PlatformServices& platform = PlatformServices::getInstance();
+        if (platform.playGamesIsSignedIn()) {
+            platform.playGamesSubmitScore(kLeaderboardId, score);
+        }
+    }
+}
+
+void AfterDeathMenu::close() {
+    Node* host = ui.getHostLayer();
+    const Vec2 o = ui.getVisibleOrigin();
+    const Size v = ui.getVisibleSize();
+    for (Node* item : {raitingsItem, shareItem, nextItem}) {
+        item->runAction(slide({0, -2 * item->getContentSize().height}));
+    }
+    tape->runAction(slide({0, 0.5f * v.height}));
+    if (Node* money = ui.mainMenu ? ui.mainMenu->getChildByName("moneyWithCount") : nullptr) {
+        money->runAction(slide({3 * money->getContentSize().width, 0}));
+    }
+    if (Node* city = host->getChildByName("backCity")) {
+        city->runAction(easeOut(moveTo(kSlideTime, {o.x + 0.5f * v.width, o.y + 0.5f * city->getContentSize().height}),
+                                kSlideRate));
+    }
+    closeUpLineUp();
+    ui.afterDeathOpen = false;
+}
+
+void AfterDeathMenu::closeUpLineUp() {
+    auto& heroes = ui.getHeroes();
+    const int current = Hero::currentSkin;
+    if (current < 0 || current >= static_cast<int>(heroes.size())) {
+        return;
+    }
+    const Vec2 o = ui.getVisibleOrigin();
+    const Size v = ui.getVisibleSize();
+    const auto slot = static_cast<size_t>(current);
+    if (slot > 0) {
+        heroes[slot - 1]->runTwoActionHero(moveBy(kSlideTime, {0.25f * v.width, 0}), scaleTo(kSlideTime, 1));
+    }
+    if (slot + 1 < heroes.size()) {
+        heroes[slot + 1]->runTwoActionHero(moveBy(kSlideTime, {-0.25f * v.width, 0}), scaleTo(kSlideTime, 1));
+    }
+    Hero& hero = *heroes[slot];
+    hero.setScaleHero(2);
+    hero.runTwoActionHero(moveTo(kSlideTime, {o.x + 0.5f * v.width, o.y + 375}), delay(0));
+}
+
+// ===== next =====
+
+void AfterDeathMenu::next(Node* sender) {
+    if (sender && sender->getNumberOfRunningActions() > 0) {
+        return;
+    }
+    ui.closeAfterDeathMenu();
+    ui.openMainMenu(false);
+    auto* item = dynamic_cast<MenuItem*>(sender ? sender : nextItem);
+    if (!item) {
+        return;
+    }
+    item->setEnabled(false);
+    item->runAction(sequence(delay(kButtonLock), callFunc([this, item] {
+                                 // With a completed mission the tape is rewritten after the
+                                 // menu is back; input re-opens once that has settled (the
+                                 // frame update's hero check), not half-way through it.
+                                 if (ui.pendingMission >= 1) {
+                                     item->setEnabled(true);
+                                 } else {
+                                     ui.enableButton(item);
+                                 }
+                             })));
+}
+
+// ===== share and capture =====
+
+void AfterDeathMenu::share() {
+    capture();
+    ui.flashAllScreen(kShareFlash);
+}
+
+void AfterDeathMenu::setButtonsOpacity(uint8_t opacity) {
+    for (Node* item : {shareItem, nextItem, raitingsItem}) {
+        item->setOpacity(opacity);
+    }
+    if (Node* money = ui.mainMenu ? ui.mainMenu->getChildByName("moneyWithCount") : nullptr) {
+        money->setOpacity(opacity);
+    }
+}
+
+void AfterDeathMenu::capture() {
+    setButtonsOpacity(0);
+    captureScreen([this](bool success, const std::string& path) { ui.afterCaptured(success, path); }, kCaptureFile);
+}
+
+void AfterDeathMenu::afterCaptured(bool success, const std::string& path) {
+    setButtonsOpacity(255);
+    if (!success) {
+        engine::log("Capture screen failed.");
+        return;
+    }
+    const double vh = ui.getVisibleSize().height;
+    const int top = static_cast<int>(static_cast<double>(tape->getPositionY()) +
+                                     kBandTop * static_cast<double>(tape->getContentSize().height));
+    int feet = 0;
+    auto& heroes = ui.getHeroes();
+    if (Hero::currentSkin >= 0 && Hero::currentSkin < static_cast<int>(heroes.size())) {
+        feet = heroes[static_cast<size_t>(Hero::currentSkin)]->getShadowEnd();
+    }
+    PlatformServices& platform = PlatformServices::getInstance();
+    platform.shareImage("test", path, static_cast<int>(vh - top), top - feet, static_cast<int>(vh));
+    platform.flurryLogEvent("Share");
+    platform.gaSendEvent("Game", "AfterDeath", "Share", 1);
+    platform.gameAnalyticsLogEvent("Game:AfterDeth:Share");
+}
+
+// ===== the UI manager's operations =====
+
+void UIManager::initAfterDeathMenu() { afterDeathScreen->build(); }
+void UIManager::openAfterDeathMenu(int score) { afterDeathScreen->open(score); }
+void UIManager::closeAfterDeathMenu() { afterDeathScreen->close(); }
+void UIManager::afterDeathNextCallback(Node* sender) { afterDeathScreen->next(sender); }
+void UIManager::afterDeathShareCallback(Node*) { afterDeathScreen->share(); }
+void UIManager::capture() { afterDeathScreen->capture(); }
+void UIManager::afterCaptured(bool success, const std::string& path) { afterDeathScreen->afterCaptured(success, path); }

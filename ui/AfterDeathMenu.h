@@ -1,12 +1,49 @@
 #pragma once
-// Placeholder until this screen is built.
+// The after-death menu: the result ribbon with the run's score and the best score (or the
+// new-record line), and the next, share and leaderboard buttons. Built once off screen, placed
+// on screen at once when a run ends and slid away when the player leaves it. Share captures the
+// screen without the buttons and hands the band between the ribbon's top and the hero's feet to
+// the share sheet.
+//
+// The nodes live on the host layer and are owned by the scene graph; this object keeps plain
+// pointers to them (they live as long as the layer).
+
+#include <string>
+
+#include "engine/core/Node.h"
 
 class UIManager;
 
+namespace engine {
+class Label;
+}
+
 class AfterDeathMenu {
 public:
+    // The file the screen capture writes in the writable directory.
+    static constexpr const char* kCaptureFile = "testRendererScreen.png";
+
     explicit AfterDeathMenu(UIManager& manager) : ui(manager) {}
 
+    void build();
+    void open(int score);
+    void close();
+    void next(engine::Node* sender);
+    void share();
+    void capture();
+    void afterCaptured(bool success, const std::string& path);
+
 private:
+    void showResult(int score);
+    void closeUpLineUp();
+    void setButtonsOpacity(uint8_t opacity);
+
     UIManager& ui;
+    engine::Node* tape = nullptr;
+    engine::Label* scoreLabel = nullptr;
+    engine::Label* bestLabel = nullptr;
+    engine::Node* nextItem = nullptr;
+    engine::Node* shareItem = nullptr;
+    engine::Node* raitingsItem = nullptr;
+    bool bestScoreLogged = false;
 };

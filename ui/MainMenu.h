@@ -1,12 +1,71 @@
 #pragma once
-// Placeholder until this screen is built.
+// The main menu: the sky, the title, the mission tape with its skip button, the best score, the
+// coin counter, the settings button with its folding panel of audio switches, the skins and
+// ratings buttons. Built once, then only slid out (a run, the skin menu) and back in; the two
+// slides are exact inverses made of relative moves.
+//
+// The nodes live on the host layer and are owned by the scene graph; this object keeps plain
+// pointers to the ones it moves (they live as long as the layer).
+
+#include <string>
+
+#include "engine/core/Node.h"
 
 class UIManager;
+
+// The stored best score as the menus show it: a value that is not a whole number or lies outside
+// 0..kMaxBestScore shows as the nearest safe value, with one log line per `logged` flag.
+inline constexpr int kMaxBestScore = 1 << 30;
+int readBestScore(bool& logged);
+
+namespace engine {
+class Label;
+class Menu;
+}  // namespace engine
 
 class MainMenu {
 public:
     explicit MainMenu(UIManager& manager) : ui(manager) {}
 
+    void build(int mission);
+    void open(bool enableInput);
+    void close();
+
+    void toggleSettings(engine::Node* sender);
+    void showLeaderboard();
+    void toggleMusic();
+    void toggleSounds();
+    void skipMission();
+    void showStoredSwitches();
+    void setNew(const std::string& heroName);
+
+    bool isSettingsUnfolded() const { return settingsUnfolded; }
+
 private:
+    void buildTape(int mission);
+    void buildItems();
+    void buildSkipButton(int mission);
+    void buildCoinCounter();
+    void buildSettingsPanel();
+    void showBestScore();
+    void foldSettings();
+    void flyTapeThroughMissionChange(engine::Vec2 drop);
+
     UIManager& ui;
+    engine::Node* title = nullptr;
+    engine::Node* tape = nullptr;
+    engine::Node* grass = nullptr;
+    engine::Node* settings = nullptr;
+    engine::Node* skins = nullptr;
+    engine::Node* raitings = nullptr;
+    engine::Node* money = nullptr;
+    engine::Node* panel = nullptr;
+    engine::Label* bestScore = nullptr;
+
+    // The menu is in view (between an open and the next close); a second open or close moves
+    // nothing, so the nodes never drift from their two resting places.
+    bool shown = false;
+    // The settings panel is unfolded, or unfolding.
+    bool settingsUnfolded = false;
+    bool bestScoreLogged = false;
 };

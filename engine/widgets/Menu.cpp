@@ -46,10 +46,15 @@ void Menu::cleanup() {
 }
 
 MenuItem* Menu::getItemAt(Vec2 worldPoint) const {
+    MenuItem* item = getAnyItemAt(worldPoint);
+    return item && item->isEnabled() ? item : nullptr;
+}
+
+MenuItem* Menu::getAnyItemAt(Vec2 worldPoint) const {
     const auto& children = getChildren();
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
         auto* item = dynamic_cast<MenuItem*>(it->get());
-        if (item && item->isEnabled() && widgets::isTouchable(*item, worldPoint)) {
+        if (item && widgets::isTouchable(*item, worldPoint)) {
             return item;
         }
     }
@@ -60,13 +65,15 @@ bool Menu::touchBegan(Touch& touch) {
     if (!enabled_ || touchId_ >= 0 || !widgets::isShownOnScreen(*this)) {
         return false;
     }
-    MenuItem* item = getItemAt(touch.location);
+    MenuItem* item = getAnyItemAt(touch.location);
     if (!item) {
         return false;
     }
     touchId_ = touch.id;
-    pressed_ = item->weak_from_this();
-    item->selected();
+    if (item->isEnabled()) {
+        pressed_ = item->weak_from_this();
+        item->selected();
+    }
     return true;
 }
 

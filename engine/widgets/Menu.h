@@ -1,8 +1,10 @@
 #pragma once
 // A menu: a node whose direct children are menu items. It takes a touch that begins on an
-// enabled item (and swallows it, so nothing behind the menu sees it); the item is selected while
+// item (and swallows it, so nothing behind the menu sees it); an enabled item is selected while
 // the finger stays on it and is activated only when the touch ends on the same item. A touch
-// that begins elsewhere is left to whatever is behind. A menu that is hidden, or at scale 0
+// on a disabled item is swallowed and does nothing: a button locked for its animation must not
+// let the tap through to the game behind it. A touch that begins elsewhere is left to whatever
+// is behind. A menu that is hidden, or at scale 0
 // (itself or any ancestor), takes no touches, and neither do such items.
 
 #include <vector>
@@ -24,8 +26,11 @@ public:
     void setEnabled(bool enabled);
     bool isEnabled() const { return enabled_; }
 
-    // The item under a point (design points), front-most first; nullptr when none can take it.
+    // The enabled item under a point (design points), front-most first; nullptr when none can
+    // take it.
     MenuItem* getItemAt(Vec2 worldPoint) const;
+    // The item under a point whether enabled or not (shown on screen); nullptr when none.
+    MenuItem* getAnyItemAt(Vec2 worldPoint) const;
 
     void onEnter() override;
     void cleanup() override;

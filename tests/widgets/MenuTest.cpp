@@ -117,7 +117,11 @@ TEST_F(MenuTest, DisabledOrHiddenItemsIgnoreTouches) {
         c.hide();
         tap({60, 60});
         EXPECT_EQ(activations_, 0) << c.what;
-        if (std::string(c.what) != "parent invisible") {
+        const std::string what = c.what;
+        if (what == "item disabled") {
+            // A locked button keeps the tap: nothing behind it may act on it.
+            EXPECT_EQ(behindBegan_, 0u) << c.what << ": the touch is swallowed";
+        } else if (what != "parent invisible") {
             EXPECT_EQ(behindBegan_, 1u) << c.what << ": the touch goes on to what is behind";
         }
         c.show();
