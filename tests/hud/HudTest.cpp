@@ -9,6 +9,8 @@
 #include "engine/platform/gfx/Graphics.h"
 #include "engine/platform/gfx/ImageCodec.h"
 #include "engine/render/Label.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "engine/widgets/Menu.h"
 #include "ui/Hud.h"
 #include "ui/UIManager.h"
@@ -35,6 +37,14 @@ protected:
         boot();
         ui = game->getUIManager();
         ASSERT_NE(ui, nullptr);
+    }
+    // A tap on the hero in the middle of the line-up, as a player starts a run.
+    void startRun() {
+        frames(40);  // the menu settles and takes taps
+        const Rect hero = worldBox(*game->currentHero().getBody());
+        tap(hero.getMidX(), hero.getMidY());
+        frames(1);
+        ASSERT_TRUE(ui->inGame) << "the tap on the middle hero started no run";
     }
     Node& node(const char* name) {
         Node* found = game->getChildByName(name);
@@ -473,7 +483,7 @@ TEST_P(HudOnScreen, ARunInProgressShowsHeartsScoreBarAndPause) {
     graphics = Graphics::createHeadless(shape.width, shape.height);
     ASSERT_NE(graphics, nullptr);
     bootGame();
-    ui->openGameMenu();
+    startRun();
     hits(0, 6);
     ui->setScore(128, true);
     ui->takeLive(2);
@@ -514,13 +524,21 @@ TEST_P(HudOnScreen, AReadyBarShowsYellow) {
     graphics = Graphics::createHeadless(shape.width, shape.height);
     ASSERT_NE(graphics, nullptr);
     bootGame();
-    ui->openGameMenu();
+    startRun();
     hits(0, 10);
     seconds(0.7f);
     keepForAPerson("ready");
     EXPECT_GT(drawnShare(panelChild("barYellow")), 0.5);
     EXPECT_GT(drawnShare(lightning()), 0.2);
-    seconds(1.5f);  // the flash sweeps the panel every two seconds
+    // The flash sweeps the panel once every two seconds and more: wait for the middle of a sweep.
+    const auto middle = SpriteFrameCache::getInstance().getSpriteFrameByName("Flash0004.png");
+    ASSERT_NE(middle, nullptr);
+    auto* sweep = dynamic_cast<Sprite*>(&flash());
+    ASSERT_NE(sweep, nullptr);
+    for (int i = 0; i < 160 && !sweep->isFrameDisplayed(middle.get()); ++i) {
+        frames(1);
+    }
+    ASSERT_TRUE(sweep->isFrameDisplayed(middle.get()));
     keepForAPerson("flash");
     EXPECT_GT(drawnShare(flash()), 0.02);
 }
