@@ -17,12 +17,14 @@ int accessoryOfHero(int rosterIndex) {
 int checkedPart(const char* key, const OwnedTest& owned) {
     const int value = engine::services::settings().getInt(key, 0);
     if (!isRosterIndex(value)) {
-        engine::log("custom hero: \"%s\" holds %d, outside the roster; wearing the basic hero's part", key, value);
+        engine::log(
+            "custom hero: \"%s\" holds %d, outside the roster; wearing the basic hero's part", key,
+            value);
         return kFirstFreeHero;
     }
     if (!owned(value)) {
-        engine::log("custom hero: \"%s\" names %s, who is not owned; wearing the basic hero's part", key,
-                    rosterName(value).c_str());
+        engine::log("custom hero: \"%s\" names %s, who is not owned; wearing the basic hero's part",
+                    key, rosterName(value).c_str());
         return kFirstFreeHero;
     }
     return value;
@@ -39,8 +41,8 @@ int checkedAccessory(const OwnedTest& owned) {
         return kNoAccessory;
     }
     if (!owned(value)) {
-        engine::log("custom hero: \"%s\" names %s, who is not owned; no accessory", storage_keys::kFreakAccessory,
-                    rosterName(value).c_str());
+        engine::log("custom hero: \"%s\" names %s, who is not owned; no accessory",
+                    storage_keys::kFreakAccessory, rosterName(value).c_str());
         return kNoAccessory;
     }
     // A hero without an accessory lends none.
@@ -59,7 +61,8 @@ Outfit outfitOf(int rosterIndex) {
 
 OwnedTest walletOwnership() {
     return [](int rosterIndex) {
-        return isRosterIndex(rosterIndex) && Wallet::getInstance().getItemBalance(rosterItemId(rosterIndex)) > 0;
+        return isRosterIndex(rosterIndex) &&
+               Wallet::getInstance().getItemBalance(rosterItemId(rosterIndex)) > 0;
     };
 }
 
@@ -137,11 +140,13 @@ void storeOutfit(const Outfit& outfit) {
 
 // ===== the figure =====
 
-std::shared_ptr<Hero> insertCustomHero(engine::Node* hostLayer, std::vector<std::shared_ptr<Hero>>& heroes,
+std::shared_ptr<Hero> insertCustomHero(engine::Node* hostLayer,
+                                       std::vector<std::shared_ptr<Hero>>& heroes,
                                        const std::string& baseName) {
     auto custom = std::make_shared<Hero>(hostLayer, baseName, kFirstFreeHero);
-    const auto at = heroes.size() < static_cast<size_t>(kCustomHeroSlot) ? heroes.end()
-                                                                          : heroes.begin() + kCustomHeroSlot;
+    const auto at = heroes.size() < static_cast<size_t>(kCustomHeroSlot)
+                        ? heroes.end()
+                        : heroes.begin() + kCustomHeroSlot;
     heroes.insert(at, custom);
     for (size_t slot = 0; slot < heroes.size(); ++slot) {
         heroes[slot]->setTag(static_cast<int>(slot));

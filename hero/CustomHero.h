@@ -83,7 +83,8 @@ void storeOutfit(const Outfit& outfit);
 // Builds the custom hero on the host layer from the roster name `baseName` (on the free hero's
 // row), inserts it into the line-up at slot 10 (every figure from there on moves up one slot)
 // and re-tags every figure with its slot. Answers the new figure.
-std::shared_ptr<Hero> insertCustomHero(engine::Node* hostLayer, std::vector<std::shared_ptr<Hero>>& heroes,
+std::shared_ptr<Hero> insertCustomHero(engine::Node* hostLayer,
+                                       std::vector<std::shared_ptr<Hero>>& heroes,
                                        const std::string& baseName);
 
 // Dresses a figure part by part in the order body, head, hands, pants (on the new body's tuck),

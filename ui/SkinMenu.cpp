@@ -31,14 +31,14 @@ using namespace engine;
 namespace {
 
 const std::array<SkinCategory, kSkinCategoryCount> kCategories = {{
-    {"acsessrize", "HeroMenu/Acsessrize.png", "acsessrizeBack", "HeroMenu/AcsessrizeBack.png", "Accessories",
-     "acsessrize", &UIManager::newAccessories, "SkinAccessories"},
-    {"hands", "HeroMenu/Hands.png", "handsBack", "HeroMenu/HandsBack.png", "Hand", "hand", &UIManager::newHands,
-     "SkinHands"},
-    {"heads", "HeroMenu/Head.png", "headsBack", "HeroMenu/HeadBack.png", "Head", "head", &UIManager::newHeads,
-     "SkinHead"},
-    {"pants", "HeroMenu/Pants.png", "pantsBack", "HeroMenu/PantsBack.png", "Pants", "pants", &UIManager::newPants,
-     "SkinPants"},
+    {"acsessrize", "HeroMenu/Acsessrize.png", "acsessrizeBack", "HeroMenu/AcsessrizeBack.png",
+     "Accessories", "acsessrize", &UIManager::newAccessories, "SkinAccessories"},
+    {"hands", "HeroMenu/Hands.png", "handsBack", "HeroMenu/HandsBack.png", "Hand", "hand",
+     &UIManager::newHands, "SkinHands"},
+    {"heads", "HeroMenu/Head.png", "headsBack", "HeroMenu/HeadBack.png", "Head", "head",
+     &UIManager::newHeads, "SkinHead"},
+    {"pants", "HeroMenu/Pants.png", "pantsBack", "HeroMenu/PantsBack.png", "Pants", "pants",
+     &UIManager::newPants, "SkinPants"},
     {"tshirts", "HeroMenu/T-shirts.png", "tshirtsBack", "HeroMenu/T-shirtsBack.png", "Body", "body",
      &UIManager::newTshirts, "SkinBody"},
 }};
@@ -46,11 +46,11 @@ const std::array<SkinCategory, kSkinCategoryCount> kCategories = {{
 // By roster index. Popeye's icon (230 x 250) is drawn at 0.9 so that it sits inside its tile
 // like the others; Hodor has no accessory and never gets a tile.
 constexpr std::array<float, kRosterSize> kAccessoryIconScale = {
-    0.6f,  0,    0.6f, 0.6f, 0,    0.75f, 0.75f, 1.5f, 0,    0,     // 0-9
-    0,     1.0f, 0,    0,    0.6f, 0,     0,     0,    0,    1.0f,  // 10-19
-    1.0f,  0,    0.6f, 1.0f, 0,    0.7f,  0.6f,  0.6f, 1.0f, 0.6f,  // 20-29
-    0,     0.7f, 1.5f, 0.95f, 0,   0.9f,  1.25f, 0,    1.4f, 1.0f,  // 30-39
-    0.6f,                                                            // 40
+    0.6f, 0,    0.6f, 0.6f,  0,    0.75f, 0.75f, 1.5f, 0,    0,     // 0-9
+    0,    1.0f, 0,    0,     0.6f, 0,     0,     0,    0,    1.0f,  // 10-19
+    1.0f, 0,    0.6f, 1.0f,  0,    0.7f,  0.6f,  0.6f, 1.0f, 0.6f,  // 20-29
+    0,    0.7f, 1.5f, 0.95f, 0,    0.9f,  1.25f, 0,    1.4f, 1.0f,  // 30-39
+    0.6f,                                                           // 40
 };
 
 constexpr const char* kTileImage = "HeroMenu/Square.png";
@@ -71,7 +71,9 @@ constexpr float kSlideOutRate = 0.65f;
 constexpr float kLineMove = 0.15f;
 constexpr float kHeroMove = 0.5f;
 
-Size sizeOf(const Node* node) { return node ? node->getContentSize() : Size{}; }
+Size sizeOf(const Node* node) {
+    return node ? node->getContentSize() : Size{};
+}
 
 // Runs a move-by on a node, eased out at `rate` (no ease at rate 0).
 void slide(Node* node, float duration, Vec2 by, float rate = 0) {
@@ -93,7 +95,9 @@ void logScreen(const std::string& screen) {
     platform.gameAnalyticsLogEvent("Screen:" + screen);
 }
 
-bool freakIsUsed() { return Storage::getInstance().getFreakIsUsed(); }
+bool freakIsUsed() {
+    return Storage::getInstance().getFreakIsUsed();
+}
 
 // The part a line's kind stands for, in an outfit.
 int partOf(const Outfit& outfit, const std::string& kind) {
@@ -129,7 +133,8 @@ void UIManager::initSkinMenu() {
     if (!skinMenu) {
         skinMenu = std::make_unique<SkinMenu>(*this);
     }
-    const float OX = visibleOrigin.x, OY = visibleOrigin.y, W = visibleSize.width, H = visibleSize.height;
+    const float OX = visibleOrigin.x, OY = visibleOrigin.y, W = visibleSize.width,
+                H = visibleSize.height;
     const float s = W / 1536;
 
     skinMenuTabs = Menu::create();
@@ -142,7 +147,8 @@ void UIManager::initSkinMenu() {
                                                   [this](Node* sender) { skinCallback(sender); });
         const Size t = tab->getContentSize();
         tab->setScale(s);
-        tab->setPosition(OX + (static_cast<float>(tag) + 0.5f) * t.width * s, OY - 0.5f * t.height * s);
+        tab->setPosition(OX + (static_cast<float>(tag) + 0.5f) * t.width * s,
+                         OY - 0.5f * t.height * s);
         tab->setName(category.tabName);
         tab->setTag(tag);
         auto badge = Sprite::createWithSpriteFrameNameOrEmpty(kNewBadge);
@@ -151,8 +157,9 @@ void UIManager::initSkinMenu() {
         badge->setOpacity(0);
         tab->addChild(badge, 0, kBadgeName);
 
-        auto back = MenuItemImage::createWithFiles(category.backImage, category.backImage,
-                                                   [this](Node* sender) { skinBackCallback(sender); });
+        auto back =
+            MenuItemImage::createWithFiles(category.backImage, category.backImage,
+                                           [this](Node* sender) { skinBackCallback(sender); });
         const Size k = back->getContentSize();
         back->setPosition(OX + 0.5f * k.width, OY - 0.5f * k.height);
         back->setName(category.backName);
@@ -164,15 +171,16 @@ void UIManager::initSkinMenu() {
         skinMenuTabs->addItem(back);
     }
 
-    auto dice = MenuItemImage::createWithFiles(kDiceImage, kDiceImage, [this](Node* sender) { skinDiceCallback(sender); });
+    auto dice = MenuItemImage::createWithFiles(kDiceImage, kDiceImage,
+                                               [this](Node* sender) { skinDiceCallback(sender); });
     const Size d = dice->getContentSize();
     dice->setPosition(OX + W + d.width, OY + 3 * d.height);
     dice->setName("dice");
     skinMenu->dice = dice.get();
     skinMenuTabs->addItem(dice);
 
-    auto arrow = MenuItemImage::createWithFrames(kArrowFrame, kArrowFrame,
-                                                 [this](Node* sender) { skinFullBackCallBack(sender); });
+    auto arrow = MenuItemImage::createWithFrames(
+        kArrowFrame, kArrowFrame, [this](Node* sender) { skinFullBackCallBack(sender); });
     const Size a = arrow->getContentSize();
     arrow->setPosition(OX - 0.6f * a.width, OY + H - 0.6f * a.height);
     arrow->setScale(-0.7f, 0.7f);
@@ -186,8 +194,8 @@ void UIManager::initSkinMenu() {
 // ===== opening and closing the menu =====
 
 void UIManager::menuSkinsCallback(Node* sender) {
-    if ((sender && sender->getNumberOfRunningActions() > 0) || differenceSwipe > 0 || skinMenuOpen || !skinMenu ||
-        heroes.empty()) {
+    if ((sender && sender->getNumberOfRunningActions() > 0) || differenceSwipe > 0 ||
+        skinMenuOpen || !skinMenu || heroes.empty()) {
         return;
     }
     SoundManager::getInstance().playButtonClick();
@@ -251,14 +259,17 @@ void UIManager::openSkinMenu(bool centred) {
     if (centred && current >= 0 && current < static_cast<int>(heroes.size())) {
         const auto slot = static_cast<size_t>(current);
         if (slot > 0) {
-            heroes[slot - 1]->runTwoActionHero(moveTo(kHeroMove, {OX - 0.25f * W, OY + 500}), scaleTo(kHeroMove, 1));
+            heroes[slot - 1]->runTwoActionHero(moveTo(kHeroMove, {OX - 0.25f * W, OY + 500}),
+                                               scaleTo(kHeroMove, 1));
         }
         if (slot + 1 < heroes.size()) {
-            heroes[slot + 1]->runTwoActionHero(moveTo(kHeroMove, {OX + 1.25f * W, OY + 500}), scaleTo(kHeroMove, 1));
+            heroes[slot + 1]->runTwoActionHero(moveTo(kHeroMove, {OX + 1.25f * W, OY + 500}),
+                                               scaleTo(kHeroMove, 1));
         }
         Hero& hero = *heroes[slot];
         const float scale = hero.getBody() ? hero.getBody()->getScale() : 2.0f;
-        hero.runTwoActionHero(moveTo(kHeroMove, {OX + 0.5f * W, OY + 500}), scaleTo(kHeroMove, scale));
+        hero.runTwoActionHero(moveTo(kHeroMove, {OX + 0.5f * W, OY + 500}),
+                              scaleTo(kHeroMove, scale));
     }
 
     logScreen("SkinMenu");
@@ -300,14 +311,17 @@ void UIManager::closeSkinMenu() {
     if (current >= 0 && current < static_cast<int>(heroes.size())) {
         const auto slot = static_cast<size_t>(current);
         if (slot > 0) {
-            heroes[slot - 1]->runTwoActionHero(moveTo(kHeroMove, {OX, OY + 500}), scaleTo(kHeroMove, 1));
+            heroes[slot - 1]->runTwoActionHero(moveTo(kHeroMove, {OX, OY + 500}),
+                                               scaleTo(kHeroMove, 1));
         }
         if (slot + 1 < heroes.size()) {
-            heroes[slot + 1]->runTwoActionHero(moveTo(kHeroMove, {OX + W, OY + 500}), scaleTo(kHeroMove, 1));
+            heroes[slot + 1]->runTwoActionHero(moveTo(kHeroMove, {OX + W, OY + 500}),
+                                               scaleTo(kHeroMove, 1));
         }
         Hero& hero = *heroes[slot];
         const float scale = hero.getBody() ? hero.getBody()->getScale() : 2.0f;
-        hero.runTwoActionHero(moveTo(kHeroMove, {OX + 0.5f * W, OY + 375}), scaleTo(kHeroMove, scale));
+        hero.runTwoActionHero(moveTo(kHeroMove, {OX + 0.5f * W, OY + 375}),
+                              scaleTo(kHeroMove, scale));
     }
 
     showCustomOnClose = false;
@@ -380,7 +394,8 @@ Ptr<Button> makeTile(UIManager& ui, ScrollView& line, int slot) {
     auto tile = Button::create(kTileImage, kTileImage);
     tile->setAnchorPoint({0, 0});
     tile->setPosition(static_cast<float>(slot - 1) * tile->getContentSize().width, 0);
-    tile->setTouchHandler([&ui](Button* sender, TouchPhase phase) { ui.touchEvent(sender, phase); });
+    tile->setTouchHandler(
+        [&ui](Button* sender, TouchPhase phase) { ui.touchEvent(sender, phase); });
     line.addChild(tile);
     return tile;
 }
@@ -492,7 +507,8 @@ void UIManager::closePartsLine(int tag) {
     }
     if (partsLine) {
         // The line stays in partsLine until its move ends and actionFinished takes it away.
-        partsLine->runAction(sequence(moveBy(kLineMove, {0, -backHeight}), callFunc([this] { actionFinished(); })));
+        partsLine->runAction(
+            sequence(moveBy(kLineMove, {0, -backHeight}), callFunc([this] { actionFinished(); })));
     }
     (this->*category.newList).clear();
 
@@ -539,14 +555,15 @@ Hero& customHero(UIManager& ui, int base) {
 }
 
 // Every figure steps to its place around slot 10, hidden; the custom hero stands in the middle
-// at full size. Answers nothing: the neighbours' moves are the caller's.
+// at full size; the neighbours' moves are the caller's.
 void hideLineUpAroundCustomHero(UIManager& ui) {
     std::vector<std::shared_ptr<Hero>>& heroes = ui.getHeroes();
     const Vec2 origin = ui.getVisibleOrigin();
     const Size visible = ui.getVisibleSize();
     for (size_t i = 0; i < heroes.size(); ++i) {
         Hero& hero = *heroes[i];
-        hero.setPositionXY(origin.x + 0.5f * visible.width * (static_cast<float>(i) - 9), origin.y + 500);
+        hero.setPositionXY(origin.x + 0.5f * visible.width * (static_cast<float>(i) - 9),
+                           origin.y + 500);
         hero.setScaleHero(0);
         hero.setTag(static_cast<int>(i));
     }
@@ -569,7 +586,8 @@ void UIManager::touchEvent(Button* tile, TouchPhase phase) {
     const OwnedTest owned = walletOwnership();
     const int slot = Hero::currentSkin;
     const bool customExisted = freakIsUsed();
-    const int a = rosterIndexOfSlot(std::clamp(slot, 0, static_cast<int>(heroes.size()) - 1), customExisted);
+    const int a =
+        rosterIndexOfSlot(std::clamp(slot, 0, static_cast<int>(heroes.size()) - 1), customExisted);
 
     Hero& custom = customHero(*this, skinMenu->startingHero());
     // The outfit starts as a copy of the owned hero the menu was opened on; opened on a hero
@@ -583,9 +601,11 @@ void UIManager::touchEvent(Button* tile, TouchPhase phase) {
     showCustomOnClose = true;
     Hero::currentSkin = kCustomHeroSlot;
     const float W = visibleSize.width;
-    heroes[kCustomHeroSlot - 1]->runTwoActionHero(moveBy(kHeroMove, {-0.25f * W, 0}), scaleTo(kHeroMove, 1));
+    heroes[kCustomHeroSlot - 1]->runTwoActionHero(moveBy(kHeroMove, {-0.25f * W, 0}),
+                                                  scaleTo(kHeroMove, 1));
     if (heroes.size() > static_cast<size_t>(kCustomHeroSlot + 1)) {
-        heroes[kCustomHeroSlot + 1]->runTwoActionHero(moveBy(kHeroMove, {0.25f * W, 0}), scaleTo(kHeroMove, 1));
+        heroes[kCustomHeroSlot + 1]->runTwoActionHero(moveBy(kHeroMove, {0.25f * W, 0}),
+                                                      scaleTo(kHeroMove, 1));
     }
 
     Storage& storage = Storage::getInstance();
@@ -655,8 +675,9 @@ void UIManager::skinDiceCallback(Node* sender) {
 // ===== state helpers =====
 
 bool SkinMenu::tabsMoving() const {
-    return std::any_of(tabs.begin(), tabs.end(),
-                       [](const MenuItem* tab) { return tab && tab->getNumberOfRunningActions() > 0; });
+    return std::any_of(tabs.begin(), tabs.end(), [](const MenuItem* tab) {
+        return tab && tab->getNumberOfRunningActions() > 0;
+    });
 }
 
 void SkinMenu::enableLater(MenuItem* item, float delaySeconds, const std::string& key) {
@@ -689,8 +710,10 @@ Outfit SkinMenu::wornOutfit() const {
         return outfitOf(startingHero());
     }
     SettingsStore& settings = services::settings();
-    return {settings.getInt(storage_keys::kFreakBody, 0), settings.getInt(storage_keys::kFreakHead, 0),
-            settings.getInt(storage_keys::kFreakHands, 0), settings.getInt(storage_keys::kFreakPants, 0),
+    return {settings.getInt(storage_keys::kFreakBody, 0),
+            settings.getInt(storage_keys::kFreakHead, 0),
+            settings.getInt(storage_keys::kFreakHands, 0),
+            settings.getInt(storage_keys::kFreakPants, 0),
             settings.getInt(storage_keys::kFreakAccessory, 0)};
 }
 

@@ -57,8 +57,9 @@ TEST(SlotRule, SlotsAboveTheCustomHeroHoldTheRosterHeroOneBelow) {
         bool custom;
         int index;
     };
-    for (const Case& c : {Case{0, true, 0}, Case{9, true, 9}, Case{10, true, 10}, Case{11, true, 10},
-                          Case{41, true, 40}, Case{11, false, 11}, Case{40, false, 40}}) {
+    for (const Case& c :
+         {Case{0, true, 0}, Case{9, true, 9}, Case{10, true, 10}, Case{11, true, 10},
+          Case{41, true, 40}, Case{11, false, 11}, Case{40, false, 40}}) {
         EXPECT_EQ(rosterIndexOfSlot(c.slot, c.custom), c.index) << c.slot << " custom " << c.custom;
     }
 }
@@ -82,8 +83,16 @@ TEST(Dice, PartsComeFromTheOwnedListInBodyHeadHandsPantsOrder) {
     std::deque<uint32_t> draws = {5, 1, 2, 7};  // modulo 3: 2, 1, 2, 1
     std::vector<std::pair<int, int>> ranges;
     const Outfit outfit = drawDiceOutfit(
-        {10, 11, 16}, {11}, [&] { const uint32_t d = draws.front(); draws.pop_front(); return d; },
-        [&](int lo, int hi) { ranges.emplace_back(lo, hi); return 0; });
+        {10, 11, 16}, {11},
+        [&] {
+            const uint32_t d = draws.front();
+            draws.pop_front();
+            return d;
+        },
+        [&](int lo, int hi) {
+            ranges.emplace_back(lo, hi);
+            return 0;
+        });
     EXPECT_EQ(outfit, (Outfit{16, 11, 16, 11, 11}));
     // One accessory hero: the draw runs over 0 ... 2.
     EXPECT_EQ(ranges, (std::vector<std::pair<int, int>>{{0, 2}}));
@@ -92,7 +101,11 @@ TEST(Dice, PartsComeFromTheOwnedListInBodyHeadHandsPantsOrder) {
 TEST(Dice, NoAccessoryHeroesMeansNoAccessoryAndNoDraw) {
     bool drew = false;
     const Outfit outfit = drawDiceOutfit(
-        {10}, {}, [] { return 123u; }, [&](int, int) { drew = true; return 0; });
+        {10}, {}, [] { return 123u; },
+        [&](int, int) {
+            drew = true;
+            return 0;
+        });
     EXPECT_EQ(outfit, (Outfit{10, 10, 10, 10, kNoAccessory}));
     EXPECT_FALSE(drew);
 }
@@ -116,8 +129,8 @@ TEST_F(StoredOutfit, RoundTripsWhatWasStored) {
 TEST_F(StoredOutfit, PartsOutsideTheRosterOrNotOwnedAreTheFreeHerosPerPart) {
     settings.setInt("FreakBody", 99);
     settings.setInt("FreakHead", -4);
-    settings.setInt("FreakHands", 16);  // owned
-    settings.setInt("FreakPants", 22);  // not owned
+    settings.setInt("FreakHands", 16);      // owned
+    settings.setInt("FreakPants", 22);      // not owned
     settings.setInt("FreakAccessory", 19);  // not owned
     EXPECT_EQ(storedOutfit(owning({10, 16})), (Outfit{10, 10, 16, 10, kNoAccessory}));
 }

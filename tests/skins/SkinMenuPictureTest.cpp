@@ -27,13 +27,16 @@ double changedShare(const Image& a, const Image& b, const Rect& box) {
     const Director& d = Director::getInstance();
     const Vec2 topLeft = d.designToFrame({box.getMinX(), box.getMaxY()});
     const Vec2 bottomRight = d.designToFrame({box.getMaxX(), box.getMinY()});
-    const int x0 = std::max(0, static_cast<int>(topLeft.x)), y0 = std::max(0, static_cast<int>(topLeft.y));
+    const int x0 = std::max(0, static_cast<int>(topLeft.x)),
+              y0 = std::max(0, static_cast<int>(topLeft.y));
     const int x1 = std::min(a.width, static_cast<int>(bottomRight.x));
     const int y1 = std::min(a.height, static_cast<int>(bottomRight.y));
     int changed = 0, total = 0;
     for (int y = y0; y < y1; ++y) {
         for (int x = x0; x < x1; ++x) {
-            const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(a.width) + static_cast<size_t>(x)) * 4;
+            const size_t i =
+                (static_cast<size_t>(y) * static_cast<size_t>(a.width) + static_cast<size_t>(x)) *
+                4;
             int diff = 0;
             for (int c = 0; c < 3; ++c) {
                 diff += std::abs(static_cast<int>(a.rgba[i + c]) - static_cast<int>(b.rgba[i + c]));
@@ -54,7 +57,8 @@ struct Shape {
 class SkinMenuPicture : public GameScenario, public ::testing::WithParamInterface<Shape> {
 protected:
     void bootOwningEveryHero() {
-        Director::getInstance().setFrameSize({static_cast<float>(GetParam().width), static_cast<float>(GetParam().height)});
+        Director::getInstance().setFrameSize(
+            {static_cast<float>(GetParam().width), static_cast<float>(GetParam().height)});
         graphics = Graphics::createHeadless(GetParam().width, GetParam().height);
         ASSERT_NE(graphics, nullptr);
         skipTutorial();
@@ -79,8 +83,8 @@ protected:
         if (!dir) {
             return;
         }
-        const std::string path = std::string(dir) + "/skins-" + std::to_string(GetParam().width) + "x" +
-                                 std::to_string(GetParam().height) + "-" + name + ".png";
+        const std::string path = std::string(dir) + "/skins-" + std::to_string(GetParam().width) +
+                                 "x" + std::to_string(GetParam().height) + "-" + name + ".png";
         EXPECT_TRUE(gfx::writePngFile(frame(), path)) << path;
     }
     double drawnShare(Node& node, const Rect& box) {
@@ -106,7 +110,8 @@ TEST_P(SkinMenuPicture, EveryLineShowsItsPartsInsideTheirTiles) {
     seconds(0.6f);
     ASSERT_TRUE(ui().skinMenuOpen);
     shoot("menu");
-    const Rect screen{Director::getInstance().getVisibleOrigin(), Director::getInstance().getVisibleSize()};
+    const Rect screen{Director::getInstance().getVisibleOrigin(),
+                      Director::getInstance().getVisibleSize()};
     for (MenuItem* tab : menu().tabs) {
         const Rect box = worldBox(*tab);
         EXPECT_GE(box.getMinX(), screen.getMinX() - 1) << tab->getName();
@@ -136,7 +141,8 @@ TEST_P(SkinMenuPicture, EveryLineShowsItsPartsInsideTheirTiles) {
             // Large enough to recognise (a hand is half of its pair), and inside its tile: the
             // tallest parts (a wizard's hat) stand out by an eighth of the tile at most.
             const float share = tag == 1 ? 0.07f : 0.15f;
-            EXPECT_GT(iconBox.size.width * iconBox.size.height, share * tileBox.size.width * tileBox.size.height)
+            EXPECT_GT(iconBox.size.width * iconBox.size.height,
+                      share * tileBox.size.width * tileBox.size.height)
                 << what;
             const float slack = 0.125f * tileBox.size.width;
             EXPECT_GE(iconBox.getMinX(), tileBox.getMinX() - slack) << what;
@@ -166,7 +172,9 @@ TEST_P(SkinMenuPicture, EveryLineShowsItsPartsInsideTheirTiles) {
     shoot("closed");
 }
 
-INSTANTIATE_TEST_SUITE_P(WindowShapes, SkinMenuPicture, ::testing::Values(Shape{768, 1024}, Shape{600, 1066}),
+INSTANTIATE_TEST_SUITE_P(WindowShapes, SkinMenuPicture,
+                         ::testing::Values(Shape{768, 1024}, Shape{600, 1066}),
                          [](const auto& param) {
-                             return std::to_string(param.param.width) + "x" + std::to_string(param.param.height);
+                             return std::to_string(param.param.width) + "x" +
+                                    std::to_string(param.param.height);
                          });

@@ -49,7 +49,8 @@ protected:
 
     // The main menu's skins button.
     void openMenu() {
-        MenuItem* skins = ui().mainMenu ? ui().mainMenu->getChildByName<MenuItem>("skins") : nullptr;
+        MenuItem* skins =
+            ui().mainMenu ? ui().mainMenu->getChildByName<MenuItem>("skins") : nullptr;
         ui().menuSkinsCallback(skins);
         seconds(0.6f);
         ASSERT_TRUE(ui().skinMenuOpen);
@@ -83,8 +84,9 @@ protected:
                 out.push_back(tile);
             }
         }
-        std::sort(out.begin(), out.end(),
-                  [](const Button* a, const Button* b) { return a->getPositionX() < b->getPositionX(); });
+        std::sort(out.begin(), out.end(), [](const Button* a, const Button* b) {
+            return a->getPositionX() < b->getPositionX();
+        });
         return out;
     }
     std::vector<std::string> tileNames() const {
@@ -116,9 +118,9 @@ protected:
     }
 
     int scrollViewsOnTheLayer() const {
-        return static_cast<int>(std::count_if(game->getChildren().begin(), game->getChildren().end(), [](const NodePtr& n) {
-            return dynamic_cast<ScrollView*>(n.get()) != nullptr;
-        }));
+        return static_cast<int>(std::count_if(
+            game->getChildren().begin(), game->getChildren().end(),
+            [](const NodePtr& n) { return dynamic_cast<ScrollView*>(n.get()) != nullptr; }));
     }
 
     // A second launch on the same save.
@@ -182,7 +184,8 @@ TEST_F(SkinMenuScenario, EachLineReportsItsScreenAndOpensOneAtATime) {
         openLine(tag);
         EXPECT_TRUE(platform.contains(std::string("gaSetScreenName(") + screens[tag] + ")"));
         EXPECT_TRUE(platform.contains(std::string("flurryLogEvent(") + screens[tag] + ")"));
-        EXPECT_TRUE(platform.contains(std::string("gameAnalyticsLogEvent(Screen:") + screens[tag] + ")"));
+        EXPECT_TRUE(
+            platform.contains(std::string("gameAnalyticsLogEvent(Screen:") + screens[tag] + ")"));
         // The tabs are out of view while the line is up.
         EXPECT_LT(menu().tabs[0]->getPositionY(), 0);
         closeLine(tag);
@@ -280,10 +283,11 @@ TEST_F(SkinMenuScenario, HandTilesShowBothHandsAndLinesScrollWithTheFinger) {
     ASSERT_EQ(tiles().size(), 8u);
     const Button& basic = *tiles()[0];
     EXPECT_NE(basic.getChildByName("hand"), nullptr);
-    const auto icons = std::count_if(basic.getChildren().begin(), basic.getChildren().end(), [&](const NodePtr& n) {
-        return n.get() != basic.getNormalPicture() && n.get() != basic.getPressedPicture() &&
-               n.get() != basic.getDisabledPicture();
-    });
+    const auto icons = std::count_if(
+        basic.getChildren().begin(), basic.getChildren().end(), [&](const NodePtr& n) {
+            return n.get() != basic.getNormalPicture() && n.get() != basic.getPressedPicture() &&
+                   n.get() != basic.getDisabledPicture();
+        });
     EXPECT_EQ(icons, 2);  // the left and the right hand
     EXPECT_FLOAT_EQ(ui().partsLine->getInnerContainerSize().width, 8.275f * tabHeight());
     // A drag to the left shows the far end; let go past the end and it bounces back.
@@ -438,9 +442,11 @@ TEST_F(SkinMenuScenario, TheDiceDrawsOnlyOwnedPartsAndShowsTheDrawnAccessory) {
         for (const int part : {outfit.body, outfit.head, outfit.hands, outfit.pants}) {
             EXPECT_TRUE(owned.count(part)) << part;
         }
-        EXPECT_TRUE(outfit.accessory == kNoAccessory || owned.count(outfit.accessory)) << outfit.accessory;
+        EXPECT_TRUE(outfit.accessory == kNoAccessory || owned.count(outfit.accessory))
+            << outfit.accessory;
         EXPECT_EQ(custom().getBodyName(), rosterName(outfit.body));
-        EXPECT_FLOAT_EQ(custom().getAccessory()->getScale(), outfit.accessory == kNoAccessory ? 0.0f : 1.0f);
+        EXPECT_FLOAT_EQ(custom().getAccessory()->getScale(),
+                        outfit.accessory == kNoAccessory ? 0.0f : 1.0f);
     }
 }
 
