@@ -30,9 +30,7 @@ protected:
     void bootInMenu() {
         boot();
         frames(40);
-        // Until the main menu's entrance opens it by itself.
-        game->getUIManager()->mainMenuShown = true;
-        game->getUIManager()->menuInputEnabled = true;
+        ASSERT_TRUE(game->getUIManager()->mainMenuShown);
     }
     // The same save, a new process: the scene and every process-wide object start again.
     void restart() {
@@ -52,9 +50,6 @@ protected:
         tap(768, 700);
         frames(1);
         ASSERT_TRUE(game->getUIManager()->inGame) << "the tap on the middle hero started no run";
-        // Until the main menu closes by itself.
-        game->getUIManager()->mainMenuShown = false;
-        game->getUIManager()->menuInputEnabled = false;
     }
     // Steps frames until `done` holds or `limit` seconds have passed; answers whether it held.
     bool stepUntil(const std::function<bool()>& done, float limit) {
@@ -100,8 +95,11 @@ protected:
 };
 
 void FirstLaunch::playToTheSuperPowerPrompt() {
+    // The main menu's own first prompt, gone with the first run start.
+    EXPECT_EQ(cloudText(), text("TutorialStep1"));
     startRun();
     ASSERT_TRUE(stepDone(1));
+    EXPECT_EQ(cloud(), nullptr);
 
     // Stage 2: a red rock, then the prompt; the left half fires nothing.
     ASSERT_TRUE(stepUntil([&] { return promptShows(); }, 4)) << "no prompt for the red shot";

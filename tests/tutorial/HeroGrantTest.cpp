@@ -21,7 +21,6 @@ protected:
     void bootAtMission(int mission) {
         settings->setInt("Mission", mission);
         boot();
-        game->getUIManager()->mainMenuShown = true;
     }
     int owned(const std::string& item) { return Wallet::getInstance().getItemBalance(item); }
     float middle() { return game->getVisibleOrigin().x + 0.5f * game->getVisibleSize().width; }

@@ -52,13 +52,9 @@ protected:
         }
         boot();
         frames(40);
-        game->getUIManager()->mainMenuShown = true;
-        game->getUIManager()->menuInputEnabled = true;
         tap(game->getVisibleOrigin().x + 0.5f * game->getVisibleSize().width, 700);
         frames(1);
         ASSERT_TRUE(game->getUIManager()->inGame);
-        game->getUIManager()->mainMenuShown = false;
-        game->getUIManager()->menuInputEnabled = false;
     }
     void expectReadable(const Node& label, const Node& picture, const std::string& what) {
         const Box text = worldBox(label);
@@ -129,7 +125,6 @@ TEST_F(PromptLayout, TheNewHeroCloudFitsTheScreen) {
             skipTutorial();
             settings->setInt("Mission", 1);
             boot();
-            game->getUIManager()->mainMenuShown = true;
             frames(2);
             seconds(1.6f);
             Node* cloud = game->getChildByName("TutorialCloud");

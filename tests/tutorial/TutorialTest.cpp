@@ -38,21 +38,12 @@ protected:
     void bootInMenu() {
         boot();
         frames(40);
-        openMenuInput();
+        ASSERT_TRUE(game->getUIManager()->mainMenuShown);
     }
     void startRun() {
         tap(768, 700);
         frames(1);
         ASSERT_TRUE(game->getUIManager()->inGame) << "the tap on the middle hero started no run";
-        // Until the main menu closes by itself.
-        game->getUIManager()->mainMenuShown = false;
-        game->getUIManager()->menuInputEnabled = false;
-    }
-    // The main menu as it stands once its entrance has settled.
-    void openMenuInput() {
-        UIManager& ui = *game->getUIManager();
-        ui.mainMenuShown = true;
-        ui.menuInputEnabled = true;
     }
     Tutorial& tutorial() { return game->getTutorial(); }
     bool stepDone(int step) { return settings->getBool("TutorialStep" + std::to_string(step), false); }
