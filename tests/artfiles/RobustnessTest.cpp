@@ -104,6 +104,14 @@ TEST_F(Robustness, TruncatedFilesNeverCrash) {
     for (size_t cut = 0; cut < png.size(); cut += 7) {
         gfx::decodeImageBytes(png.substr(0, cut), "cut.png");
     }
+    // Cut inside a chunk: the decoder would read on past the end, and a chunk length made of
+    // what it found there kept it checksumming nothing for minutes.
+    const std::string ihdr = png.substr(0, 33);
+    const std::string cutChunk = ihdr + std::string("\0\0\0\x06bKGD\0\xff", 10);
+    logLines.clear();
+    EXPECT_FALSE(gfx::decodeImageBytes(cutChunk, "cut-chunk.png"));
+    EXPECT_EQ(logLinesWith("\"cut-chunk.png\" is a truncated or damaged PNG"), 1);
+    EXPECT_FALSE(gfx::decodeImageBytes(png.substr(0, png.size() - 4), "no-end.png"));
     const auto whole = gfx::decodeImageBytes(png, "whole.png");
     ASSERT_TRUE(whole);
     EXPECT_EQ(whole->width, 300);

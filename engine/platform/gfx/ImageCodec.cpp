@@ -167,6 +167,31 @@ std::optional<PictureSize> webpSize(Reader& r) {
     return std::nullopt;
 }
 
+// Whether every chunk of a PNG lies inside the data, up to IEND. The decoder does not stop at
+// the end of a truncated file: it reads on, and a chunk length made of whatever it got there
+// can keep it checksumming nothing for minutes.
+bool pngChunksInside(Reader& r, Sint64 size) {
+    Sint64 at = 8;
+    for (;;) {
+        if (!r.seek(at)) {
+            return false;
+        }
+        const auto length = r.number(4, true);
+        uint8_t type[4];
+        if (!length || *length > 0x7FFFFFFFu || !r.bytes(type, 4)) {
+            return false;
+        }
+        const Sint64 next = at + 12 + static_cast<Sint64>(*length);
+        if (next > size) {
+            return false;
+        }
+        if (std::memcmp(type, "IEND", 4) == 0) {
+            return true;
+        }
+        at = next;
+    }
+}
+
 // Nothing for bytes that are not one of the formats read here, or a damaged header. The read
 // position is put back where it was.
 std::optional<PictureSize> headerSize(SDL_RWops* rw) {
@@ -267,6 +292,15 @@ std::optional<std::string> inflateIfCompressed(const std::string& bytes, const s
     return out;
 }
 
+bool isPng(SDL_RWops* rw) {
+    Reader r{rw, SDL_RWtell(rw)};
+    uint8_t magic[8] = {};
+    const bool png = r.start >= 0 && r.bytes(magic, sizeof magic) &&
+                     std::memcmp(magic, "\x89PNG\r\n\x1a\n", 8) == 0;
+    r.seek(0);
+    return png;
+}
+
 // Decodes only pictures whose header gives a size within the limit. Takes `rw` over.
 std::optional<Image> decodeChecked(SDL_RWops* rw, const std::string& name) {
     if (!rw) {
@@ -279,6 +313,18 @@ std::optional<Image> decodeChecked(SDL_RWops* rw, const std::string& name) {
         log("Image \"%s\" is not a PNG, JPEG, TIFF, BMP or WebP picture with a readable size",
             name.c_str());
         return std::nullopt;
+    }
+    if (isPng(rw)) {
+        Reader r{rw, SDL_RWtell(rw)};
+        const Sint64 total = SDL_RWsize(rw);
+        const bool intact = r.start >= 0 && total > r.start && pngChunksInside(r, total - r.start);
+        r.seek(0);
+        if (!intact) {
+            SDL_RWclose(rw);
+            log("Image \"%s\" is a truncated or damaged PNG (a chunk runs past its end)",
+                name.c_str());
+            return std::nullopt;
+        }
     }
     const int maxW = largestPictureWidth(), maxH = largestPictureHeight();
     if (size->width > maxW || size->height > maxH) {
