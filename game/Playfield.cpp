@@ -2,7 +2,14 @@
 // heart bubbles spawned at the pace of the run; shots gone past the top; the field emptied at
 // the end of a run.
 //
-// Sections: a run starts | shots | rocks | bubbles | housekeeping | taking things off the field
+// Drawing: each rock's trail is drawn by one node, before the rocks, all trails together; the
+// shots are drawn by another, blue ones then red ones. The trails are still the rocks'
+// children and the shots the layer's, so the scene reads as it always does; only the order of
+// drawing changes, and a field of thirty rocks and ten shots costs a few draw calls, not one
+// or two per rock and per shot.
+//
+// Sections: drawing the field | a run starts | shots | rocks | bubbles | housekeeping |
+//           taking things off the field
 #include "game/Playfield.h"
 
 #include <algorithm>
@@ -13,6 +20,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Services.h"
+#include "engine/render/DrawContext.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/Difficulty.h"
 #include "game/Game.h"
@@ -112,14 +120,103 @@ void eraseNode(List& list, const Node* node) {
     std::erase_if(list, [node](const auto& entry) { return entry.get() == node; });
 }
 
+// ===== drawing the field =====
+
+bool isShown(const Node& node) { return node.isVisible() && node.getScaleX() != 0 && node.getScaleY() != 0; }
+
+// What the walk of the scene would pass down to a child of `parent`.
+Color4F displayedColour(const Node& node, const Color4F& inherited) {
+    const Color3B c = node.getColor();
+    return {inherited.r * (c.r / 255.0f), inherited.g * (c.g / 255.0f), inherited.b * (c.b / 255.0f),
+            inherited.a * (node.getOpacity() / 255.0f)};
+}
+
+// A rock's trail: a child of its rock like any, drawn by RockTrails.
+class RockTrail : public ParticleSystem {
+public:
+    explicit RockTrail(int totalParticles) : ParticleSystem(totalParticles) {}
+    void draw(DrawContext&, const Affine&, const Color4F&) override {}
+    void drawTrail(DrawContext& context, const Affine& world, const Color4F& color) {
+        ParticleSystem::draw(context, world, color);
+    }
+};
+
+// Draws the trails of every rock in flight, before the rocks themselves.
+class RockTrails : public Node {
+public:
+    explicit RockTrails(const std::vector<Ptr<Sprite>>& rocks) : rocks_(rocks) {}
+    void draw(DrawContext& context, const Affine& world, const Color4F& color) override {
+        for (const Ptr<Sprite>& rock : rocks_) {
+            auto* trail = rock->getChildByName<RockTrail>("paritcles");
+            if (!trail || !isShown(*rock) || !isShown(*trail) || rock->getParent() != getParent()) {
+                continue;
+            }
+            const Affine rockWorld = world * getNodeToParentTransform().inverse() * rock->getNodeToParentTransform();
+            const Color4F rockColour = displayedColour(*rock, color);
+            trail->drawTrail(context, rockWorld * trail->getNodeToParentTransform(),
+                             displayedColour(*trail, rockColour));
+        }
+    }
+
+private:
+    const std::vector<Ptr<Sprite>>& rocks_;
+};
+
+// A shot: a sprite of the layer like any, drawn by Shots.
+class Shot : public Sprite {
+public:
+    void draw(DrawContext&, const Affine&, const Color4F&) override {}
+    void drawShot(DrawContext& context, const Affine& world, const Color4F& color) { Sprite::draw(context, world, color); }
+};
+
+// Draws every shot in flight, blue ones first: one picture each.
+class Shots : public Node {
+public:
+    explicit Shots(const std::vector<NodePtr>& shots) : shots_(shots) {}
+    void draw(DrawContext& context, const Affine& world, const Color4F& color) override {
+        const Affine parentWorld = world * getNodeToParentTransform().inverse();
+        for (const int colour : {kBlue, kRed}) {
+            for (const NodePtr& node : shots_) {
+                auto* shot = dynamic_cast<Shot*>(node.get());
+                if (shot && shot->getTag() == colour && isShown(*shot) && shot->getParent() == getParent()) {
+                    shot->drawShot(context, parentWorld * shot->getNodeToParentTransform(),
+                                   displayedColour(*shot, color));
+                }
+            }
+        }
+    }
+
+private:
+    const std::vector<NodePtr>& shots_;
+};
+
 // The flower preset with the rock's looks; what is not set here (the spread of life, size and
 // speed, the swirl) stays the preset's, which is what leaves a trail behind the falling rock.
-Ptr<ParticleSystem> createRockTrail(const RockLook& look, bool blue) {
-    Ptr<ParticleSystem> trail = ParticleSystem::createFlower();
+Ptr<RockTrail> createRockTrail(const RockLook& look, bool blue) {
+    const Ptr<ParticleSystem> flower = ParticleSystem::createFlower();
+    auto trail = std::make_shared<RockTrail>(flower->getTotalParticles());
+    trail->setDuration(flower->getDuration());
+    trail->setEmitterMode(flower->getEmitterMode());
+    trail->setPositionType(flower->getPositionType());
+    trail->setSpeedVar(flower->getSpeedVar());
+    trail->setRadialAccel(flower->getRadialAccel());
+    trail->setRadialAccelVar(flower->getRadialAccelVar());
+    trail->setTangentialAccel(flower->getTangentialAccel());
+    trail->setTangentialAccelVar(flower->getTangentialAccelVar());
+    trail->setLifeVar(flower->getLifeVar());
+    trail->setStartSizeVar(flower->getStartSizeVar());
+    trail->setEndSizeVar(flower->getEndSizeVar());
+    trail->setStartSpin(flower->getStartSpin());
+    trail->setStartSpinVar(flower->getStartSpinVar());
+    trail->setEndSpin(flower->getEndSpin());
+    trail->setEndSpinVar(flower->getEndSpinVar());
+    trail->setEndColorVar(flower->getEndColorVar());
+
     trail->setGravity(kRockTrailGravity);
     trail->setLife(kRockTrailLife);
     if (!trail->setTexture(kRockTrailImage)) {
         engine::log("playfield: \"%s\" cannot be read; rock trails are drawn with a plain dot", kRockTrailImage);
+        trail->setTexture(flower->getTexture());
     }
     trail->setStartColor(blue ? kBlueTrailStart : kRedTrailStart);
     trail->setStartColorVar(kTrailStartVariance);
@@ -138,6 +235,20 @@ Ptr<ParticleSystem> createRockTrail(const RockLook& look, bool blue) {
 }  // namespace
 
 Playfield::Playfield(Game& owner) : game(owner) {}
+
+// ===== drawing the field =====
+
+void Playfield::ensureDrawers() {
+    // Before any rock and any shot, so that ties of z-order put them first.
+    if (!rockTrails) {
+        rockTrails = std::make_shared<RockTrails>(meteorits);
+        game.addChild(rockTrails, kFieldZ, "rockTrails");
+    }
+    if (!shotPictures) {
+        shotPictures = std::make_shared<Shots>(shots);
+        game.addChild(shotPictures, kShotZ, "shotPictures");
+    }
+}
 
 // ===== a run starts =====
 
@@ -177,7 +288,11 @@ void Playfield::fireShot(const std::vector<Touch*>& touches) {
 void Playfield::createShot(bool red) {
     const std::string name = std::to_string(shotCounter);
     const char* image = red ? kRedShotImage : kBlueShotImage;
-    Ptr<Sprite> shot = Sprite::createOrEmpty(image);
+    auto shot = std::make_shared<Shot>();
+    if (!shot->setTexture(image)) {
+        engine::log("playfield: the shot picture \"%s\" cannot be read; the shot is not seen", image);
+    }
+    ensureDrawers();
     const Node* figure = game.currentFigure();
     const float x = game.currentHero().getPositionHeroX();
     const float width = figure ? figure->getContentSize().width : 0;
@@ -271,6 +386,7 @@ void Playfield::createMeteorit(float t) {
     const difficulty::RockSize size = difficulty::rockSize(t, !Tutorial::littleRocksOnly(), rng);
     const RockLook& look = kRockLooks[static_cast<size_t>(size)];
 
+    ensureDrawers();
     Ptr<Sprite> rock = Sprite::createWithSpriteFrameNameOrEmpty(blue ? kRockLooks[0].blueFrame : kRockLooks[0].redFrame);
     if (size != difficulty::RockSize::Little) {
         rock->setSpriteFrame(std::string(blue ? look.blueFrame : look.redFrame));
@@ -287,7 +403,7 @@ void Playfield::createMeteorit(float t) {
     rock->runAction(moveBy(fall, fallBy(h, *rock)));
     meteorits.push_back(rock);
 
-    Ptr<ParticleSystem> trail = createRockTrail(look, blue);
+    Ptr<RockTrail> trail = createRockTrail(look, blue);
     trail->setPosition(centreOf(*rock));
     rock->addChild(trail, -1, "paritcles");
 

@@ -25,6 +25,8 @@ public:
     // The touches-ended tap in play that fires an ordinary shot.
     void fireShot(const std::vector<engine::Touch*>& touches);
     void createMeteorit(float t);
+    // A coin bubble (or a heart bubble) enters above the visible top.
+    void spawnBubble(bool heart);
     // The field is emptied on the next frame.
     void requestClearField() { clearField = true; }
     size_t getShotCount() const { return shots.size(); }
@@ -71,7 +73,8 @@ private:
     void launch(const engine::NodePtr& shot);
     void createShot(bool red);
     bool pickBlue();
-    void spawnBubble(bool heart);
+    // The nodes that draw the rocks' trails and the shots (see Playfield.cpp).
+    void ensureDrawers();
 
     Game& game;
     std::vector<engine::Ptr<engine::Sprite>> meteorits;
@@ -83,4 +86,6 @@ private:
     int blueStreak = 0;
     int redStreak = 0;
     int shotCounter = 0;
+    engine::NodePtr rockTrails;
+    engine::NodePtr shotPictures;
 };

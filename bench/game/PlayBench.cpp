@@ -1,0 +1,237 @@
+// One frame of the heaviest play, on the real game booted headless with its resource pack:
+// game time past 300 s, 30 rocks with trails, 10 shots with trails, six bubbles, the city at
+// one life with its townsfolk and the super-power wave in flight.
+//
+//   HeaviestFrame   the game's logic for one 1/60 s frame (actions, particles, the update with
+//                   its collisions) plus the walk of the scene into draw batches (no drawing)
+//
+// Between frames, untimed, the field is topped up to the same load: rocks and bubbles are kept
+// in the upper half and shots in the lower half, so every test of the collisions runs and none
+// ends the run. Counters: drawCalls and quads of the frame, particles alive.
+// Run with SDL_VIDEODRIVER=dummy where there is no display.
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <thread>
+
+#include "engine/core/Director.h"
+#include "engine/core/Random.h"
+#include "engine/core/Services.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/gfx/Graphics.h"
+#include "engine/platform/storage/Database.h"
+#include "engine/platform/storage/SqliteSettings.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/testing/Recording.h"
+#include "game/Game.h"
+#include "game/Playfield.h"
+#include "game/Powers.h"
+#include "game/RunEnd.h"
+#include "progress/Missions.h"
+#include "progress/Wallet.h"
+#include "services/AdsManager.h"
+#include "services/LanguageManager.h"
+#include "services/RecordingPlatformServices.h"
+#include "services/SoundManager.h"
+#include "ui/UIManager.h"
+
+namespace {
+
+using namespace engine;
+
+constexpr float kDt = 1.0f / 60.0f;
+constexpr size_t kRocks = 30;
+constexpr size_t kShots = 10;
+constexpr size_t kBubbles = 6;
+
+class HeavyPlay {
+public:
+    HeavyPlay() {
+        ::setenv("SDL_VIDEODRIVER", "dummy", 0);
+        ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+        Director& director = Director::getInstance();
+        director.reset();
+        director.setDesignResolution({1536, 2048});
+        director.setFrameSize({768, 1024});
+        director.setDisplayStats(false);
+        graphics = Graphics::createHeadless(768, 1024);
+        files::setResourceRoot(GG_RESOURCE_DIR);
+        dataDir = std::filesystem::temp_directory_path() / ("giant-guard-playbench-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dataDir);
+        files::setWritableDir(dataDir.string());
+        db = storage::Database::inMemory();
+        settings = std::make_unique<storage::SqliteSettings>(*db);
+        services::setSettings(settings.get());
+        services::setAudio(&audio);
+        services::setClock(&clock);
+        services::random().seed(2024);
+        Wallet::getInstance().useDatabase(db.get());
+        PlatformServices::setInstance(&platform);
+        SoundManager::resetForTesting();
+        LanguageManager::resetForTesting();
+        AdsManager::resetForTesting();
+        Missions::resetSharedForTesting();
+        for (int step = 1; step <= 8; ++step) {
+            settings->setBool("TutorialStep" + std::to_string(step), true);
+        }
+
+        scene = Game::createScene();
+        director.runWithScene(scene);
+        game = dynamic_cast<Game*>(scene->getChildren().front().get());
+        for (int i = 0; i < 2000 && !game->isSetUp(); ++i) {
+            director.mainLoop(kDt);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        for (int i = 0; i < 40; ++i) {
+            director.mainLoop(kDt);
+        }
+        game->startGame();
+        // Past 300 s of play, no rock allowed to land.
+        while (game->getGameTime() < 301) {
+            director.mainLoop(kDt);
+            keepRocksUp();
+        }
+        // Two lives lost: the city at its last life, townsfolk out.
+        game->getRunEnd().takeLive();
+        game->getRunEnd().takeLive();
+        for (int i = 0; i < 60; ++i) {
+            director.mainLoop(kDt);
+            topUp();
+        }
+    }
+
+    ~HeavyPlay() {
+        Director::getInstance().reset();
+        scene.reset();
+        Wallet::getInstance().removeAllListeners();
+        Wallet::getInstance().useDatabase(nullptr);
+        PlatformServices::setInstance(nullptr);
+        services::setSettings(nullptr);
+        services::setAudio(nullptr);
+        services::setClock(nullptr);
+        std::filesystem::remove_all(dataDir);
+    }
+
+    bool ready() const { return game && game->isSetUp() && game->getUIManager()->inGame && game->getLives() == 1; }
+
+    // The timed part: one frame of logic and the draw batches it leaves.
+    const DrawContext& frame() {
+        Director::getInstance().mainLoop(kDt);
+        return graphics->buildFrame();
+    }
+
+    // Back to the same load for the next frame.
+    void topUp() {
+        Playfield& field = game->getPlayfield();
+        Random& random = services::random();
+        const float h = game->getVisibleSize().height;
+        keepRocksUp();
+        while (field.getMeteorits().size() < kRocks) {
+            field.createMeteorit(game->getGameTime());
+            field.getMeteorits().back()->setPositionY(h * (0.6f + 0.4f * random.uniform01()));
+        }
+        for (auto* bubbles : {&field.getCoins(), &field.getHearts()}) {
+            for (const auto& bubble : std::vector<Ptr<Sprite>>(*bubbles)) {
+                if (bubble->getPositionY() < 0.55f * h || bubble->getTag() < 0) {
+                    bubbles == &field.getCoins() ? field.removeCoin(bubble) : field.removeHeart(bubble);
+                }
+            }
+        }
+        while (field.getCoins().size() + field.getHearts().size() < kBubbles) {
+            const bool heart = field.getHearts().size() < field.getCoins().size();
+            field.spawnBubble(heart);
+            auto& list = heart ? field.getHearts() : field.getCoins();
+            // Out of the wave's reach: a heart it caught would give the city a life back.
+            list.back()->setPositionY(h * (0.8f + 0.2f * random.uniform01()));
+        }
+        // Shots stay in the lower half: above it they are fired again from the hands.
+        for (const NodePtr& shot : std::vector<NodePtr>(field.getShots())) {
+            if (shot->getPositionY() > 0.5f * h) {
+                field.removeShot(shot);
+            }
+        }
+        while (field.getShotCount() < kShots) {
+            const float x = (++taps % 2) ? 1200.0f : 300.0f;
+            auto& events = Director::getInstance().getEventDispatcher();
+            events.dispatchTouches(TouchPhase::Began, {Touch(0, {x, 1000})});
+            events.dispatchTouches(TouchPhase::Ended, {Touch(0, {x, 1000})});
+        }
+        // The wave in flight, kept low so that it meets the rocks above it for ever.
+        if (!game->getPowers().isWaveFlying()) {
+            game->getPowers().release();
+        }
+        if (Node* wave = game->getChildByName("boosterAttack")) {
+            if (wave->getPositionY() > 0.7f * h) {
+                wave->setPositionY(0.3f * h);
+            }
+        }
+        // What the fakes record would grow without end.
+        audio.calls.clear();
+        platform.calls.clear();
+    }
+
+    int particles() const { return game->getParticleBatch() ? game->getParticleBatch()->getParticleCount() : 0; }
+
+private:
+    void keepRocksUp() {
+        Playfield& field = game->getPlayfield();
+        const float h = game->getVisibleSize().height;
+        for (const auto& rock : std::vector<Ptr<Sprite>>(field.getMeteorits())) {
+            if (rock->getPositionY() < 0.55f * h || rock->getTag() < 0) {
+                field.removeMeteorit(rock);
+            }
+        }
+    }
+
+    std::unique_ptr<Graphics> graphics;
+    std::filesystem::path dataDir;
+    std::unique_ptr<storage::Database> db;
+    std::unique_ptr<storage::SqliteSettings> settings;
+    testing::RecordingAudio audio;
+    testing::FixedClock clock{1700000000};
+    RecordingPlatformServices platform;
+    Ptr<Scene> scene;
+    Game* game = nullptr;
+    int taps = 0;
+};
+
+void BM_HeaviestFrame(benchmark::State& state) {
+    HeavyPlay play;
+    if (!play.ready()) {
+        state.SkipWithError("the run did not reach its heaviest state");
+        return;
+    }
+    int drawCalls = 0, quads = 0, particles = 0;
+    for (auto _ : state) {
+        const auto begin = std::chrono::steady_clock::now();
+        const DrawContext& context = play.frame();
+        const auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - begin).count());
+        drawCalls = std::max(drawCalls, context.getDrawCallCount());
+        quads = std::max(quads, context.getQuadCount());
+        particles = std::max(particles, play.particles());
+        play.topUp();
+    }
+    if (std::getenv("GG_LIST_BATCHES")) {
+        const DrawContext& context = play.frame();
+        for (const auto& batch : context.getBatches()) {
+            std::fprintf(stderr, "%4d %s %d\n", batch.quadCount, batch.texture ? batch.texture->getKey().c_str() : "-",
+                         static_cast<int>(batch.blend));
+        }
+    }
+    state.counters["drawCalls"] = drawCalls;
+    state.counters["quads"] = quads;
+    state.counters["batchParticles"] = particles;
+}
+BENCHMARK(BM_HeaviestFrame)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();
