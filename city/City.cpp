@@ -290,7 +290,13 @@ void City::loopSmoke(int smoke, const char* animation, float x) {
     playForever(sprite, animation);
 }
 
-void City::stopSmoke(int smoke) { smokes[static_cast<size_t>(smoke)]->stopAllActions(); }
+// A stopped smoke shows its first frame, which is blank: where it stands still (y = 0, in front
+// of the resting skyline) it is not seen.
+void City::stopSmoke(int smoke) {
+    Sprite* sprite = smokes[static_cast<size_t>(smoke)];
+    sprite->stopAllActions();
+    sprite->setSpriteFrame(kSmokeFirstFrames[static_cast<size_t>(smoke)]);
+}
 
 void City::showSky(int sky) {
     skies[static_cast<size_t>(sky)]->runAction(sequence(place(skyCentre()), fadeIn(0.5f)));

@@ -96,6 +96,20 @@ const HouseStyle kHouse1{hex(0xf6c85f), hex(0xd9483b), hex(0xffffff), 3, true};
 const HouseStyle kHouse2{hex(0x7fd3c4), hex(0x3f6fb5), hex(0xffffff), 3, false};
 const HouseStyle kHouse3{hex(0xf29ab2), hex(0x7a4fb5), hex(0xffffff), 4, true};
 
+// A house of height h stands k h above the bottom of the screen in play (k = 1.4 for
+// "House1.png" as house1, 1.5 for "House3.png", 0.65 for "House2.png"), and sinking it at the
+// end of a run lowers it by a quarter of the visible height H. Its top leaves the screen when
+// (k + 1) h <= H / 4; the sizes keep that down to H = 1920 (a 4:5 window; every narrower
+// portrait window shows H = 2048).
+// Each is drawn at its drawing size and scaled down to its picture size, so it keeps its look.
+struct HouseSize {
+    int w, h;
+    int drawW, drawH;
+};
+constexpr HouseSize kHouse1Size{156, 200, 250, 320};
+constexpr HouseSize kHouse2Size{232, 290, 240, 300};
+constexpr HouseSize kHouse3Size{158, 192, 280, 340};
+
 // damage 0: intact; 1: cracked and a small fire; 2: broken roof and a big fire.
 // phase (0..1) animates the flames.
 void drawHouse(cairo_t* cr, double w, double h, const HouseStyle& s, int damage, double phase,
@@ -168,28 +182,30 @@ void drawHouse(cairo_t* cr, double w, double h, const HouseStyle& s, int damage,
     }
 }
 
-Picture house(const std::string& name, int w, int h, const HouseStyle& s) {
-    Picture p(name, w, h);
+Picture house(const std::string& name, HouseSize size, const HouseStyle& s) {
+    Picture p(name, size.w, size.h);
     auto holder = p.draw();
-    drawHouse(holder.get(), w, h, s, 0, 0, name);
+    cairo_scale(holder.get(), static_cast<double>(size.w) / size.drawW,
+                static_cast<double>(size.h) / size.drawH);
+    drawHouse(holder.get(), size.drawW, size.drawH, s, 0, 0, name);
     return p;
 }
 
 // The damage animations are drawn at two thirds of the house size: the game shows them at
 // scale 1.5, in the house's own box.
-std::vector<Picture> houseAnimation(const char* pattern, int frames, int w, int h,
+std::vector<Picture> houseAnimation(const char* pattern, int frames, HouseSize size,
                                     const HouseStyle& s, int damage) {
     std::vector<Picture> list;
     for (int i = 0; i < frames; ++i) {
         char name[32];
         std::snprintf(name, sizeof name, pattern, i + 1);
-        Picture p(name, w * 2 / 3, h * 2 / 3);
+        Picture p(name, size.w * 2 / 3, size.h * 2 / 3);
         auto holder = p.draw();
         cairo_t* cr = holder.get();
         const double shake = (damage == 2 ? 2.0 : 1.0) * std::sin(i * 2 * kPi / frames * 3);
         cairo_translate(cr, shake, 0);
-        cairo_scale(cr, 2.0 / 3, 2.0 / 3);
-        drawHouse(cr, w, h, s, damage, static_cast<double>(i) / frames,
+        cairo_scale(cr, 2.0 / 3 * size.w / size.drawW, 2.0 / 3 * size.h / size.drawH);
+        drawHouse(cr, size.drawW, size.drawH, s, damage, static_cast<double>(i) / frames,
                   std::string(pattern) + "house");
         list.push_back(p);
     }
@@ -199,9 +215,13 @@ std::vector<Picture> houseAnimation(const char* pattern, int frames, int w, int 
 // ---------------------------------------------------------------------------------------------
 // Smoke
 // ---------------------------------------------------------------------------------------------
+// The first frame is blank: a smoke stopped at the end of a run shows it, standing unseen in
+// front of the skyline; the loop itself runs over the other frames.
 std::vector<Picture> smokeAnimation(int column, int frames) {
     const int w = 200, h = 520;
     std::vector<Picture> list;
+    list.emplace_back(frameName("Smoke" + std::to_string(column), 1), w, h);
+    const int looped = frames - 1;
     Rng rng("smoke" + std::to_string(column));
     const int puffs = 11;
     double wobble[puffs], size[puffs];
@@ -211,14 +231,14 @@ std::vector<Picture> smokeAnimation(int column, int frames) {
     }
     const Col tone = column % 2 ? hex(0x6a6470) : hex(0x8a8490);
     const Col light = lighter(tone, 0.35);
-    for (int i = 0; i < frames; ++i) {
-        Picture p(frameName("Smoke" + std::to_string(column), i + 1), w, h);
+    for (int i = 0; i < looped; ++i) {
+        Picture p(frameName("Smoke" + std::to_string(column), i + 2), w, h);
         auto holder = p.draw();
         cairo_t* cr = holder.get();
         for (int k = 0; k < puffs; ++k) {
             // Each puff rises from the bottom to the top once per loop, so the loop is seamless.
             const double t =
-                std::fmod(static_cast<double>(i) / frames + static_cast<double>(k) / puffs, 1.0);
+                std::fmod(static_cast<double>(i) / looped + static_cast<double>(k) / puffs, 1.0);
             const double r = (26 + 60 * t) * size[k];
             const double y = h - 30 - t * (h - 120);
             const double x = w / 2 + wobble[k] * 26 * t + std::sin(t * kPi * 2 + k) * 8;
@@ -333,20 +353,20 @@ void writeCity(Pack& pack) {
     pack.writeSheet(
         "City/GameObjects2",
         {skyline("City.png", 0), skyline("City2.png", 1), skyline("City3.png", 2),
-         house("House1.png", 250, 320, kHouse1), house("House2.png", 240, 300, kHouse2),
-         house("House3.png", 280, 340, kHouse3), townsman("little_man_in_blue.png", hex(0x3f8fe0)),
+         house("House1.png", kHouse1Size, kHouse1), house("House2.png", kHouse2Size, kHouse2),
+         house("House3.png", kHouse3Size, kHouse3), townsman("little_man_in_blue.png", hex(0x3f8fe0)),
          townsman("little_man_in_green.png", hex(0x5ac24a)),
          townsman("little_man_in_red.png", hex(0xe8423a)),
          townsman("little_man_in_yellow.png", hex(0xf6c23a)), grass()});
 
     // Which house each animation plays on decides its look: "House1.x" loops on house3,
     // "House2.x" on house1 and house4, "House3.x" on house2.
-    pack.writeSheet("Houses/Home1.1", houseAnimation("Home110%02d.png", 16, 280, 340, kHouse3, 1));
-    pack.writeSheet("Houses/Home1.2", houseAnimation("Home120%02d.png", 16, 280, 340, kHouse3, 2));
-    pack.writeSheet("Houses/Home2.1", houseAnimation("Home210%02d.png", 16, 250, 320, kHouse1, 1));
-    pack.writeSheet("Houses/Home2.2", houseAnimation("Home220%02d.png", 16, 250, 320, kHouse1, 2));
-    pack.writeSheet("Houses/Home3.1", houseAnimation("Home310%02d.png", 14, 240, 300, kHouse2, 1));
-    pack.writeSheet("Houses/Home3.2", houseAnimation("Home320%02d.png", 14, 240, 300, kHouse2, 2));
+    pack.writeSheet("Houses/Home1.1", houseAnimation("Home110%02d.png", 16, kHouse3Size, kHouse3, 1));
+    pack.writeSheet("Houses/Home1.2", houseAnimation("Home120%02d.png", 16, kHouse3Size, kHouse3, 2));
+    pack.writeSheet("Houses/Home2.1", houseAnimation("Home210%02d.png", 16, kHouse1Size, kHouse1, 1));
+    pack.writeSheet("Houses/Home2.2", houseAnimation("Home220%02d.png", 16, kHouse1Size, kHouse1, 2));
+    pack.writeSheet("Houses/Home3.1", houseAnimation("Home310%02d.png", 14, kHouse2Size, kHouse2, 1));
+    pack.writeSheet("Houses/Home3.2", houseAnimation("Home320%02d.png", 14, kHouse2Size, kHouse2, 2));
 
     const int smokeFrames[4] = {22, 27, 59, 27};
     for (int k = 1; k <= 4; ++k) {

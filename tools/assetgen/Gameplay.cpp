@@ -308,9 +308,14 @@ Picture redPower(int frame, int frames) {
     return p;
 }
 
+// The first frame is blank: it is the crown's resting picture, unseen until the super power
+// is ready and the animation plays.
 Picture superPower(int frame, int frames) {
     const int w = 260, h = 300;
     Picture p(frameName("SuperPower", frame + 1), w, h);
+    if (frame == 0) {
+        return p;
+    }
     auto holder = p.draw();
     cairo_t* cr = holder.get();
     const double t = (frame + 1.0) / frames;
