@@ -416,7 +416,13 @@ void Tutorial::onRunStart() {
     }
 }
 
-void Tutorial::onLastLifeLost() { game.unschedule(kPauseKey); }
+void Tutorial::onLastLifeLost() {
+    // A prompt belongs to its run: one still due would freeze the menus, one on screen would
+    // stand over them.
+    game.unschedule(kPauseKey);
+    removeLayerChildren(kCloudName);
+    removeLayerChildren(kArrowName);
+}
 
 void Tutorial::keepGoingStep() {
     // Stage 6 waits for a wrong-colour hit with shots held back. When the blue shot that

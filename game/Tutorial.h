@@ -54,7 +54,8 @@ public:
     // Every run start, after the first-run step: a run that starts inside the tutorial picks
     // up the current stage again (see "keeping the tutorial going").
     void onRunStart();
-    // The last life is lost: a prompt still pending would freeze a game that has no run.
+    // The last life is lost: a prompt still pending would freeze a game that has no run, and
+    // one on screen would stay over the menus.
     void onLastLifeLost();
     // Set-up is done: a star hero won while the game was not on the main menu is presented.
     void onSetUpDone();

@@ -298,3 +298,32 @@ TEST_F(FirstLaunch, TheBlueShotUnderTheWrongColourPromptMeetsTheRedRock) {
         }
     }
 }
+
+// A run lost inside the tutorial: the next run picks the stage up and goes on from there.
+TEST_F(FirstLaunch, ARunLostInsideTheTutorialGoesOnInTheNext) {
+    for (int step = 1; step <= 8; ++step) {
+        settings->setBool("TutorialStep" + std::to_string(step), step < 6);
+    }
+    bootInMenu();
+    startRun();
+    // The player does not shoot: the rocks land one after the other.
+    ASSERT_TRUE(stepUntil([&] { return !game->getUIManager()->inGame; }, 90)) << "the run never ended";
+    ASSERT_TRUE(stepUntil([&] { return game->getUIManager()->afterDeathOpen; }, 3));
+    EXPECT_FALSE(paused()) << "no prompt freezes the end of the run";
+    seconds(1);
+    tap(768, 1500);
+    ASSERT_TRUE(stepUntil([&] { return game->getUIManager()->mainMenuShown && game->isInputEnabled(); }, 5));
+    seconds(1);
+    EXPECT_EQ(cloud(), nullptr);
+    startRun();
+    // Red shots until one meets a blue rock: the wrong-colour prompt.
+    bool prompted = false;
+    for (int i = 0; i < 40 && !prompted; ++i) {
+        tap(kRightX, kTapY);
+        prompted = stepUntil([&] { return promptShows(); }, 0.5f);
+    }
+    ASSERT_TRUE(prompted);
+    EXPECT_EQ(cloudText(), text("TutorialStep5"));
+    tap(kRightX, kTapY);
+    EXPECT_TRUE(stepDone(6));
+}

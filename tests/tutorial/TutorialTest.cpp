@@ -276,6 +276,20 @@ TEST_F(TutorialScenario, LosingTheLastLifeCancelsAPendingPrompt) {
     EXPECT_FALSE(game->isScheduled("tutorialPause"));
 }
 
+TEST_F(TutorialScenario, LosingTheLastLifeTakesAPromptLeftOnScreenAway) {
+    // The red shot under the wrong-colour prompt changes its text and lets the game go on for
+    // a quarter second: the last life can go in that time.
+    standAt(6);
+    bootInMenu();
+    startRun();
+    tutorial().tutorialPause(0.2f);
+    tutorial().onRedShotFired();
+    ASSERT_NE(cloud(), nullptr);
+    tutorial().onLastLifeLost();
+    EXPECT_EQ(cloud(), nullptr);
+    EXPECT_FALSE(game->isScheduled("tutorialPause"));
+}
+
 // ===== a run that starts inside the tutorial =====
 
 TEST_F(TutorialScenario, RestartAtStageSixFirstRedShotTouchesNoMissingPrompt) {
