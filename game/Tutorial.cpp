@@ -376,6 +376,11 @@ void Tutorial::resumeEngine() { Director::getInstance().resume(); }
 // ===== keeping the tutorial going =====
 
 void Tutorial::onRunStart() {
+    wasInGame = true;
+    pickUpStage();
+}
+
+void Tutorial::pickUpStage() {
     const int k = stage();
     if (k <= 1 || k > kSteps) {
         return;
@@ -425,6 +430,14 @@ void Tutorial::onLastLifeLost() {
 }
 
 void Tutorial::keepGoingStep() {
+    // A run continued after a second-chance video goes on with no run start: a prompt the last
+    // life cancelled (the super-power one, 2 s after the red shot) must come again.
+    const bool inGame = game.uiManager->inGame;
+    if (inGame && !wasInGame && game.continued) {
+        pickUpStage();
+    }
+    wasInGame = inGame;
+
     // Stage 6 waits for a wrong-colour hit with shots held back. When the blue shot that
     // completed step 5 is gone without one (it met a blue rock first, or nothing), nothing
     // could ever bring the prompt: the player gets red shots back to make that hit. A hit

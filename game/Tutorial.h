@@ -111,6 +111,8 @@ private:
     void settleLineUp(int slot);
     void pauseEngine();
     void resumeEngine();
+    // A run that starts or goes on inside the tutorial: the current stage is set up again.
+    void pickUpStage();
 
     Game& game;
     // A run that starts at stage 5 shows the "TutorialStep4" prompt again once.
@@ -119,4 +121,6 @@ private:
     int grantSlot = -1;
     // Frames the wrong-colour stage has waited with no shot in flight and none allowed.
     int stalledFrames = 0;
+    // Whether a run was in play at the last frame (a continued run comes back without a start).
+    bool wasInGame = false;
 };

@@ -8,6 +8,8 @@
 #include "engine/core/Device.h"
 #include "engine/render/Label.h"
 #include "game/Playfield.h"
+#include "game/RunEnd.h"
+#include "services/AdsManager.h"
 #include "game/Tutorial.h"
 #include "ui/UIManager.h"
 
@@ -381,4 +383,33 @@ TEST_F(TutorialScenario, AFinishedTutorialLeavesRunStartsAlone) {
     EXPECT_TRUE(attackEnabled());
     EXPECT_FALSE(game->isScheduled("tutorialPause"));
     EXPECT_TRUE(tutorialCalls().empty());
+}
+
+TEST_F(TutorialScenario, ASecondChanceAfterTheRedShotBringsTheSuperPowerPromptBack) {
+    // The pacing offers a video at this run's end.
+    AdsManager::getInstance().incrementCounters();
+    AdsManager::getInstance().incrementCounters();
+    standAt(7);
+    bootInMenu();
+    startRun();
+    tutorial().onRedShotFired();  // step 7; the super-power prompt is due in 2 s
+    for (int i = 0; i < 3; ++i) {
+        game->getRunEnd().takeLive();
+    }
+    seconds(2.2f);
+    EXPECT_EQ(arrow(), nullptr) << "the last life cancelled the prompt";
+    EXPECT_FALSE(paused());
+    ASSERT_TRUE(game->getRunEnd().isOfferPending()) << "no video was offered";
+    UIManager& ui = *game->getUIManager();
+    ui.adVideoOkCallBack(nullptr);
+    AdsManager::getInstance().result(true);
+    frames(1);
+    ui.continueCallback(nullptr, TouchPhase::Ended);
+    ASSERT_TRUE(ui.inGame);
+    seconds(2.2f);
+    EXPECT_EQ(cloudText(), text("TutorialStep7"));
+    EXPECT_NE(arrow(), nullptr);
+    EXPECT_TRUE(attackEnabled());
+    EXPECT_GE(ui.getBoosterCount(), 10);
+    Director::getInstance().resume();
 }
