@@ -128,6 +128,9 @@ void showBadge(Node* parent) {
 
 // ===== building =====
 
+// Heights are measured from the middle of the visible area: on a screen wider than 3:4 the
+// visible area is shorter than the design area, and the title, tape and best score must stay
+// in it. Where the whole design height shows (phones and 3:4 tablets) this is the same place.
 void MainMenu::build(int mission) {
     Node* host = ui.getHostLayer();
     const Vec2 o = ui.getVisibleOrigin();
@@ -143,7 +146,7 @@ void MainMenu::build(int mission) {
 
     auto titleSprite = Sprite::createWithSpriteFrameNameOrEmpty("MyNameIs.png");
     titleSprite->setPosition(o.x + 0.5f * v.width,
-                             o.y + 0.5f * H + kTitleHeightAboveMiddle * titleSprite->getContentSize().height);
+                             o.y + 0.5f * v.height + kTitleHeightAboveMiddle * titleSprite->getContentSize().height);
     host->addChild(titleSprite, kTitleZ, "title");
     title = titleSprite.get();
 
@@ -180,7 +183,7 @@ void MainMenu::build(int mission) {
     auto best = label("best score:00000", kLight, 75);
     // Light text over the pale grass: a dark edge keeps it legible.
     best->enableOutline(kBestScoreOutline, 3);
-    best->setPosition(o.x + 0.5f * v.width, best->getContentSize().height);
+    best->setPosition(o.x + 0.5f * v.width, o.y + best->getContentSize().height);
     host->addChild(best, kBestScoreZ, "mainMenuBestscore");
     bestScore = best.get();
     showBestScore();
@@ -204,11 +207,10 @@ void MainMenu::buildTape(int mission) {
     Node* host = ui.getHostLayer();
     const Vec2 o = ui.getVisibleOrigin();
     const Size v = ui.getVisibleSize();
-    const float H = host->getContentSize().height;
 
     auto tapeSprite = Sprite::createWithSpriteFrameNameOrEmpty("Tape.png");
     const Size t = tapeSprite->getContentSize();
-    tapeSprite->setPosition(o.x + 0.5f * v.width, o.y + 0.5f * H + kTapeHeightAboveMiddle * t.height);
+    tapeSprite->setPosition(o.x + 0.5f * v.width, o.y + 0.5f * v.height + kTapeHeightAboveMiddle * t.height);
     host->addChild(tapeSprite, kTapeZ, "tape");
     tape = tapeSprite.get();
 

@@ -303,19 +303,24 @@ Picture progressBar() {
     return p;
 }
 
+// The menu stands the title 2.7 of its heights above the middle of the visible area: at 240
+// points tall it stays whole on screens as wide as they are tall and still clears the mission
+// count on the tape below it on phones; its side decorations keep clear of the settings button
+// and the coin counter in the top corners.
 Picture title() {
-    const int w = 1000, h = 270;
+    const int w = 800, h = 240;
     Picture p("MyNameIs.png", w, h);
     auto holder = p.draw();
     cairo_t* cr = holder.get();
-    const double side = std::max(textWidth("GIANT", 120), textWidth("GUARD", 120)) / 2 + 90;
-    shape(cr, hex(0xffd23a), [&](cairo_t* k) { star(k, w / 2.0 - side, 120, 70, 32, 5, -0.2); },
+    const double size = 102;
+    const double side = std::max(textWidth("GIANT", size), textWidth("GUARD", size)) / 2 + 70;
+    shape(cr, hex(0xffd23a), [&](cairo_t* k) { star(k, w / 2.0 - side, 105, 58, 27, 5, -0.2); },
           {5, 4});
-    shape(cr, hex(0x3f8fff), [&](cairo_t* k) { ellipse(k, w / 2.0 + side, 130, 58, 62); }, {5, 4});
-    shape(cr, hex(0xf0413a), [&](cairo_t* k) { star(k, w / 2.0 + side, 130, 40, 22, 6); },
+    shape(cr, hex(0x3f8fff), [&](cairo_t* k) { ellipse(k, w / 2.0 + side, 115, 48, 52); }, {5, 4});
+    shape(cr, hex(0xf0413a), [&](cairo_t* k) { star(k, w / 2.0 + side, 115, 33, 18, 6); },
           {3, 2, false});
-    text(cr, "GIANT", w / 2.0, 80, 120, hex(0xffd23a), hex(0x3a2a60), 10);
-    text(cr, "GUARD", w / 2.0, 200, 120, white(), hex(0x3a2a60), 10);
+    text(cr, "GIANT", w / 2.0, 73, size, hex(0xffd23a), hex(0x3a2a60), 9);
+    text(cr, "GUARD", w / 2.0, 175, size, white(), hex(0x3a2a60), 9);
     return p;
 }
 
@@ -489,14 +494,17 @@ Picture flashPicture() {
     return p;
 }
 
+// The result ribbon stands 2.8 of its heights above the middle of the screen: at 250 points
+// tall it stays clear of the coin counter in the top corner; its body reaches nearly to its
+// lower edge, so the best-score line under the score stays on the ribbon.
 Picture orangeTape() {
-    const int w = 1300, h = 300;
+    const int w = 1300, h = 250;
     Picture p("OrangeTape.png", w, h);
     auto holder = p.draw();
     cairo_t* cr = holder.get();
     const Col o = hex(0xf59a2a);
-    ribbonEnds(cr, darker(o, 0.8), w, h, 60, 0, 140, 60);
-    shape(cr, o, [&](cairo_t* k) { roundRect(k, 100, 20, w - 200, h - 50, 30); },
+    ribbonEnds(cr, darker(o, 0.8), w, h, 50, 0, 140, 60);
+    shape(cr, o, [&](cairo_t* k) { roundRect(k, 100, 10, w - 200, h - 22, 30); },
           {6, 8, true, 0.35});
     shape(cr, kGold, [&](cairo_t* k) { star(k, w - 200, h / 2.0 - 10, 70, 32, 5); }, {5, 4});
     return p;
@@ -720,7 +728,9 @@ void writeMenus(Pack& pack) {
             progressBar(),
             starPicture("Star.png", 90),
             newRibbon(),
-            plate("Skip.png", 460, 130, hex(0x5ac24a), 6, 6, 40, {6, 8, true, 0.4}),
+            // Wide enough that the text, the price (up to 100) and the coin stand apart in
+            // both languages ("Пропустить" is the longest).
+            plate("Skip.png", 880, 130, hex(0x5ac24a), 6, 6, 40, {6, 8, true, 0.4}),
             title(),
             roundButton("Skin.png", 200, hex(0xb45ee0), iconShirt),
             roundButton("Raitings.png", 200, orange, iconTrophy),
