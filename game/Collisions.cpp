@@ -111,10 +111,11 @@ void Playfield::shotsAgainstRocks() {
     for (const NodePtr& shot : flying) {
         const Rect reach = shot->getBoundingBox();
         const float shotY = shot->getPositionY();
-        const auto hit = std::find_if(meteorits.begin(), meteorits.end(), [&](const Ptr<Sprite>& rock) {
-            return rock->getTag() >= 0 && shotY < rock->getPositionY() &&
-                   rock->getBoundingBox().intersectsRect(reach);
-        });
+        const auto hit =
+            std::find_if(meteorits.begin(), meteorits.end(), [&](const Ptr<Sprite>& rock) {
+                return rock->getTag() >= 0 && shotY < rock->getPositionY() &&
+                       rock->getBoundingBox().intersectsRect(reach);
+            });
         if (hit == meteorits.end()) {
             continue;
         }
@@ -179,7 +180,8 @@ void Playfield::hitRock(Sprite& rock, const Node& shot) {
     }
     Node* flash = rock.getChildByName("flash");
     if (!flash) {
-        engine::log("playfield: rock \"%s\" has no flash; the hit takes effect at once", rock.getName().c_str());
+        engine::log("playfield: rock \"%s\" has no flash; the hit takes effect at once",
+                    rock.getName().c_str());
         auto stand = Sprite::create();
         rock.addChild(stand, 0, "flash");
         flash = stand.get();
@@ -245,8 +247,9 @@ void Playfield::smallFlashWrong(Node* flash) {
 
 void Playfield::collectCoin(const Ptr<Sprite>& coin) {
     const Hero& hero = game.currentHero();
-    coin->runAction(sequence(moveTo(kBubbleFlight, {hero.getPositionHeroX(), hero.getPositionHeroY()}),
-                             callFunc([this](Node* self) { deleteCoin(self); })));
+    coin->runAction(
+        sequence(moveTo(kBubbleFlight, {hero.getPositionHeroX(), hero.getPositionHeroY()}),
+                 callFunc([this](Node* self) { deleteCoin(self); })));
     coin->setTag(kDoomed);
     Wallet& wallet = Wallet::getInstance();
     wallet.giveItem(kCoinItem, 1);
@@ -258,8 +261,9 @@ void Playfield::collectCoin(const Ptr<Sprite>& coin) {
 
 void Playfield::collectHeart(const Ptr<Sprite>& heart) {
     const Hero& hero = game.currentHero();
-    heart->runAction(sequence(moveTo(kBubbleFlight, {hero.getPositionHeroX(), hero.getPositionHeroY()}),
-                              callFunc([this](Node* self) { deleteHeart(self); })));
+    heart->runAction(
+        sequence(moveTo(kBubbleFlight, {hero.getPositionHeroX(), hero.getPositionHeroY()}),
+                 callFunc([this](Node* self) { deleteHeart(self); })));
     heart->setTag(kDoomed);
     // At three lives a fourth is kept; the HUD and the city show at most three.
     game.lives += 1;

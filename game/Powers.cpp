@@ -7,11 +7,11 @@
 #include <cstdio>
 
 #include "engine/core/Action.h"
+#include "engine/core/Log.h"
 #include "engine/render/Animation.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/Texture.h"
-#include "engine/core/Log.h"
-#include "engine/render/ParticleSystem.h"
 #include "game/Game.h"
 #include "game/Playfield.h"
 #include "game/Powers.h"
@@ -43,7 +43,8 @@ Ptr<Animation> numberedAnimation(const char* pattern, int count, float delay) {
 }
 
 void registerSheet(const char* plist, const char* texture) {
-    SpriteFrameCache::getInstance().addSpriteFramesWithFile(plist, TextureCache::getInstance().addImage(texture));
+    SpriteFrameCache::getInstance().addSpriteFramesWithFile(
+        plist, TextureCache::getInstance().addImage(texture));
 }
 
 }  // namespace
@@ -75,7 +76,8 @@ void Powers::setPowers() {
     bluePower = Sprite::createWithSpriteFrameNameOrEmpty("BluePower0001.png");
     bluePower->setPosition(bluePowerPosition());
     game.addChild(bluePower, 5, "bluePower");
-    bluePower->runAction(repeatForever(animate(numberedAnimation("BluePower00%02d.png", 11, 0.05f))));
+    bluePower->runAction(
+        repeatForever(animate(numberedAnimation("BluePower00%02d.png", 11, 0.05f))));
     bluePower->setOpacity(0);
 
     registerSheet("Gameplay/RedPower.plist", "Gameplay/RedPower.png");
@@ -121,8 +123,9 @@ void Powers::release() {
 
 void Powers::launchWave(const Node& figure) {
     auto wave = Sprite::createWithSpriteFrameNameOrEmpty("Wave.png");
-    wave->setPosition(game.visibleOrigin.x + 0.5f * game.visibleSize.width,
-                      game.visibleOrigin.y + figure.getPositionY() + figure.getContentSize().height);
+    wave->setPosition(
+        game.visibleOrigin.x + 0.5f * game.visibleSize.width,
+        game.visibleOrigin.y + figure.getPositionY() + figure.getContentSize().height);
     wave->setScale(0.15f);
     game.addChild(wave, 0, kWave);
     wave->runAction(sequence(moveBy(0.15f, {0, 100}), scaleTo(0.15f, 1),
@@ -217,8 +220,9 @@ bool Powers::waveMeetsBubble(const Node& wave, const Sprite& bubble) const {
 
 void Powers::waveCollectsHeart(const Node& wave) {
     std::vector<Ptr<Sprite>>& hearts = game.playfield->getHearts();
-    const auto met = std::find_if(hearts.begin(), hearts.end(),
-                                  [&](const Ptr<Sprite>& heart) { return waveMeetsBubble(wave, *heart); });
+    const auto met = std::find_if(hearts.begin(), hearts.end(), [&](const Ptr<Sprite>& heart) {
+        return waveMeetsBubble(wave, *heart);
+    });
     if (met != hearts.end()) {
         game.playfield->collectHeart(Ptr<Sprite>(*met));
     }
@@ -226,8 +230,9 @@ void Powers::waveCollectsHeart(const Node& wave) {
 
 void Powers::waveCollectsCoin(const Node& wave) {
     std::vector<Ptr<Sprite>>& coins = game.playfield->getCoins();
-    const auto met = std::find_if(coins.begin(), coins.end(),
-                                  [&](const Ptr<Sprite>& coin) { return waveMeetsBubble(wave, *coin); });
+    const auto met = std::find_if(coins.begin(), coins.end(), [&](const Ptr<Sprite>& coin) {
+        return waveMeetsBubble(wave, *coin);
+    });
     if (met != coins.end()) {
         game.playfield->collectCoin(Ptr<Sprite>(*met));
     }

@@ -98,8 +98,10 @@ void RunEnd::sendGameStatistics(int points) {
     platform.gaSendEvent("Game", "SessionParameters", "Score", points);
     platform.gaSendEvent("Game", "SessionParameters", "Coins", coins);
     platform.gaSendEvent("Game", "SessionParameters", "SessionTime", wholeSeconds);
-    platform.gameAnalyticsLogEventWithValue("Game:SessionParameters:Score", static_cast<float>(points));
-    platform.gameAnalyticsLogEventWithValue("Game:SessionParameters:Coins", static_cast<float>(coins));
+    platform.gameAnalyticsLogEventWithValue("Game:SessionParameters:Score",
+                                            static_cast<float>(points));
+    platform.gameAnalyticsLogEventWithValue("Game:SessionParameters:Coins",
+                                            static_cast<float>(coins));
     platform.gameAnalyticsLogEventWithValue("Game:SessionParameters:SessionTime", time);
 }
 
@@ -145,7 +147,8 @@ void RunEnd::closeGame() {
 
 void RunEnd::declinedVideoStep() {
     UIManager& ui = *game.uiManager;
-    if (!ui.adWindowCloseRequested || AdsManager::getInstance().getResult() != AdsManager::kNothing) {
+    if (!ui.adWindowCloseRequested ||
+        AdsManager::getInstance().getResult() != AdsManager::kNothing) {
         return;
     }
     // A second tap on the closing window's icon asks again; the run has already ended.

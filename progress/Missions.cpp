@@ -131,8 +131,9 @@ int Missions::isMissionDone() {
         if (!commitMissionChange(mission_ + 1, 0)) {
             // Nothing is lost: the progress stays in memory and the next end of a run tries
             // again.
-            engine::log("missions: mission %d is done but could not be saved; it is kept for the next try",
-                        mission_);
+            engine::log(
+                "missions: mission %d is done but could not be saved; it is kept for the next try",
+                mission_);
             return -1;
         }
         const int type = current.getType();

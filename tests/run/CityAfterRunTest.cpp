@@ -28,15 +28,16 @@ TEST_P(CityAfterRun, HousesAreOutOfViewAndTheSmokeIsBlank) {
         const std::string name = "smoke" + std::to_string(k);
         const auto* smoke = game->getChildByName<Sprite>(name);
         ASSERT_NE(smoke, nullptr) << name;
-        const Ptr<SpriteFrame> blank =
-            SpriteFrameCache::getInstance().getSpriteFrameByName("Smoke" + std::to_string(k) + "0001.png");
+        const Ptr<SpriteFrame> blank = SpriteFrameCache::getInstance().getSpriteFrameByName(
+            "Smoke" + std::to_string(k) + "0001.png");
         ASSERT_NE(blank, nullptr);
-        EXPECT_LE(blank->getRect().size.width * blank->getRect().size.height, 4.0f) << "the first frame is blank";
+        EXPECT_LE(blank->getRect().size.width * blank->getRect().size.height, 4.0f)
+            << "the first frame is blank";
         EXPECT_EQ(smoke->getSpriteFrame(), blank) << name << " shows a frame of its smoke";
         EXPECT_EQ(smoke->getNumberOfRunningActions(), 0u) << name;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowShapes, CityAfterRun,
-                         ::testing::Values(Size{768, 1024}, Size{600, 1066}, Size{1024, 1366}, Size{960, 1200},
-                                           Size{720, 1560}));
+                         ::testing::Values(Size{768, 1024}, Size{600, 1066}, Size{1024, 1366},
+                                           Size{960, 1200}, Size{720, 1560}));

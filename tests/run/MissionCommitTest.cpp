@@ -8,9 +8,12 @@ class MissionCommit : public SaveFixture {
 protected:
     // The save refuses to write the setting `key` from now on, as a full disk would.
     void refuseSetting(const std::string& key) {
-        const std::string guard = " WHEN NEW.key = '" + key + "' BEGIN SELECT RAISE(ABORT, 'disk trouble'); END";
-        ASSERT_TRUE(db->exec(("CREATE TRIGGER refuse_insert BEFORE INSERT ON settings" + guard).c_str()));
-        ASSERT_TRUE(db->exec(("CREATE TRIGGER refuse_update BEFORE UPDATE ON settings" + guard).c_str()));
+        const std::string guard =
+            " WHEN NEW.key = '" + key + "' BEGIN SELECT RAISE(ABORT, 'disk trouble'); END";
+        ASSERT_TRUE(
+            db->exec(("CREATE TRIGGER refuse_insert BEFORE INSERT ON settings" + guard).c_str()));
+        ASSERT_TRUE(
+            db->exec(("CREATE TRIGGER refuse_update BEFORE UPDATE ON settings" + guard).c_str()));
     }
     void allowSettings() {
         db->exec("DROP TRIGGER refuse_insert");

@@ -123,7 +123,8 @@ TEST_F(Powers_, TheCrownIsUnseenBetweenRunsAndTheGlowsFollowTheChosenHero) {
     frames(40);
     // The crown's resting picture is blank (its sheet keeps no more than a transparent speck
     // of it): whatever its opacity, nothing of it shows.
-    const Ptr<SpriteFrame> resting = SpriteFrameCache::getInstance().getSpriteFrameByName("SuperPower0001.png");
+    const Ptr<SpriteFrame> resting =
+        SpriteFrameCache::getInstance().getSpriteFrameByName("SuperPower0001.png");
     ASSERT_NE(resting, nullptr);
     EXPECT_LE(resting->getRect().size.width * resting->getRect().size.height, 4.0f);
     EXPECT_GT(resting->getOriginalSize().height, 100.0f) << "the crown is placed by its full size";

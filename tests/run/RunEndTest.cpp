@@ -70,7 +70,8 @@ TEST_F(RunEnd_, TheLastLifeEndsInputAtOnceAndTheRunOneSecondLater) {
     EXPECT_FALSE(ui().inGame);
     const int time = static_cast<int>(Game::sessionTime);
     const std::vector<std::string> statistics = {
-        "flurryLogEventWithParameters(Game, {Coins: 0, Score: 7, SessionTime: " + std::to_string(time) + "})",
+        "flurryLogEventWithParameters(Game, {Coins: 0, Score: 7, SessionTime: " +
+            std::to_string(time) + "})",
         "gaSendEvent(Game, SessionParameters, Score, 7)",
         "gaSendEvent(Game, SessionParameters, Coins, 0)",
         "gaSendEvent(Game, SessionParameters, SessionTime, " + std::to_string(time) + ")",
@@ -118,13 +119,15 @@ TEST_P(BestScore, IsStoredTheMomentTheLastLifeIsLost) {
     // Not when the after-death menu opens a second later: a process ended before that keeps
     // the record.
     EXPECT_EQ(settings->getInt("bestScore", -1), c.best);
-    EXPECT_EQ(called("playGamesSubmitScore(giant_guard_best_score, " + std::to_string(c.score) + ")"),
-              c.submitted ? 1 : 0);
+    EXPECT_EQ(
+        called("playGamesSubmitScore(giant_guard_best_score, " + std::to_string(c.score) + ")"),
+        c.submitted ? 1 : 0);
     EXPECT_EQ(ui().newBestScore, c.submitted);
 }
 
 INSTANTIATE_TEST_SUITE_P(RunEnd, BestScore,
-                         ::testing::Values(BestScoreCase{5, 7, 7, true}, BestScoreCase{5, 3, 5, false},
+                         ::testing::Values(BestScoreCase{5, 7, 7, true},
+                                           BestScoreCase{5, 3, 5, false},
                                            BestScoreCase{5, 5, 5, false}));
 
 TEST_F(RunEnd_, AContinuedRunSendsItsStatisticsOnlyOnce) {
@@ -172,7 +175,8 @@ TEST_F(RunEnd_, PaidCoinsEndTheRunAndItsMissionIsCheckedOnce) {
     EXPECT_EQ(settings->getInt("Mission", -1), 1);
     EXPECT_EQ(ui().pendingMission, 1);
     seconds(0.5f);
-    EXPECT_LE(game->getChildByName("house1")->getBoundingBox().getMaxY(), game->getVisibleOrigin().y)
+    EXPECT_LE(game->getChildByName("house1")->getBoundingBox().getMaxY(),
+              game->getVisibleOrigin().y)
         << "the city is back at rest";
 
     // OK goes on to the after-death menu without checking the mission again.

@@ -9,7 +9,6 @@
 #include <set>
 #include <string>
 
-#include "tests/game/GameHarness.h"
 #include "city/City.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/Playfield.h"
@@ -17,6 +16,7 @@
 #include "game/RunEnd.h"
 #include "progress/Storage.h"
 #include "services/AdsManager.h"
+#include "tests/game/GameHarness.h"
 #include "ui/UIManager.h"
 
 class RunScenario : public GameScenario {
@@ -101,7 +101,8 @@ protected:
         bubble->setPosition(x, y);
         game->addChild(bubble, 1, heart ? "heart" : "coin");
         bubble->setTag(colour);
-        auto skin = engine::Sprite::createWithSpriteFrameName(colour == 1 ? "BubbleRed.png" : "BubbleBlue.png");
+        auto skin = engine::Sprite::createWithSpriteFrameName(colour == 1 ? "BubbleRed.png"
+                                                                          : "BubbleBlue.png");
         const engine::Size size = bubble->getContentSize();
         skin->setPosition(size.width / 2, size.height / 2);
         skin->setScale(1.25f);

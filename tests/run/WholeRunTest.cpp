@@ -49,15 +49,18 @@ TEST_F(WholeRun, PlayedByTouchesToTheAfterDeathMenu) {
     EXPECT_EQ(points(), scored) << "no point after the last life";
     ASSERT_TRUE(stepUntil([&] { return ui().afterDeathOpen; }, 1.2f)) << "no after-death menu";
 
-    const auto statistics = std::count_if(platform.calls.begin(), platform.calls.end(), [](const std::string& c) {
-        return c.rfind("flurryLogEventWithParameters(Game, ", 0) == 0;
-    });
+    const auto statistics =
+        std::count_if(platform.calls.begin(), platform.calls.end(), [](const std::string& c) {
+            return c.rfind("flurryLogEventWithParameters(Game, ", 0) == 0;
+        });
     EXPECT_EQ(statistics, 1) << "one set of statistics";
-    EXPECT_EQ(called("gaSendEvent(Game, SessionParameters, Score, " + std::to_string(scored) + ")"), 1);
+    EXPECT_EQ(called("gaSendEvent(Game, SessionParameters, Score, " + std::to_string(scored) + ")"),
+              1);
     EXPECT_EQ(called("gaSendEvent(Game, SessionParameters, Coins, 0)"), 1);
     EXPECT_EQ(Wallet::getInstance().getItemBalance("currency_point"), scored);
     EXPECT_EQ(settings->getInt("bestScore", -1), scored);
-    EXPECT_EQ(settings->getInt("Counter", -1), scored) << "the mission counted every destroyed rock";
+    EXPECT_EQ(settings->getInt("Counter", -1), scored)
+        << "the mission counted every destroyed rock";
     EXPECT_EQ(settings->getInt("Mission", -1), 1);
 
     // A tap on the background goes back to the main menu.
