@@ -166,7 +166,7 @@ TEST_F(Preview, FileItCannotReadGetsOneLineAndStatusOne) {
         {"nofames.plist", "neither \"frames\""},
         {"noframes-array.plist", "no \"frames\" dictionary"},
         {"huge.png", "30000x30000"},
-        {"cut.png", "cannot be read"},
+        {"cut.png", "truncated or damaged PNG"},
         {"nosheet.plist", "cannot be loaded"},
         {"deep.plist", "nested more than 64 deep"},
         {"absent.plist", "no such file"},
