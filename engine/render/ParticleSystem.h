@@ -69,8 +69,8 @@ public:
     // under a millisecond counting as one: the pool is topped up every frame).
     void setEmissionRate(float rate) {
         emissionRate_ = rate > 0 && rate <= kMostParticlesPerSecond ? rate
-                        : rate > 0                                 ? kMostParticlesPerSecond
-                                                                   : 0;
+                        : rate > 0                                  ? kMostParticlesPerSecond
+                                                                    : 0;
         emissionRateDerived_ = false;
     }
     float getEmissionRate() const { return emissionRate_; }

@@ -220,8 +220,8 @@ float PlistValue::getFloat(const std::string& key, float fallback) const {
 
 int PlistValue::getInt(const std::string& key, int fallback, int lo, int hi) const {
     const double d = getNumber(key, fallback);
-    return static_cast<int>(std::clamp(std::trunc(d), static_cast<double>(lo),
-                                       static_cast<double>(hi)));
+    return static_cast<int>(
+        std::clamp(std::trunc(d), static_cast<double>(lo), static_cast<double>(hi)));
 }
 
 std::vector<std::string> PlistValue::nonFiniteKeys() const {

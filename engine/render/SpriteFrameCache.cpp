@@ -58,7 +58,8 @@ bool readPlacement(const PlistValue& entry, const char* offsetKey, const char* s
 
 // Reads one frame entry of any of the packer formats (0: separate numbers; 1, 2: "frame",
 // "offset", "rotated", "sourceSize"; 3: "textureRect", "spriteSize", "spriteOffset",
-// "textureRotated", "spriteSourceSize"). False with `why` filled when a required field is missing or malformed.
+// "textureRotated", "spriteSourceSize"). False with `why` filled when a required field is missing
+// or malformed.
 bool readFrame(const PlistValue& entry, FrameFields& out, std::string& why) {
     if (const PlistValue* r = entry.find("textureRect")) {
         const auto rect = parsePlistRect(r->text);

@@ -36,12 +36,11 @@ inline std::string hugePng(uint32_t width, uint32_t height) {
     };
     const auto chunk = [&](const char* type, const std::string& data) {
         const std::string typed = std::string(type, 4) + data;
-        const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(typed.data()),
-                                static_cast<uInt>(typed.size()));
+        const uLong crc =
+            crc32(0, reinterpret_cast<const Bytef*>(typed.data()), static_cast<uInt>(typed.size()));
         return be32(static_cast<uint32_t>(data.size())) + typed + be32(static_cast<uint32_t>(crc));
     };
-    const std::string header =
-        be32(width) + be32(height) + std::string("\x01\x00\x00\x00\x00", 5);
+    const std::string header = be32(width) + be32(height) + std::string("\x01\x00\x00\x00\x00", 5);
     z_stream z{};
     deflateInit(&z, Z_BEST_COMPRESSION);
     const std::string rows(static_cast<size_t>(1 + (width + 7) / 8) * 256, '\0');

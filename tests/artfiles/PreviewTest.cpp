@@ -37,8 +37,8 @@ protected:
     Outcome preview(const std::string& arguments) {
         const std::filesystem::path out = root_ / "stdout.txt", err = root_ / "stderr.txt";
         const std::string command = "cd \"" + root_.string() + "\" && ulimit -v 1500000 && \"" +
-                                    GG_PREVIEW_BINARY + "\" " + arguments + " > \"" +
-                                    out.string() + "\" 2> \"" + err.string() + "\"";
+                                    GG_PREVIEW_BINARY + "\" " + arguments + " > \"" + out.string() +
+                                    "\" 2> \"" + err.string() + "\"";
         const int status = std::system(command.c_str());
         return {WIFEXITED(status) ? WEXITSTATUS(status) : 128, slurp(out), slurp(err)};
     }
@@ -55,9 +55,9 @@ protected:
 TEST_F(Preview, ParticleFileOfThePackIsSimulatedAndDrawn) {
     const Outcome run = preview(pack("Gameplay/particle_textureBA.plist") + " --out ba.png");
     ASSERT_EQ(run.status, 0) << run.err;
-    for (const char* line : {"kind: particle system", "mode: gravity", "emission rate: ",
-                             "life: ", "start colour: (", "end colour: (",
-                             "texture: particle_texture.png (", "after 2 s: ", "wrote: ba.png"}) {
+    for (const char* line :
+         {"kind: particle system", "mode: gravity", "emission rate: ", "life: ", "start colour: (",
+          "end colour: (", "texture: particle_texture.png (", "after 2 s: ", "wrote: ba.png"}) {
         EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
     }
     EXPECT_TRUE(run.err.empty()) << run.err;
@@ -69,7 +69,8 @@ TEST_F(Preview, ParticleFileOfThePackIsSimulatedAndDrawn) {
 }
 
 TEST_F(Preview, SheetOfThePackIsAContactSheetOfEveryFrame) {
-    const Outcome run = preview(pack("Gameplay/BluePower.plist") + " --out sheet.png --size 600x500");
+    const Outcome run =
+        preview(pack("Gameplay/BluePower.plist") + " --out sheet.png --size 600x500");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("kind: sprite sheet\nformat: 3\ntexture: BluePower.png ("),
               std::string::npos)

@@ -69,8 +69,8 @@ TEST_F(Robustness, SheetTextureClaimingAHugeSizeIsRefusedByTheAsynchronousLoader
     ASSERT_TRUE(called);
     EXPECT_EQ(delivered, nullptr);
     EXPECT_EQ(logLinesWith("Huge/Sheet.png\" is 30000x30000"), 1);
-    EXPECT_FALSE(SpriteFrameCache::getInstance().addSpriteFramesWithFile("format2-sheet.plist",
-                                                                         delivered));
+    EXPECT_FALSE(
+        SpriteFrameCache::getInstance().addSpriteFramesWithFile("format2-sheet.plist", delivered));
     EXPECT_EQ(TextureCache::getInstance().addImage("Huge/Sheet.png"), nullptr);
     EXPECT_LT(peakMegabytes(), 1024);
 }
@@ -120,10 +120,16 @@ TEST_F(Robustness, TruncatedFilesNeverCrash) {
 TEST_F(Robustness, ValuesOfTheWrongTypeNeverCrash) {
     writeSpark();
     const Ptr<Texture> sheet = Texture::create(solidImage(16, 16, {255, 255, 255, 255}), "s");
-    const char* replacements[] = {
-        "<dict/>", "<array><dict/></array>", "<string>x</string>", "<real>nan</real>",
-        "<integer>99999999999999999999999</integer>", "<real>-1e308</real>", "<true/>",
-        "<data>!!!</data>", "<string>{{1e39,1},{2,3}}</string>", "<string>{,}</string>"};
+    const char* replacements[] = {"<dict/>",
+                                  "<array><dict/></array>",
+                                  "<string>x</string>",
+                                  "<real>nan</real>",
+                                  "<integer>99999999999999999999999</integer>",
+                                  "<real>-1e308</real>",
+                                  "<true/>",
+                                  "<data>!!!</data>",
+                                  "<string>{{1e39,1},{2,3}}</string>",
+                                  "<string>{,}</string>"};
     const std::regex value("<(real|integer|string)>[^<]*</(real|integer|string)>|<true/>|<false/>");
     for (const char* fixture : {"format2-sheet.plist", "turned-size-sheet.plist",
                                 "trail-y-up.plist", "swirl-y-down.plist", "ring.plist"}) {

@@ -78,10 +78,10 @@ TEST_F(SheetFiles, TurnedAndUprightFramesLandOnTheSourcePicturesPixels) {
                         inside ? sourcePixel(x - 5, y - 7) : Color4B{0, 0, 0, 255};
                     if (pixelAt(image, x, y) != expected) {
                         ++wrong;
-                        ADD_FAILURE() << "pixel (" << x << ", " << y << ") is "
-                                      << int(pixelAt(image, x, y).r) << ","
-                                      << int(pixelAt(image, x, y).g) << " not "
-                                      << int(expected.r) << "," << int(expected.g);
+                        ADD_FAILURE()
+                            << "pixel (" << x << ", " << y << ") is " << int(pixelAt(image, x, y).r)
+                            << "," << int(pixelAt(image, x, y).g) << " not " << int(expected.r)
+                            << "," << int(expected.g);
                     }
                     if (wrong > 40) {
                         return;
@@ -96,7 +96,8 @@ TEST_F(SheetFiles, NumbersNoPictureHasRefuseTheirFrameAndKeepTheRest) {
     copyFixture("non-finite-sheet.plist");
     writePng("sheet.png", solidImage(16, 16, {255, 255, 255, 255}));
     ASSERT_TRUE(SpriteFrameCache::getInstance().addSpriteFramesWithFile("non-finite-sheet.plist"));
-    EXPECT_EQ(SpriteFrameCache::getInstance().getFrameNames(), std::vector<std::string>{"Good.png"});
+    EXPECT_EQ(SpriteFrameCache::getInstance().getFrameNames(),
+              std::vector<std::string>{"Good.png"});
     for (const char* refused : {"NanRect.png", "InfSize.png", "InfOffset.png", "HugeSource.png",
                                 "HugeRect.png", "WrongType.png"}) {
         EXPECT_EQ(logLinesWith(std::string("\"") + refused + "\" skipped"), 1) << refused;

@@ -237,8 +237,9 @@ std::optional<Input> readInput(const std::string& file, Refusal& refusal) {
     } else if (root->find("maxParticles") || root->find("emitterType")) {
         input.kind = Kind::Particles;
     } else {
-        refusal.reason = "a property list with neither \"frames\" (a sprite sheet) nor "
-                         "\"maxParticles\" (a particle file)";
+        refusal.reason =
+            "a property list with neither \"frames\" (a sprite sheet) nor "
+            "\"maxParticles\" (a particle file)";
         return std::nullopt;
     }
     input.plist = std::move(*root);
@@ -292,8 +293,8 @@ std::string fontFile() {
 // Draws `scene` once at `size` and writes the PNG.
 bool drawToFile(const Ptr<Scene>& scene, Size size, float seconds, Color4B clearColor,
                 const std::string& out, Refusal& refusal) {
-    std::unique_ptr<Graphics> graphics = Graphics::createHeadless(static_cast<int>(size.width),
-                                                                  static_cast<int>(size.height));
+    std::unique_ptr<Graphics> graphics =
+        Graphics::createHeadless(static_cast<int>(size.width), static_cast<int>(size.height));
     if (!graphics) {
         refusal.reason = loggedReasonOr("no renderer");
         return false;
@@ -331,9 +332,9 @@ int previewPicture(const Input& input, const Options& options, Refusal& refusal)
     Size out = options.size.value_or(picture);
     // Pictures larger than an output can be are shown whole, scaled down.
     const float fit = std::min({1.0f, kLargestOutput / out.width, kLargestOutput / out.height});
-    out = {std::max(1.0f, std::floor(out.width * fit)), std::max(1.0f, std::floor(out.height * fit))};
-    const float scale =
-        std::min({1.0f, out.width / picture.width, out.height / picture.height});
+    out = {std::max(1.0f, std::floor(out.width * fit)),
+           std::max(1.0f, std::floor(out.height * fit))};
+    const float scale = std::min({1.0f, out.width / picture.width, out.height / picture.height});
     auto scene = Scene::create();
     addChecker(*scene, checkerTexture(), {0, 0, out.width, out.height});
     // Its corner on a pixel corner, so that at scale 1 each pixel is one of the picture's.
@@ -357,8 +358,8 @@ int previewPicture(const Input& input, const Options& options, Refusal& refusal)
 struct Grid {
     int columns = 1;
     int rows = 1;
-    float cell = 0;    // side of a frame's square
-    float label = 0;   // height of the name under it
+    float cell = 0;   // side of a frame's square
+    float label = 0;  // height of the name under it
 };
 
 constexpr float kPreferredCell = 192;
@@ -380,9 +381,9 @@ Grid fitGrid(int count, Size out) {
 Size defaultSheetOutput(int count) {
     const int columns = std::max(1, static_cast<int>(std::ceil(std::sqrt(count))));
     const int rows = (count + columns - 1) / columns;
-    const float cell = std::max(
-        24.0f, std::min({kPreferredCell, kLargestOutput / static_cast<float>(columns),
-                         kLargestOutput / (rows * (1 + kLabelShare))}));
+    const float cell =
+        std::max(24.0f, std::min({kPreferredCell, kLargestOutput / static_cast<float>(columns),
+                                  kLargestOutput / (rows * (1 + kLabelShare))}));
     return {std::clamp(std::ceil(columns * cell), static_cast<float>(kSmallestOutput),
                        static_cast<float>(kLargestOutput)),
             std::clamp(std::ceil(rows * cell * (1 + kLabelShare)),
@@ -417,8 +418,8 @@ void printFrame(const std::string& name, const SpriteFrame& frame) {
     const Rect r = frame.getRect();
     const Size original = frame.getOriginalSize();
     const Vec2 offset = frame.getOffset();
-    std::printf("  %s: %gx%g at (%g, %g)%s", name.c_str(), r.size.width, r.size.height,
-                r.origin.x, r.origin.y, frame.isRotated() ? ", turned" : "");
+    std::printf("  %s: %gx%g at (%g, %g)%s", name.c_str(), r.size.width, r.size.height, r.origin.x,
+                r.origin.y, frame.isRotated() ? ", turned" : "");
     if (original.width != r.size.width || original.height != r.size.height || offset.x != 0 ||
         offset.y != 0) {
         std::printf(", trimmed from %gx%g, offset (%g, %g)", original.width, original.height,
@@ -507,8 +508,8 @@ int previewSheet(const Input& input, const Options& options, Refusal& refusal) {
 // ===== particle files =====
 
 void printColor(const char* what, Color4F c, Color4F var) {
-    std::printf("%s: (%.2f, %.2f, %.2f, %.2f) +- (%.2f, %.2f, %.2f, %.2f)\n", what, c.r, c.g,
-                c.b, c.a, var.r, var.g, var.b, var.a);
+    std::printf("%s: (%.2f, %.2f, %.2f, %.2f) +- (%.2f, %.2f, %.2f, %.2f)\n", what, c.r, c.g, c.b,
+                c.a, var.r, var.g, var.b, var.a);
 }
 
 const char* positionTypeName(PositionType type) {
@@ -526,11 +527,12 @@ const char* positionTypeName(PositionType type) {
 void printParticles(const ParticleSystem& ps) {
     std::printf("kind: particle system\n");
     if (ps.getEmitterMode() == EmitterMode::Gravity) {
-        std::printf("mode: gravity (gravity (%g, %g), speed %g +- %g, radial accel %g +- %g, "
-                    "tangential accel %g +- %g)\n",
-                    ps.getGravity().x, ps.getGravity().y, ps.getSpeed(), ps.getSpeedVar(),
-                    ps.getRadialAccel(), ps.getRadialAccelVar(), ps.getTangentialAccel(),
-                    ps.getTangentialAccelVar());
+        std::printf(
+            "mode: gravity (gravity (%g, %g), speed %g +- %g, radial accel %g +- %g, "
+            "tangential accel %g +- %g)\n",
+            ps.getGravity().x, ps.getGravity().y, ps.getSpeed(), ps.getSpeedVar(),
+            ps.getRadialAccel(), ps.getRadialAccelVar(), ps.getTangentialAccel(),
+            ps.getTangentialAccelVar());
     } else {
         std::printf("mode: radius (radius %g +- %g to %g +- %g, %g +- %g degrees a second)\n",
                     ps.getStartRadius(), ps.getStartRadiusVar(), ps.getEndRadius(),
@@ -538,8 +540,9 @@ void printParticles(const ParticleSystem& ps) {
     }
     std::printf("particles: at most %d\n", ps.getTotalParticles());
     if (ps.isEmissionRateDerived() && ps.getLife() <= 0) {
-        std::printf("emission rate: none in the file, and a life of 0: the pool is topped up "
-                    "every frame\n");
+        std::printf(
+            "emission rate: none in the file, and a life of 0: the pool is topped up "
+            "every frame\n");
     } else {
         std::printf("emission rate: %g a second%s\n", ps.getEmissionRate(),
                     ps.isEmissionRateDerived() ? " (none in the file: maxParticles / life)" : "");
@@ -562,8 +565,8 @@ void printParticles(const ParticleSystem& ps) {
     std::printf("blend: (%u, %u), drawn as %s\n", ps.getBlendFunc().src, ps.getBlendFunc().dst,
                 ps.getBlendFunc().modeName());
     std::printf("position type: %s\n", positionTypeName(ps.getPositionType()));
-    std::printf("y axis: %s\n", ps.isYFlipped() ? "written pointing down (yCoordFlipped -1)"
-                                                : "pointing up");
+    std::printf("y axis: %s\n",
+                ps.isYFlipped() ? "written pointing down (yCoordFlipped -1)" : "pointing up");
     const Ptr<Texture>& texture = ps.getTexture();
     std::printf("texture: %s (%dx%d)\n", ps.getTextureSource().c_str(),
                 texture ? texture->getPixelsWide() : 0, texture ? texture->getPixelsHigh() : 0);

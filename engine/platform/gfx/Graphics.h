@@ -92,7 +92,7 @@ private:
     SDL_Surface* surface_ = nullptr;  // headless target
     uint64_t id_ = 0;
     bool software_ = false;
-    std::vector<DrawContext::Vertex> split_;  // large quads cut up for the software rasteriser
+    std::vector<DrawContext::Vertex> split_;    // large quads cut up for the software rasteriser
     std::vector<DrawContext::Vertex> widened_;  // their texture edges moved out for it
     Color4B clear_{0, 0, 0, 255};
     DrawContext frame_;

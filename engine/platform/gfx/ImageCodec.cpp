@@ -215,7 +215,6 @@ std::optional<PictureSize> headerSize(SDL_RWops* rw) {
     return size;
 }
 
-
 std::optional<Image> toImage(SDL_Surface* loaded, const std::string& name) {
     if (!loaded) {
         log("Image \"%s\" cannot be read: %s", name.c_str(), IMG_GetError());
