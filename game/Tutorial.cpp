@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cmath>
+#include <string_view>
 
 #include "engine/core/Action.h"
 #include "engine/core/Director.h"
@@ -70,14 +71,45 @@ constexpr float kNextGrantDelay = 1.45f;
 constexpr float kSideHeroY = 500;
 constexpr float kMiddleHeroY = 375;
 
-LanguageManager& texts() { return LanguageManager::getInstance(); }
+// The prompts on the tutorial cloud: text key, centred lines, the label's height as a share of
+// the cloud's, and whether a later transition replaces its text (the label is then tagged).
+struct PromptStyle {
+    std::string_view key;
+    bool centred;
+    float labelHeight;
+    bool changing;
+};
+constexpr std::array<PromptStyle, 5> kPrompts = {{
+    {"TutorialStep2", false, 0.5f, true},
+    {"TutorialStep3", true, 0.5f, false},
+    {"TutorialStep4", true, 0.5f, false},
+    {"TutorialStep5", true, 0.5f, true},
+    {"TutorialStep7", true, 0.6f, true},
+}};
 
-float promptTextSize() { return texts().isEn() ? 60.0f : 50.0f; }
-float newHeroTextSize() { return texts().isEn() ? 60.0f : 40.0f; }
+const PromptStyle& promptStyle(std::string_view key) {
+    for (const PromptStyle& style : kPrompts) {
+        if (style.key == key) {
+            return style;
+        }
+    }
+    return kPrompts.front();
+}
+
+LanguageManager& texts() {
+    return LanguageManager::getInstance();
+}
+
+float promptTextSize() {
+    return texts().isEn() ? 60.0f : 50.0f;
+}
+float newHeroTextSize() {
+    return texts().isEn() ? 60.0f : 40.0f;
+}
 
 Ptr<Label> promptLabel(const std::string& key, float size, bool centred) {
-    auto label = Label::createWithTTF(texts().getStringForKey(key), kFont, size, {}, TextHAlignment::Left,
-                                      TextVAlignment::Top);
+    auto label = Label::createWithTTF(texts().getStringForKey(key), kFont, size, {},
+                                      TextHAlignment::Left, TextVAlignment::Top);
     label->setTextColor({0, 0, 0, 255});
     if (centred) {
         label->setHorizontalAlignment(TextHAlignment::Center);
@@ -128,17 +160,17 @@ float Tutorial::speedOverride() {
 int Tutorial::rockColourOverride() {
     constexpr int kRed = 1, kBlue = 2;
     switch (stage()) {
-    case 2:
-        scheduleTutorialPause(kPromptAfterFirstRock);
-        return kRed;
-    case 3:
-    case 4:
-        scheduleTutorialPause(kPromptAfterRock);
-        return kBlue;
-    case 5:
-        return kRed;
-    default:
-        return 0;
+        case 2:
+            scheduleTutorialPause(kPromptAfterFirstRock);
+            return kRed;
+        case 3:
+        case 4:
+            scheduleTutorialPause(kPromptAfterRock);
+            return kBlue;
+        case 5:
+            return kRed;
+        default:
+            return 0;
     }
 }
 
@@ -157,7 +189,7 @@ struct Tutorial::Transition {
     int analytics;
 };
 
-const Tutorial::Transition* Tutorial::transitions(size_t& count) {
+std::span<const Tutorial::Transition> Tutorial::transitions() {
     static constexpr std::array<Transition, 8> kTable = {{
         {Trigger::FirstRunStart, 1, 0, false, &Tutorial::startFirstRun, 1},
         {Trigger::RedShot, 2, 0, false, &Tutorial::completeRedShot, 2},
@@ -168,15 +200,11 @@ const Tutorial::Transition* Tutorial::transitions(size_t& count) {
         {Trigger::WrongColourHit, 6, 5, false, &Tutorial::armWrongColourPrompt, 0},
         {Trigger::SuperPower, 8, 0, false, &Tutorial::completeSuperPower, 6},
     }};
-    count = kTable.size();
-    return kTable.data();
+    return kTable;
 }
 
 void Tutorial::fire(Trigger trigger) {
-    size_t count = 0;
-    const Transition* table = transitions(count);
-    for (size_t i = 0; i < count; ++i) {
-        const Transition& row = table[i];
+    for (const Transition& row : transitions()) {
         if (row.trigger != trigger || isStepDone(row.pendingStep) ||
             (row.doneStep > 0 && !isStepDone(row.doneStep))) {
             continue;
@@ -201,13 +229,25 @@ void Tutorial::sendAnalytics(int number) {
     platform.gameAnalyticsLogEvent("Game:Tutorial:" + step);
 }
 
-void Tutorial::completeStep(int step) { Storage::getInstance().setTutorialStepDone(step); }
+void Tutorial::completeStep(int step) {
+    Storage::getInstance().setTutorialStepDone(step);
+}
 
-void Tutorial::onFirstRunStart() { fire(Trigger::FirstRunStart); }
-void Tutorial::onRedShotFired() { fire(Trigger::RedShot); }
-void Tutorial::onBlueShotFired() { fire(Trigger::BlueShot); }
-void Tutorial::onWrongColourHit() { fire(Trigger::WrongColourHit); }
-void Tutorial::onSuperPowerReleased() { fire(Trigger::SuperPower); }
+void Tutorial::onFirstRunStart() {
+    fire(Trigger::FirstRunStart);
+}
+void Tutorial::onRedShotFired() {
+    fire(Trigger::RedShot);
+}
+void Tutorial::onBlueShotFired() {
+    fire(Trigger::BlueShot);
+}
+void Tutorial::onWrongColourHit() {
+    fire(Trigger::WrongColourHit);
+}
+void Tutorial::onSuperPowerReleased() {
+    fire(Trigger::SuperPower);
+}
 
 // ===== transition actions =====
 
@@ -256,7 +296,9 @@ void Tutorial::completeBlueOnRed() {
     game.attackEnabled = false;
 }
 
-void Tutorial::armWrongColourPrompt() { scheduleTutorialPause(kPromptAfterWrongColour); }
+void Tutorial::armWrongColourPrompt() {
+    scheduleTutorialPause(kPromptAfterWrongColour);
+}
 
 void Tutorial::completeSuperPower() {
     removeLayerChildren(kArrowName);
@@ -280,21 +322,21 @@ void Tutorial::tutorialPause(float elapsed) {
         return;
     }
     if (!isStepDone(2)) {
-        showPrompt("TutorialStep2", false, 0.5f);
+        showPrompt("TutorialStep2");
     } else if (!isStepDone(3)) {
-        showPrompt("TutorialStep3", true, 0.5f);
+        showPrompt("TutorialStep3");
     } else if (!isStepDone(4)) {
-        showPrompt("TutorialStep4", true, 0.5f);
+        showPrompt("TutorialStep4");
         completeStep(4);
         game.playfield->createMeteorit(kFastRockTime);
     } else if (!isStepDone(5) && stepFourRearmed) {
         stepFourRearmed = false;
-        showPrompt("TutorialStep4", true, 0.5f);
+        showPrompt("TutorialStep4");
         game.playfield->createMeteorit(kFastRockTime);
     } else if (!isStepDone(6)) {
-        showPrompt("TutorialStep5", true, 0.5f);
+        showPrompt("TutorialStep5");
     } else if (!isStepDone(8) && elapsed > kSuperPowerPromptMinElapsed) {
-        showPrompt("TutorialStep7", true, 0.6f);
+        showPrompt("TutorialStep7");
         showArrow();
         pauseEngine();
     }
@@ -304,13 +346,18 @@ void Tutorial::tutorialPause(float elapsed) {
     game.attackEnabled = true;
 }
 
-void Tutorial::deleteCloud(float) { game.removeChildByName(kCloudName); }
+void Tutorial::deleteCloud(float) {
+    game.removeChildByName(kCloudName);
+}
 
 // ===== prompts =====
 
-Node* Tutorial::prompt() const { return game.getChildByName(kCloudName); }
+Node* Tutorial::prompt() const {
+    return game.getChildByName(kCloudName);
+}
 
-void Tutorial::showPrompt(const std::string& key, bool centred, float labelHeight) {
+void Tutorial::showPrompt(const std::string& key) {
+    const PromptStyle& style = promptStyle(key);
     // One prompt at a time: a new one replaces whatever cloud is left.
     removeLayerChildren(kCloudName);
     const float ox = game.visibleOrigin.x, oy = game.visibleOrigin.y;
@@ -320,12 +367,9 @@ void Tutorial::showPrompt(const std::string& key, bool centred, float labelHeigh
     game.addChild(cloud, kPromptZ, kCloudName);
 
     const Size size = cloud->getContentSize();
-    auto label = promptLabel(key, promptTextSize(), centred);
-    label->setPosition(0.45f * size.width, labelHeight * size.height);
-    // A label whose text a later transition replaces carries the tag; the blue-shot prompts'
-    // labels are never changed and have none.
-    const bool changing = key == "TutorialStep2" || key == "TutorialStep5" || key == "TutorialStep7";
-    if (changing) {
+    auto label = promptLabel(key, promptTextSize(), style.centred);
+    label->setPosition(0.45f * size.width, style.labelHeight * size.height);
+    if (style.changing) {
         label->setTag(kChangingLabelTag);
     }
     cloud->addChild(label);
@@ -337,7 +381,8 @@ void Tutorial::showArrow() {
     const float w = game.visibleSize.width, h = game.visibleSize.height;
     auto arrow = Sprite::create(kArrowImage);
     if (!arrow) {
-        engine::log("tutorial: %s is missing; the super-power hint shows without its arrow", kArrowImage);
+        engine::log("tutorial: %s is missing; the super-power hint shows without its arrow",
+                    kArrowImage);
         arrow = Sprite::create();
     }
     arrow->setPosition(ox + 0.65f * w, oy + 0.85f * h);
@@ -369,9 +414,13 @@ void Tutorial::removeLayerChildren(const std::string& name) {
     }
 }
 
-void Tutorial::pauseEngine() { Director::getInstance().pause(); }
+void Tutorial::pauseEngine() {
+    Director::getInstance().pause();
+}
 
-void Tutorial::resumeEngine() { Director::getInstance().resume(); }
+void Tutorial::resumeEngine() {
+    Director::getInstance().resume();
+}
 
 // ===== keeping the tutorial going =====
 
@@ -390,34 +439,34 @@ void Tutorial::pickUpStage() {
     removeLayerChildren(kArrowName);
     stepFourRearmed = false;
     switch (k) {
-    case 2:
-    case 3:
-    case 4:
-        // As on the first run: nothing fires before the stage's prompt, which the rocks bring.
-        game.attackEnabled = false;
-        break;
-    case 5:
-        // The "TutorialStep4" prompt was shown in a run that did not go on: show it again.
-        game.attackEnabled = false;
-        stepFourRearmed = true;
-        scheduleTutorialPause(kRearmedStepFourDelay);
-        break;
-    case 6:
-    case 7:
-        // The stage waits for a red shot (a wrong-colour hit, or the shot that charges the
-        // super power): it must be able to fire.
-        game.attackEnabled = true;
-        break;
-    case 8:
-        // Step 7 was done in a run that did not go on: the bar is full again and the
-        // super-power prompt comes as it came after the red shot.
-        game.uiManager->tutorialStep8();
-        game.tutorialNoPause = true;
-        game.attackEnabled = false;
-        scheduleTutorialPause(kSuperPowerPromptDelay);
-        break;
-    default:
-        break;
+        case 2:
+        case 3:
+        case 4:
+            // As on the first run: nothing fires before the stage's prompt, which the rocks bring.
+            game.attackEnabled = false;
+            break;
+        case 5:
+            // The "TutorialStep4" prompt was shown in a run that did not go on: show it again.
+            game.attackEnabled = false;
+            stepFourRearmed = true;
+            scheduleTutorialPause(kRearmedStepFourDelay);
+            break;
+        case 6:
+        case 7:
+            // The stage waits for a red shot (a wrong-colour hit, or the shot that charges the
+            // super power): it must be able to fire.
+            game.attackEnabled = true;
+            break;
+        case 8:
+            // Step 7 was done in a run that did not go on: the bar is full again and the
+            // super-power prompt comes as it came after the red shot.
+            game.uiManager->tutorialStep8();
+            game.tutorialNoPause = true;
+            game.attackEnabled = false;
+            scheduleTutorialPause(kSuperPowerPromptDelay);
+            break;
+        default:
+            break;
     }
 }
 
@@ -460,7 +509,8 @@ int Tutorial::grantedSlot() const {
     const int mission = game.missions->getMission();
     for (size_t i = 0; i < heroUnlockMissions.size(); ++i) {
         const auto slot = static_cast<size_t>(kStarHeroCount - 1) - i;
-        if (heroUnlockMissions[i] <= mission && slot < game.heroes.size() && !game.heroes[slot]->getOpen()) {
+        if (heroUnlockMissions[i] <= mission && slot < game.heroes.size() &&
+            !game.heroes[slot]->getOpen()) {
             return static_cast<int>(slot);
         }
     }

@@ -7,6 +7,7 @@
 // Sections: stage and gates | transitions | prompts | keeping the tutorial going |
 //           star-hero presentation
 
+#include <span>
 #include <string>
 
 namespace engine {
@@ -85,7 +86,7 @@ public:
 private:
     enum class Trigger { FirstRunStart, RedShot, BlueShot, WrongColourHit, SuperPower };
     struct Transition;
-    static const Transition* transitions(size_t& count);
+    static std::span<const Transition> transitions();
     void fire(Trigger trigger);
     static void sendAnalytics(int number);
     static void completeStep(int step);
@@ -101,7 +102,7 @@ private:
     void completeSuperPower();
 
     // ----- prompts -----
-    void showPrompt(const std::string& key, bool centred, float labelHeight);
+    void showPrompt(const std::string& key);
     void showArrow();
     void setPromptText(const std::string& key);
     void removeLayerChildren(const std::string& name);

@@ -15,7 +15,9 @@ using namespace engine;
 
 namespace {
 
-bool paused() { return Director::getInstance().isPaused(); }
+bool paused() {
+    return Director::getInstance().isPaused();
+}
 
 constexpr float kLeftX = 300, kRightX = 1236, kTapY = 1000;
 
@@ -62,7 +64,9 @@ protected:
         return done();
     }
     bool promptShows() { return paused() && cloud() != nullptr; }
-    bool stepDone(int step) { return settings->getBool("TutorialStep" + std::to_string(step), false); }
+    bool stepDone(int step) {
+        return settings->getBool("TutorialStep" + std::to_string(step), false);
+    }
     Node* cloud() { return game->getChildByName("TutorialCloud"); }
     Node* arrow() { return game->getChildByName("TutorialCloud2"); }
     std::string cloudText() {
@@ -73,7 +77,9 @@ protected:
         auto* label = dynamic_cast<Label*>(c->getChildren().front().get());
         return label ? label->getString() : "<no label>";
     }
-    std::string text(const std::string& key) { return LanguageManager::getInstance().getStringForKey(key); }
+    std::string text(const std::string& key) {
+        return LanguageManager::getInstance().getStringForKey(key);
+    }
     size_t shots() { return game->getPlayfield().getShotCount(); }
     std::vector<std::string> tutorialFlurry() {
         std::vector<std::string> out;
@@ -141,7 +147,8 @@ void FirstLaunch::playToTheSuperPowerPrompt() {
     EXPECT_FALSE(paused());
 
     // The blue shot grows the red rock, and the wrong-colour prompt follows.
-    ASSERT_TRUE(stepUntil([&] { return promptShows(); }, 5)) << "the blue shot brought no wrong-colour prompt";
+    ASSERT_TRUE(stepUntil([&] { return promptShows(); }, 5))
+        << "the blue shot brought no wrong-colour prompt";
     EXPECT_EQ(cloudText(), text("TutorialStep5"));
     tap(kLeftX, kTapY);
     EXPECT_FALSE(stepDone(6));
@@ -183,8 +190,9 @@ TEST_F(FirstLaunch, TheWholeTutorialByTouchesAlone) {
     EXPECT_EQ(Tutorial::stage(), 9);
 
     const std::vector<std::string> expected = {
-        "flurryLogEvent(TutorialStep1)", "flurryLogEvent(TutorialStep2)", "flurryLogEvent(TutorialStep3)",
-        "flurryLogEvent(TutorialStep4)", "flurryLogEvent(TutorialStep5)", "flurryLogEvent(TutorialStep6)"};
+        "flurryLogEvent(TutorialStep1)", "flurryLogEvent(TutorialStep2)",
+        "flurryLogEvent(TutorialStep3)", "flurryLogEvent(TutorialStep4)",
+        "flurryLogEvent(TutorialStep5)", "flurryLogEvent(TutorialStep6)"};
     EXPECT_EQ(tutorialFlurry(), expected);
 
     // A finished tutorial is never taught again.
@@ -221,10 +229,8 @@ TEST_F(FirstLaunch, ARestartAtEachStageTeachesItAgain) {
         int stepAfter;    // the step that action stores
     };
     const Case cases[] = {
-        {2, "TutorialStep2", kRightX, 2},
-        {3, "TutorialStep3", kLeftX, 3},
-        {4, "TutorialStep4", kLeftX, 5},
-        {5, "TutorialStep4", kLeftX, 5},
+        {2, "TutorialStep2", kRightX, 2}, {3, "TutorialStep3", kLeftX, 3},
+        {4, "TutorialStep4", kLeftX, 5},  {5, "TutorialStep4", kLeftX, 5},
         {8, "TutorialStep7", 0, 8},
     };
     for (const Case& c : cases) {
@@ -273,7 +279,8 @@ TEST_F(FirstLaunch, ARestartAtStageSixOrSevenPlaysOnByRedShots) {
 // The blue shot fired under the "TutorialStep4" prompt must meet the fast red rock before the
 // slow blue one, whichever hero plays and wherever the rocks fall.
 TEST_F(FirstLaunch, TheBlueShotUnderTheWrongColourPromptMeetsTheRedRock) {
-    const char* heroes[] = {"Grapplor_id", "Basic_id", "Robo_id", "Hodor_id", "Colossal_id", "KingKong_id", "Glamrocker_id"};
+    const char* heroes[] = {"Grapplor_id", "Basic_id",    "Robo_id",      "Hodor_id",
+                            "Colossal_id", "KingKong_id", "Glamrocker_id"};
     const int slots[] = {9, 10, 8, 36, 37, 16, 40};
     for (size_t h = 0; h < std::size(heroes); ++h) {
         for (const uint32_t seed : {1u, 2u, 3u, 4u, 5u}) {
@@ -290,7 +297,8 @@ TEST_F(FirstLaunch, TheBlueShotUnderTheWrongColourPromptMeetsTheRedRock) {
             ASSERT_EQ(cloudText(), text("TutorialStep4"));
             tap(kLeftX, kTapY);
             ASSERT_TRUE(stepDone(5));
-            EXPECT_TRUE(stepUntil([&] { return promptShows(); }, 5)) << "the blue shot brought no wrong-colour prompt";
+            EXPECT_TRUE(stepUntil([&] { return promptShows(); }, 5))
+                << "the blue shot brought no wrong-colour prompt";
             EXPECT_EQ(cloudText(), text("TutorialStep5"));
             Director::getInstance().resume();
             TearDown();
@@ -307,12 +315,14 @@ TEST_F(FirstLaunch, ARunLostInsideTheTutorialGoesOnInTheNext) {
     bootInMenu();
     startRun();
     // The player does not shoot: the rocks land one after the other.
-    ASSERT_TRUE(stepUntil([&] { return !game->getUIManager()->inGame; }, 90)) << "the run never ended";
+    ASSERT_TRUE(stepUntil([&] { return !game->getUIManager()->inGame; }, 90))
+        << "the run never ended";
     ASSERT_TRUE(stepUntil([&] { return game->getUIManager()->afterDeathOpen; }, 3));
     EXPECT_FALSE(paused()) << "no prompt freezes the end of the run";
     seconds(1);
     tap(768, 1500);
-    ASSERT_TRUE(stepUntil([&] { return game->getUIManager()->mainMenuShown && game->isInputEnabled(); }, 5));
+    ASSERT_TRUE(stepUntil(
+        [&] { return game->getUIManager()->mainMenuShown && game->isInputEnabled(); }, 5));
     seconds(1);
     EXPECT_EQ(cloud(), nullptr);
     startRun();

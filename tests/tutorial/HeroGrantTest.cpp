@@ -67,7 +67,8 @@ TEST_F(HeroGrant, WhileTheLineUpGlidesSizeAndHeightFollowTheDistanceFromTheMiddl
     const float half = 0.5f * game->getVisibleSize().width;
     for (int s : {8, 9, 10, 11}) {
         const float d = slot(s).getPositionHeroX() - middle();
-        EXPECT_NEAR(slot(s).getPositionHeroY(), 375 + 125 * std::abs(std::trunc(d)) / half, 0.01f) << "slot " << s;
+        EXPECT_NEAR(slot(s).getPositionHeroY(), 375 + 125 * std::abs(std::trunc(d)) / half, 0.01f)
+            << "slot " << s;
     }
 }
 
@@ -97,7 +98,9 @@ TEST_F(HeroGrant, WithNoHeroDueInputReopensHalfASecondAfterTheMenuSettles) {
         int mission;
         bool ownsGrapplor;
     };
-    const Case cases[] = {{"ordinary mission", 4, true}, {"grant entry already owned", 1, true}, {"first mission", 0, false}};
+    const Case cases[] = {{"ordinary mission", 4, true},
+                          {"grant entry already owned", 1, true},
+                          {"first mission", 0, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.ownsGrapplor) {

@@ -83,7 +83,8 @@ TEST_F(PromptLayout, EveryPromptFitsItsCloudAndTheScreen) {
     for (const char* language : {"en", "ru"}) {
         for (const Shape& shape : shapes) {
             for (const PromptCase& prompt : prompts) {
-                const std::string what = std::string(prompt.key) + " (" + language + ", " + shape.name + ")";
+                const std::string what =
+                    std::string(prompt.key) + " (" + language + ", " + shape.name + ")";
                 SCOPED_TRACE(what);
                 bootRun(prompt.stage, language, shape.frame);
                 game->getTutorial().tutorialPause(prompt.elapsed);

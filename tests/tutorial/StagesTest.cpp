@@ -43,7 +43,9 @@ constexpr StageRow kStages[] = {
 
 }  // namespace
 
-TEST_F(Stages, AFirstLaunchStandsAtStageOne) { EXPECT_EQ(Tutorial::stage(), 1); }
+TEST_F(Stages, AFirstLaunchStandsAtStageOne) {
+    EXPECT_EQ(Tutorial::stage(), 1);
+}
 
 TEST_F(Stages, EachStageGatesShotsRocksBubblesAndPause) {
     for (const StageRow& row : kStages) {

@@ -9,15 +9,17 @@
 #include "engine/render/Label.h"
 #include "game/Playfield.h"
 #include "game/RunEnd.h"
-#include "services/AdsManager.h"
 #include "game/Tutorial.h"
+#include "services/AdsManager.h"
 #include "ui/UIManager.h"
 
 using namespace engine;
 
 namespace {
 
-bool paused() { return Director::getInstance().isPaused(); }
+bool paused() {
+    return Director::getInstance().isPaused();
+}
 
 }  // namespace
 
@@ -48,7 +50,9 @@ protected:
         ASSERT_TRUE(game->getUIManager()->inGame) << "the tap on the middle hero started no run";
     }
     Tutorial& tutorial() { return game->getTutorial(); }
-    bool stepDone(int step) { return settings->getBool("TutorialStep" + std::to_string(step), false); }
+    bool stepDone(int step) {
+        return settings->getBool("TutorialStep" + std::to_string(step), false);
+    }
 
     Node* cloud() { return game->getChildByName("TutorialCloud"); }
     Node* arrow() { return game->getChildByName("TutorialCloud2"); }
@@ -68,7 +72,9 @@ protected:
         }
         return "<no label>";
     }
-    std::string text(const std::string& key) { return LanguageManager::getInstance().getStringForKey(key); }
+    std::string text(const std::string& key) {
+        return LanguageManager::getInstance().getStringForKey(key);
+    }
     std::vector<std::string> tutorialCalls() {
         std::vector<std::string> out;
         for (const std::string& call : platform.calls) {
@@ -124,13 +130,16 @@ TEST_F(TutorialScenario, EachStagePromptShowsItsTextPausesAndOpensShots) {
         EXPECT_EQ(cloudText(), text(row.key));
         auto* label = dynamic_cast<Label*>(cloud()->getChildren().front().get());
         ASSERT_NE(label, nullptr);
-        EXPECT_EQ(label->getHorizontalAlignment(), row.centred ? TextHAlignment::Center : TextHAlignment::Left);
+        EXPECT_EQ(label->getHorizontalAlignment(),
+                  row.centred ? TextHAlignment::Center : TextHAlignment::Left);
         EXPECT_EQ(label->getTag() == 10, row.tagged);
         EXPECT_FLOAT_EQ(label->getFontSize(), 60);
         EXPECT_EQ(label->getTextColor(), (Color4B{0, 0, 0, 255}));
         // The cloud in the lower left quarter, above the rocks and the hero.
-        EXPECT_FLOAT_EQ(cloud()->getPositionX(), game->getVisibleOrigin().x + 0.25f * game->getVisibleSize().width);
-        EXPECT_FLOAT_EQ(cloud()->getPositionY(), game->getVisibleOrigin().y + 0.25f * game->getVisibleSize().height);
+        EXPECT_FLOAT_EQ(cloud()->getPositionX(),
+                        game->getVisibleOrigin().x + 0.25f * game->getVisibleSize().width);
+        EXPECT_FLOAT_EQ(cloud()->getPositionY(),
+                        game->getVisibleOrigin().y + 0.25f * game->getVisibleSize().height);
         EXPECT_EQ(cloud()->getLocalZOrder(), 5);
         EXPECT_TRUE(paused());
         EXPECT_TRUE(attackEnabled());
