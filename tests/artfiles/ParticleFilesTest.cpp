@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
 #include "ArtFixture.h"
 #include "engine/render/DrawContext.h"
 #include "engine/render/ParticleSystem.h"
@@ -122,6 +124,116 @@ TEST_F(ParticleFiles, YDownFileDrawsTheSamePictureAsItsYUpTwin) {
         // Read as if its y axis pointed up, the y-down file is the mirror picture.
         down->setYFlipped(false);
         EXPECT_NE(draw(down, kCanvas).rgba, pictures[0].rgba);
+    }
+}
+
+// A baseline little-endian RGBA TIFF, one strip, uncompressed: the picture format older
+// particle editors embed (gzip-compressed, in base64).
+std::string tiff(const Image& image) {
+    std::string out = std::string("II*\0", 4);
+    const auto put16 = [&](uint16_t v) { out.append({char(v & 0xFF), char(v >> 8)}); };
+    const auto put32 = [&](uint32_t v) {
+        put16(static_cast<uint16_t>(v & 0xFFFF));
+        put16(static_cast<uint16_t>(v >> 16));
+    };
+    const uint32_t pixels = 8, bytes = static_cast<uint32_t>(image.rgba.size());
+    const uint32_t bits = pixels + bytes, directory = bits + 8;
+    put32(directory);
+    out.append(image.rgba.begin(), image.rgba.end());
+    for (int i = 0; i < 4; ++i) {
+        put16(8);  // bits per sample
+    }
+    struct Tag {
+        uint16_t tag, type;
+        uint32_t count, value;
+    };
+    const Tag tags[] = {
+        {256, 4, 1, static_cast<uint32_t>(image.width)},
+        {257, 4, 1, static_cast<uint32_t>(image.height)},
+        {258, 3, 4, bits},
+        {259, 3, 1, 1},  // no compression
+        {262, 3, 1, 2},  // RGB
+        {273, 4, 1, pixels},
+        {277, 3, 1, 4},
+        {278, 4, 1, static_cast<uint32_t>(image.height)},
+        {279, 4, 1, bytes},
+        {284, 3, 1, 1},  // chunky
+        {338, 3, 1, 2},  // the fourth sample is unassociated alpha
+    };
+    put16(static_cast<uint16_t>(std::size(tags)));
+    for (const Tag& t : tags) {
+        put16(t.tag);
+        put16(t.type);
+        put32(t.count);
+        if (t.type == 3 && t.count == 1) {
+            put16(static_cast<uint16_t>(t.value));
+            put16(0);
+        } else {
+            put32(t.value);
+        }
+    }
+    put32(0);
+    return out;
+}
+
+std::string gzipped(const std::string& data) {
+    z_stream z{};
+    deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    std::string out(deflateBound(&z, data.size()) + 64, '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    z.avail_in = static_cast<uInt>(data.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    deflate(&z, Z_FINISH);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    return out;
+}
+
+std::string base64(const std::string& data) {
+    static const char* k = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    for (size_t i = 0; i < data.size(); i += 3) {
+        uint32_t n = static_cast<uint8_t>(data[i]) << 16;
+        n |= i + 1 < data.size() ? static_cast<uint8_t>(data[i + 1]) << 8 : 0;
+        n |= i + 2 < data.size() ? static_cast<uint8_t>(data[i + 2]) : 0;
+        out += k[(n >> 18) & 63];
+        out += k[(n >> 12) & 63];
+        out += i + 1 < data.size() ? k[(n >> 6) & 63] : '=';
+        out += i + 2 < data.size() ? k[n & 63] : '=';
+        if (out.size() % 77 == 76) {
+            out += '\n';  // editors wrap the text
+        }
+    }
+    return out;
+}
+
+TEST_F(ParticleFiles, EmbeddedGzipTiffIsThePicture) {
+    Image picture(3, 2);
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 3; ++x) {
+            uint8_t* p = picture.pixel(x, y);
+            p[0] = static_cast<uint8_t>(80 * x);
+            p[1] = static_cast<uint8_t>(200 * y);
+            p[2] = 7;
+            p[3] = static_cast<uint8_t>(255 - 40 * x);
+        }
+    }
+    const Ptr<ParticleSystem> ps = ParticleSystem::createWithData(
+        "<plist><dict><key>maxParticles</key><real>10</real>"
+        "<key>textureFileName</key><string>/Users/ann/fire.tiff</string>"
+        "<key>textureImageData</key><string>\n" +
+            base64(gzipped(tiff(picture))) + "\n</string></dict></plist>",
+        "", "tiff.plist");
+    ASSERT_NE(ps, nullptr);
+    EXPECT_EQ(ps->getTextureSource(), "embedded 3x2 picture");
+    ASSERT_TRUE(ps->getTexture()->hasPixels());
+    // Straight alpha, as every other picture: the decoder's premultiplied colours are undone
+    // (to within the rounding the premultiplying cost).
+    const Image& decoded = ps->getTexture()->getImage();
+    ASSERT_EQ(decoded.rgba.size(), picture.rgba.size());
+    for (size_t i = 0; i < decoded.rgba.size(); ++i) {
+        EXPECT_NEAR(decoded.rgba[i], picture.rgba[i], 1) << "byte " << i;
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -300,6 +301,30 @@ bool isPng(SDL_RWops* rw) {
     return png;
 }
 
+bool isTiff(SDL_RWops* rw) {
+    Reader r{rw, SDL_RWtell(rw)};
+    uint8_t magic[4] = {};
+    const bool tiff = r.start >= 0 && r.bytes(magic, sizeof magic) &&
+                      (std::memcmp(magic, "II*\0", 4) == 0 || std::memcmp(magic, "MM\0*", 4) == 0);
+    r.seek(0);
+    return tiff;
+}
+
+// The TIFF decoder hands its pixels over with the colour multiplied by the alpha; everything
+// else here is straight alpha (and drawn as such), so soft edges would come out dark.
+void unpremultiply(Image& image) {
+    for (size_t i = 0; i + 3 < image.rgba.size(); i += 4) {
+        const unsigned a = image.rgba[i + 3];
+        if (a == 0 || a == 255) {
+            continue;
+        }
+        for (size_t c = 0; c < 3; ++c) {
+            image.rgba[i + c] =
+                static_cast<uint8_t>(std::min(255u, (image.rgba[i + c] * 255u + a / 2) / a));
+        }
+    }
+}
+
 // Decodes only pictures whose header gives a size within the limit. Takes `rw` over.
 std::optional<Image> decodeChecked(SDL_RWops* rw, const std::string& name) {
     if (!rw) {
@@ -332,12 +357,16 @@ std::optional<Image> decodeChecked(SDL_RWops* rw, const std::string& name) {
             name.c_str(), size->width, size->height, maxW, maxH);
         return std::nullopt;
     }
+    const bool tiff = isTiff(rw);
     std::optional<Image> image = toImage(IMG_Load_RW(rw, 1), name);
     // A header that understated the size (the decoder read another) is caught here.
     if (image && (image->width > maxW || image->height > maxH)) {
         log("Image \"%s\" decoded to %dx%d, larger than the largest picture drawn; refused",
             name.c_str(), image->width, image->height);
         return std::nullopt;
+    }
+    if (image && tiff) {
+        unpremultiply(*image);
     }
     return image;
 }
