@@ -387,6 +387,9 @@ int largestPictureHeight() {
 }
 
 std::optional<PictureSize> readPictureSize(const std::string& bytes) {
+    if (bytes.size() > static_cast<size_t>(INT32_MAX)) {
+        return std::nullopt;
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw) {
         return std::nullopt;
@@ -407,6 +410,10 @@ std::optional<Image> decodeImageBytes(const std::string& bytes, const std::strin
     }
     const std::optional<std::string> plain = inflateIfCompressed(bytes, name);
     if (!plain || plain->empty()) {
+        return std::nullopt;
+    }
+    if (plain->size() > static_cast<size_t>(INT32_MAX)) {
+        log("Image \"%s\" is more than 2 GB of data; refused", name.c_str());
         return std::nullopt;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(plain->data(), static_cast<int>(plain->size()));
