@@ -29,6 +29,13 @@ Color4F clampColor(Color4F c) {
             std::clamp(c.a, 0.0f, 1.0f)};
 }
 
+// The bytes of a colour already in [0, 1], rounded to nearest, without a library call per
+// channel: drawing runs it once per particle.
+Color4B toBytes(const Color4F& c) {
+    const auto channel = [](float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
+}
+
 Color4F varied(const Color4F& base, const Color4F& var) {
     return clampColor({base.r + var.r * spread(), base.g + var.g * spread(),
                        base.b + var.b * spread(), base.a + var.a * spread()});
@@ -464,12 +471,16 @@ void ParticleSystem::draw(DrawContext& context, const Affine& world, const Color
             continue;  // also NaN
         }
         const float half = p.size * 0.5f;
-        const float rad = -p.rotation * kDegToRad;  // clockwise degrees
-        const float c = std::cos(rad) * half, s = std::sin(rad) * half;
+        float c = half, s = 0;
+        if (p.rotation != 0) {
+            const float rad = -p.rotation * kDegToRad;  // clockwise degrees
+            c = std::cos(rad) * half;
+            s = std::sin(rad) * half;
+        }
         const Vec2 corners[4] = {
             space.apply(centre + Vec2{-c + s, -s - c}), space.apply(centre + Vec2{c + s, s - c}),
             space.apply(centre + Vec2{c - s, s + c}), space.apply(centre + Vec2{-c - s, -s + c})};
-        const Color4B tint = DrawContext::toColor4B(clampColor(p.color) * color);
+        const Color4B tint = toBytes(clampColor(p.color) * color);
         context.addQuad(texture, blend, corners, uvs, tint);
     }
 }
