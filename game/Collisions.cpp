@@ -180,7 +180,7 @@ void Playfield::hitRock(Sprite& rock, const Node& shot) {
     }
     Node* flash = rock.getChildByName("flash");
     if (!flash) {
-        engine::log("playfield: rock \"%s\" has no flash; the hit takes effect at once",
+        engine::log("playfield: rock \"%s\" has no flash; an empty one stands in for the hit",
                     rock.getName().c_str());
         auto stand = Sprite::create();
         rock.addChild(stand, 0, "flash");
