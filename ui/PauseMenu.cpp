@@ -59,6 +59,7 @@ constexpr float kQuitSeam = 0.75f;  // times the half's height
 constexpr float kQuitTextEn = 105;
 constexpr float kQuitTextOther = 75;
 constexpr float kQuitScale = 0.5f;
+constexpr float kQuitTextWidth = 0.9f;  // times the window's width
 
 void showPair(Menu* menu, const char* on, const char* off, bool isOn) {
     if (!menu) {
@@ -202,7 +203,9 @@ void PauseMenu::buildQuitNotice() {
     notice->addChild(upper);
 
     const float size = LanguageManager::getInstance().isEn() ? kQuitTextEn : kQuitTextOther;
-    auto text = Label::createWithTTF(LanguageManager::getInstance().getStringForKey("PressToQuit"), kLight, size);
+    // A text longer than the window wraps onto a second line instead of running past its edges.
+    auto text = Label::createWithTTF(LanguageManager::getInstance().getStringForKey("PressToQuit"), kLight, size,
+                                     {kQuitTextWidth * s.width, 0}, TextHAlignment::Center);
     text->setTextColor({0, 0, 0, 255});
     text->setPosition(0.5f * s.width, kQuitSeam * s.height);
     notice->addChild(text);

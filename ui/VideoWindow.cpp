@@ -156,18 +156,19 @@ void VideoWindow::build() {
     const char* ropeNames[2] = {"LeftRope", "RightRope"};
     const char* angelNames[2] = {"LeftAngle", "RightAngle"};
     for (int side = 0; side < 2; ++side) {
+        // -1 on the left, +1 on the right; the right rope and angel are the left ones mirrored.
         const float sign = side == 0 ? -1.0f : 1.0f;
         auto rope = Sprite::createWithSpriteFrameNameOrEmpty("Rope.png");
         ropeWidth = rope->getContentSize().width;
         ropeHeight = rope->getContentSize().height;
-        rope->setScaleX(sign);
+        rope->setScaleX(side == 0 ? 1.0f : -1.0f);
         ropeHome[side] = {sign * kRopeBeside * s.width, kRopeAbove * ropeHeight};
         rope->setPosition(ropeHome[side]);
         clip->addChild(rope, 0, ropeNames[side]);
         ropes[side] = rope.get();
 
         auto angel = Sprite::createWithSpriteFrameNameOrEmpty("Angel.png");
-        angel->setScaleX(sign);
+        angel->setScaleX(side == 0 ? 1.0f : -1.0f);
         angel->setPosition(ropeHome[side].x + sign * 0.5f * ropeWidth + o.x,
                            o.y + v.height + angel->getContentSize().height);
         host->addChild(angel, kAngelsZ, angelNames[side]);
