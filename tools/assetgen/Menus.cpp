@@ -433,10 +433,13 @@ Picture window3() {
     Picture p = panel("Window3.png", 1000, 900, kPanelLight, 50);
     auto holder = p.draw();
     cairo_t* cr = holder.get();
-    // A film strip along the top: this window offers a video.
-    shape(cr, hex(0x2a3a6a), [](cairo_t* k) { roundRect(k, 60, 40, 880, 30, 10); }, {3, 2, false});
-    for (int i = 0; i < 16; ++i) {
-        flat(cr, white(), [&](cairo_t* k) { roundRect(k, 76 + i * 54.0, 48, 26, 14, 3); });
+    // Film strips down both sides: this window offers a video. The top is left to the title,
+    // the bottom to the icons.
+    for (const double x : {44.0, 926.0}) {
+        shape(cr, hex(0x2a3a6a), [&](cairo_t* k) { roundRect(k, x, 140, 30, 560, 10); }, {3, 2, false});
+        for (int i = 0; i < 10; ++i) {
+            flat(cr, white(), [&](cairo_t* k) { roundRect(k, x + 8, 156 + i * 54.0, 14, 26, 3); });
+        }
     }
     return p;
 }
