@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/gfx/Graphics.h"
 #include "engine/platform/gfx/ImageCodec.h"
+#include "engine/render/Sprite.h"
 #include "progress/Roster.h"
 #include "progress/Storage.h"
 
@@ -406,6 +407,14 @@ TEST_P(MainMenuOnScreen, TheMainElementsStandWholeOnScreenWithTheirTextsOnTheirP
     }
     Node& money = item(ui().mainMenu.get(), "moneyWithCount");
     inside(worldBox(*ui().coinsLabel), worldBox(money), "coin count");
+    auto* counter = dynamic_cast<MenuItemImage*>(&money);
+    ASSERT_NE(counter, nullptr);
+    for (const auto& child : money.getChildren()) {
+        if (child.get() != ui().coinsLabel.get() && dynamic_cast<Sprite*>(child.get()) &&
+            child.get() != counter->getNormalImage()) {
+            EXPECT_LE(worldBox(*ui().coinsLabel).getMaxX(), worldBox(*child).getMinX()) << "five digits clear the coin";
+        }
+    }
     EXPECT_EQ(ui().coinsLabel->getString(), "56789");
     Node& tape = node("tape");
     inside(worldBox(*tape.getChildByName("missionText")), worldBox(tape), "mission text");

@@ -313,11 +313,11 @@ Picture title() {
     auto holder = p.draw();
     cairo_t* cr = holder.get();
     const double size = 102;
-    const double side = std::max(textWidth("GIANT", size), textWidth("GUARD", size)) / 2 + 70;
-    shape(cr, hex(0xffd23a), [&](cairo_t* k) { star(k, w / 2.0 - side, 105, 58, 27, 5, -0.2); },
+    const double side = std::max(textWidth("GIANT", size), textWidth("GUARD", size)) / 2 + 55;
+    shape(cr, hex(0xffd23a), [&](cairo_t* k) { star(k, w / 2.0 - side, 105, 54, 25, 5, -0.2); },
           {5, 4});
-    shape(cr, hex(0x3f8fff), [&](cairo_t* k) { ellipse(k, w / 2.0 + side, 115, 48, 52); }, {5, 4});
-    shape(cr, hex(0xf0413a), [&](cairo_t* k) { star(k, w / 2.0 + side, 115, 33, 18, 6); },
+    shape(cr, hex(0x3f8fff), [&](cairo_t* k) { ellipse(k, w / 2.0 + side, 115, 42, 46); }, {5, 4});
+    shape(cr, hex(0xf0413a), [&](cairo_t* k) { star(k, w / 2.0 + side, 115, 29, 16, 6); },
           {3, 2, false});
     text(cr, "GIANT", w / 2.0, 73, size, hex(0xffd23a), hex(0x3a2a60), 9);
     text(cr, "GUARD", w / 2.0, 175, size, white(), hex(0x3a2a60), 9);
@@ -737,7 +737,9 @@ void writeMenus(Pack& pack) {
             title(),
             roundButton("Skin.png", 200, hex(0xb45ee0), iconShirt),
             roundButton("Raitings.png", 200, orange, iconTrophy),
-            plate("Money.png", 380, 120, hex(0x2a3a6a, 0.85), 6, 10, 50, {5, 5, true, 0.2}),
+            // The count stands in the middle and the coin near the right end: wide enough for
+            // five digits to keep clear of the coin.
+            plate("Money.png", 420, 120, hex(0x2a3a6a, 0.85), 6, 10, 50, {5, 5, true, 0.2}),
             roundButton("Pause.png", 150, blue, iconPause),
             roundButton("Settings.png", 150, blue, iconGear),
             newBadge(),
