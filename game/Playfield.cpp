@@ -107,6 +107,10 @@ constexpr float kHeartIntervalSpread = 15;
 
 Random& rng() { return services::random(); }
 
+// The stage after the last tutorial step: the tutorial is over.
+constexpr int kTutorialOver = 9;
+bool tutorialRunning() { return Tutorial::stage() < kTutorialOver; }
+
 Vec2 centreOf(const Node& node) {
     const Size size = node.getContentSize();
     return {0.5f * size.width, 0.5f * size.height};
@@ -263,10 +267,13 @@ void Playfield::fireShot(const std::vector<Touch*>& touches) {
         return;
     }
     const bool red = touches.front()->location.x > 0.5f * game.getContentSize().width;
-    if (!game.attackEnabled || Tutorial::singleShotsRefused()) {
+    if (!game.attackEnabled) {
         return;
     }
-    if (red ? Tutorial::redShotRefused() : Tutorial::blueShotRefused()) {
+    // Once the tutorial is over none of its gates or steps apply; each would read the stored
+    // steps again.
+    const bool tutorialOn = tutorialRunning();
+    if (tutorialOn && (Tutorial::singleShotsRefused() || (red ? Tutorial::redShotRefused() : Tutorial::blueShotRefused()))) {
         return;
     }
     Hero& hero = game.currentHero();
@@ -276,10 +283,12 @@ void Playfield::fireShot(const std::vector<Touch*>& touches) {
         hero.leftShoot();
     }
     createShot(red);
-    if (red) {
-        game.tutorial->onRedShotFired();
-    } else {
-        game.tutorial->onBlueShotFired();
+    if (tutorialOn) {
+        if (red) {
+            game.tutorial->onRedShotFired();
+        } else {
+            game.tutorial->onBlueShotFired();
+        }
     }
     shotCounter += 1;
     SoundManager::getInstance().playShoot();
@@ -378,12 +387,14 @@ bool Playfield::pickBlue() {
 void Playfield::createMeteorit(float t) {
     bool blue = pickBlue();
     // The tutorial decides the colour of its rocks (and shows its prompt after them); the
-    // streaks keep what the draw gave.
-    if (const int forced = game.tutorial->rockColourOverride()) {
+    // streaks keep what the draw gave. Once it is over, none of its rules apply.
+    const bool tutorialOn = tutorialRunning();
+    if (const int forced = tutorialOn ? game.tutorial->rockColourOverride() : 0) {
         blue = forced == kBlue;
     }
     Random& rng = ::rng();
-    const difficulty::RockSize size = difficulty::rockSize(t, !Tutorial::littleRocksOnly(), rng);
+    const bool mixedSizes = !tutorialOn || !Tutorial::littleRocksOnly();
+    const difficulty::RockSize size = difficulty::rockSize(t, mixedSizes, rng);
     const RockLook& look = kRockLooks[static_cast<size_t>(size)];
 
     ensureDrawers();
@@ -398,7 +409,7 @@ void Playfield::createMeteorit(float t) {
     game.addChild(rock, kFieldZ, blue ? look.blueName : look.redName);
     rock->setTag(blue ? kBlue : kRed);
 
-    const float speedOverride = Tutorial::speedOverride();
+    const float speedOverride = tutorialOn ? Tutorial::speedOverride() : 0;
     const float fall = speedOverride > 0 ? speedOverride : difficulty::fallTime(t, rng);
     rock->runAction(moveBy(fall, fallBy(h, *rock)));
     meteorits.push_back(rock);
@@ -425,15 +436,18 @@ void Playfield::spawnStep() {
         game.meteoritInterval = difficulty::nextMeteoritTime(game.gameTime, rng);
         createMeteorit(game.gameTime);
     }
-    if (!Tutorial::bubblesAllowed()) {
+    // The stored tutorial step is read only when a bubble is due: it costs a settings read.
+    const bool coinDue = game.coinTimer > game.coinInterval;
+    const bool heartDue = game.heartTimer > game.heartInterval;
+    if (!(coinDue || heartDue) || !Tutorial::bubblesAllowed()) {
         return;
     }
-    if (game.coinTimer > game.coinInterval) {
+    if (coinDue) {
         game.coinInterval = rng.range(kCoinIntervalLow, kCoinIntervalHigh);
         game.coinTimer = 0;
         spawnBubble(false);
     }
-    if (game.heartTimer > game.heartInterval) {
+    if (heartDue) {
         game.heartInterval = kHeartIntervalLow + kHeartIntervalSpread * rng.uniform01();
         game.heartTimer = 0;
         spawnBubble(true);

@@ -6,8 +6,8 @@
 //                   its collisions) plus the walk of the scene into draw batches (no drawing)
 //
 // Between frames, untimed, the field is topped up to the same load: rocks and bubbles are kept
-// in the upper half and shots in the lower half, so every test of the collisions runs and none
-// ends the run. Counters: drawCalls and quads of the frame, particles alive.
+// in the upper half and shots, all launched, in the lower half, so every test of the collisions
+// runs and none ends the run. Counters: drawCalls and quads of the frame, particles alive.
 // Run with SDL_VIDEODRIVER=dummy where there is no display.
 
 #include <benchmark/benchmark.h>
@@ -121,10 +121,17 @@ public:
 
     bool ready() const { return game && game->isSetUp() && game->getUIManager()->inGame && game->getLives() == 1; }
 
-    // The timed part: one frame of logic and the draw batches it leaves.
-    const DrawContext& frame() {
+    // The timed part: one frame of logic and the draw batches it leaves; the two halves'
+    // seconds are added to `logic` and `batches`.
+    const DrawContext& frame(double& logic, double& batches) {
+        const auto begin = std::chrono::steady_clock::now();
         Director::getInstance().mainLoop(kDt);
-        return graphics->buildFrame();
+        const auto middle = std::chrono::steady_clock::now();
+        const DrawContext& context = graphics->buildFrame();
+        const auto end = std::chrono::steady_clock::now();
+        logic += std::chrono::duration<double>(middle - begin).count();
+        batches += std::chrono::duration<double>(end - middle).count();
+        return context;
     }
 
     // Back to the same load for the next frame.
@@ -151,10 +158,14 @@ public:
             // Out of the wave's reach: a heart it caught would give the city a life back.
             list.back()->setPositionY(h * (0.8f + 0.2f * random.uniform01()));
         }
-        // Shots stay in the lower half: above it they are fired again from the hands.
-        for (const NodePtr& shot : std::vector<NodePtr>(field.getShots())) {
+        // Shots stay in the lower half: there they drop back by a third of the screen and
+        // rise again, their trails with them.
+        for (const NodePtr& shot : field.getShots()) {
             if (shot->getPositionY() > 0.5f * h) {
-                field.removeShot(shot);
+                shot->setPositionY(shot->getPositionY() - 0.3f * h);
+                if (Node* trail = game->getParticleBatch()->getChildByName(shot->getName())) {
+                    trail->setPositionY(trail->getPositionY() - 0.3f * h);
+                }
             }
         }
         while (field.getShotCount() < kShots) {
@@ -209,23 +220,26 @@ void BM_HeaviestFrame(benchmark::State& state) {
         return;
     }
     int drawCalls = 0, quads = 0, particles = 0;
+    double logic = 0, batches = 0;
     for (auto _ : state) {
-        const auto begin = std::chrono::steady_clock::now();
-        const DrawContext& context = play.frame();
-        const auto end = std::chrono::steady_clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(end - begin).count());
+        const double before = logic + batches;
+        const DrawContext& context = play.frame(logic, batches);
+        state.SetIterationTime(logic + batches - before);
         drawCalls = std::max(drawCalls, context.getDrawCallCount());
         quads = std::max(quads, context.getQuadCount());
         particles = std::max(particles, play.particles());
         play.topUp();
     }
     if (std::getenv("GG_LIST_BATCHES")) {
-        const DrawContext& context = play.frame();
+        const DrawContext& context = play.frame(logic, batches);
         for (const auto& batch : context.getBatches()) {
             std::fprintf(stderr, "%4d %s %d\n", batch.quadCount, batch.texture ? batch.texture->getKey().c_str() : "-",
                          static_cast<int>(batch.blend));
         }
     }
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["logicUs"] = logic / frames * 1e6;
+    state.counters["batchesUs"] = batches / frames * 1e6;
     state.counters["drawCalls"] = drawCalls;
     state.counters["quads"] = quads;
     state.counters["batchParticles"] = particles;

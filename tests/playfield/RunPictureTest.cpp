@@ -43,7 +43,11 @@ Rect worldBox(const Node& node) {
 
 }  // namespace
 
-class RunPicture : public GameScenario {
+struct Window {
+    int width, height;
+};
+
+class RunPicture : public GameScenario, public ::testing::WithParamInterface<Window> {
 protected:
     Image frame() {
         graphics->renderFrame();
@@ -68,8 +72,10 @@ protected:
     std::unique_ptr<Graphics> graphics;
 };
 
-TEST_F(RunPicture, RocksAndShotsAreDrawnWithTheirTrails) {
-    graphics = Graphics::createHeadless(768, 1024);
+TEST_P(RunPicture, RocksAndShotsAreDrawnWithTheirTrails) {
+    const Window window = GetParam();
+    Director::getInstance().setFrameSize({static_cast<float>(window.width), static_cast<float>(window.height)});
+    graphics = Graphics::createHeadless(window.width, window.height);
     ASSERT_NE(graphics, nullptr);
     Director::getInstance().setDisplayStats(false);
     skipTutorial();
@@ -85,12 +91,15 @@ TEST_F(RunPicture, RocksAndShotsAreDrawnWithTheirTrails) {
     seconds(0.1f);
     tap(1200, 1000);
     seconds(0.8f);
-    keep("run.png");
+    keep("run-" + std::to_string(window.width) + "x" + std::to_string(window.height) + ".png");
+    const Vec2 origin = game->getVisibleOrigin();
+    const Size visible = game->getVisibleSize();
 
     ASSERT_FALSE(field.getMeteorits().empty());
     for (const auto& rock : field.getMeteorits()) {
         const Rect box = worldBox(*rock);
-        if (box.getMaxY() > 2048 || box.getMinY() < 300) {
+        if (box.getMaxY() > origin.y + visible.height || box.getMinY() < 300 || box.getMinX() < origin.x ||
+            box.getMaxX() > origin.x + visible.width) {
             continue;  // not wholly on screen
         }
         EXPECT_GT(drawnShare(*rock, box), 0.3) << rock->getName() << " is drawn";
@@ -103,13 +112,19 @@ TEST_F(RunPicture, RocksAndShotsAreDrawnWithTheirTrails) {
     ASSERT_EQ(field.getShotCount(), 2u);
     for (const auto& shot : field.getShots()) {
         const Rect band = worldBox(*shot);
-        EXPECT_GT(band.size.width, 1000) << "shot " << shot->getName() << " widened into a band";
-        const Rect onScreen{0, band.getMinY(), 1536, band.size.height};
+        EXPECT_GT(band.size.width, visible.width) << "shot " << shot->getName() << " widened into a band";
+        const Rect onScreen{origin.x, band.getMinY(), visible.width, band.size.height};
         EXPECT_GT(drawnShare(*shot, onScreen), 0.2) << "shot " << shot->getName() << " is drawn";
         // Its trail: particles left below the band as it rises.
         Node* trail = game->getParticleBatch()->getChildByName(shot->getName());
         ASSERT_NE(trail, nullptr);
-        const Rect below{0, band.getMinY() - 300, 1536, 300};
+        const Rect below{origin.x, band.getMinY() - 300, visible.width, 300};
         EXPECT_GT(drawnShare(*trail, below), 0.01) << "shot " << shot->getName() << "'s trail is seen";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Windows, RunPicture,
+                         ::testing::Values(Window{768, 1024}, Window{600, 1066}, Window{1024, 1366}),
+                         [](const ::testing::TestParamInfo<Window>& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
