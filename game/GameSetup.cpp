@@ -326,6 +326,10 @@ void Game::onGoodBalanceChanged(const std::string& itemId, int balance, int) {
     if (Hero::currentSkin != kFirstFreeHero) {
         SoundManager::getInstance().playBuyHero();
     }
+    // The new hero's parts are new in the skin menu (the basic hero's are there from the start).
+    if (index != kFirstFreeHero) {
+        uiManager->setNew(heroName);
+    }
 }
 
 void Game::onCurrencyBalanceChanged(const std::string& itemId, int balance, int) {

@@ -426,3 +426,18 @@ TEST_P(MainMenuOnScreen, TheMainElementsStandWholeOnScreenWithTheirTextsOnTheirP
 INSTANTIATE_TEST_SUITE_P(MainMenu, MainMenuOnScreen,
                          ::testing::Values(Shape{768, 1024, "en"}, Shape{768, 1024, "ru"}, Shape{600, 1000, "ru"},
                                            Shape{1000, 1000, "en"}, Shape{1000, 1000, "ru"}));
+
+TEST_F(MainMenu_, BuyingAHeroMarksItsPartsNewButTheBasicHeroNever) {
+    settings->setInt("ScrollerPosition", 11);  // the first coin hero
+    Wallet::getInstance().giveItem("currency_coin", 100000);
+    bootInMenu();
+    Node& skinsBadge = *item(ui().mainMenu.get(), "skins").getChildByName("bage");
+    EXPECT_EQ(skinsBadge.getOpacity(), 0) << "the basic hero given at the first launch is not new";
+    EXPECT_TRUE(ui().newHeads.empty());
+    tap(768, 700);
+    frames(2);
+    const std::string bought = rosterName(11);
+    ASSERT_EQ(Wallet::getInstance().getItemBalance(bought + "_id"), 1);
+    EXPECT_EQ(skinsBadge.getOpacity(), 255);
+    EXPECT_EQ(ui().newHeads, std::vector<std::string>{bought});
+}
