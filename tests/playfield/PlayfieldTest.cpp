@@ -366,6 +366,25 @@ TEST_F(Play, AShotTakenOffWhileQueuedIsNeverLaunchedAndTheRestStillLeave) {
     }
 }
 
+TEST_F(Play, AQueuedShotWithoutItsTrailStillFliesAndOneNoLongerOnTheLayerIsSkipped) {
+    skipTutorial();
+    startRun();
+    for (int i = 0; i < 3; ++i) {
+        tap(kRightX, kTapY);
+    }
+    const NodePtr first = field().getShots()[0];
+    const NodePtr second = field().getShots()[1];
+    const NodePtr third = field().getShots()[2];
+    game->getParticleBatch()->removeChildByName(first->getName(), true);
+    second->removeFromParent(true);
+    frames(40);
+    EXPECT_TRUE(field().getLaunchQueue().empty());
+    EXPECT_GT(first->getNumberOfRunningActions(), 0u) << "the shot flies without its trail";
+    EXPECT_EQ(second->getNumberOfRunningActions(), 0u) << "a shot off the layer is not animated";
+    EXPECT_GT(third->getNumberOfRunningActions(), 0u);
+    EXPECT_GT(trailOf(*third)->getNumberOfRunningActions(), 0u);
+}
+
 TEST_F(Play, ClearingTheFieldTakesEverythingOffTheQueueTooAndTheNextRunShootsAfresh) {
     skipTutorial();
     startRun();
