@@ -9,6 +9,7 @@
 #include "GameHarness.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/Playfield.h"
+#include "engine/render/Label.h"
 #include "game/RunEnd.h"
 #include "ui/UIManager.h"
 
@@ -442,4 +443,20 @@ TEST_F(Play, GameTimeCountsOnlyWhileARunIsInPlay) {
     const float atTheEnd = game->getGameTime();
     frames(180);  // the second after the last life, and the menus after it
     EXPECT_EQ(game->getGameTime(), atTheEnd);
+}
+
+// ===== the wallet =====
+
+TEST_F(Play, EveryChangeOfTheCoinBalanceShowsOnTheCoinCounter) {
+    skipTutorial();
+    startRun();
+    UIManager& ui = *game->getUIManager();
+    ASSERT_NE(ui.coinsLabel, nullptr);
+    Wallet::getInstance().giveItem("currency_coin", 25);
+    EXPECT_EQ(ui.coinsLabel->getString(), "25");
+    Wallet::getInstance().takeItem("currency_coin", 7);
+    EXPECT_EQ(ui.coinsLabel->getString(), "18");
+    // Points are not coins: the counter stays.
+    Wallet::getInstance().giveItem("currency_point", 3);
+    EXPECT_EQ(ui.coinsLabel->getString(), "18");
 }
