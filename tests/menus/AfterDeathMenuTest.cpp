@@ -160,3 +160,36 @@ TEST_F(AfterDeath, AFailedCaptureRestoresTheButtonsLogsAndSharesNothing) {
     tapOn(button("next"));
     EXPECT_FALSE(ui().afterDeathOpen) << "the buttons still work";
 }
+
+class AfterDeathOnScreen : public AfterDeath, public ::testing::WithParamInterface<Size> {};
+
+TEST_P(AfterDeathOnScreen, TheRibbonAndButtonsStandWholeOnScreenWithTheTextsOnTheRibbon) {
+    Director::getInstance().setFrameSize(GetParam());
+    settings->setInt("Mission", 5);
+    playRunScoring(12345);
+    const Rect screen = {game->getVisibleOrigin(), game->getVisibleSize()};
+    auto box = [](const Node& n) {
+        const Size s = n.getContentSize();
+        return n.getNodeToWorldTransform().applyToRect({0, 0, s.width, s.height});
+    };
+    auto inside = [](const Rect& inner, const Rect& outer, const std::string& what) {
+        EXPECT_GE(inner.getMinX(), outer.getMinX() - 0.5f) << what;
+        EXPECT_LE(inner.getMaxX(), outer.getMaxX() + 0.5f) << what;
+        EXPECT_GE(inner.getMinY(), outer.getMinY() - 0.5f) << what;
+        EXPECT_LE(inner.getMaxY(), outer.getMaxY() + 0.5f) << what;
+    };
+    for (Node* n : {&button("next"), &button("share"), &button("adraitings")}) {
+        inside(box(*n), screen, n->getName());
+    }
+    // The ribbon's folded ends may run off the sides of a narrow phone; top and bottom show.
+    EXPECT_LE(box(ribbon()).getMaxY(), screen.getMaxY() + 0.5f);
+    for (const char* label : {"afterDeathScore", "afterDeathBestscore"}) {
+        inside(box(*ribbon().getChildByName(label)), box(ribbon()), label);
+        inside(box(*ribbon().getChildByName(label)), screen, label);
+    }
+    Node& shareText = *button("share").getChildren().back();
+    inside(box(shareText), box(button("share")), "share text");
+}
+
+INSTANTIATE_TEST_SUITE_P(AfterDeath, AfterDeathOnScreen,
+                         ::testing::Values(Size{768, 1024}, Size{600, 1000}, Size{1000, 1000}));

@@ -419,11 +419,16 @@ std::vector<Picture> boosterFlash() {
 // ---------------------------------------------------------------------------------------------
 // Windows (pause, quit, rate, video)
 // ---------------------------------------------------------------------------------------------
+// The rate window and its bottom edge are narrower than the narrowest visible area (1152 points
+// on a 9:16 screen), so that the answers at its sides stay on screen.
+constexpr int kRateWindowWidth = 1100;
+
 Picture window2() {
-    Picture p = panel("Window2.png", 1300, 420, kPanelLight, 40);
+    Picture p = panel("Window2.png", kRateWindowWidth, 420, kPanelLight, 40);
     auto holder = p.draw();
     for (int i = 0; i < 5; ++i) {
-        shape(holder.get(), kGold, [&](cairo_t* k) { star(k, 370 + i * 140, 190, 60, 28, 5); },
+        shape(holder.get(), kGold,
+              [&](cairo_t* k) { star(k, kRateWindowWidth / 2.0 + (i - 2) * 140, 190, 60, 28, 5); },
               {5, 4});
     }
     return p;
@@ -497,17 +502,18 @@ Picture flashPicture() {
     return p;
 }
 
-// The result ribbon stands 2.8 of its heights above the middle of the screen: at 250 points
-// tall it stays clear of the coin counter in the top corner; its body reaches nearly to its
-// lower edge, so the best-score line under the score stays on the ribbon.
+// The result ribbon stands 2.8 of its heights above the middle of the screen: at 230 points
+// tall it stays clear of the coin counter in the top corner on phones and 3:4 tablets and whole
+// on square screens; its body reaches nearly to its lower edge, so the best-score line under
+// the score stays on the ribbon.
 Picture orangeTape() {
-    const int w = 1300, h = 250;
+    const int w = 1300, h = 230;
     Picture p("OrangeTape.png", w, h);
     auto holder = p.draw();
     cairo_t* cr = holder.get();
     const Col o = hex(0xf59a2a);
     ribbonEnds(cr, darker(o, 0.8), w, h, 50, 0, 140, 60);
-    shape(cr, o, [&](cairo_t* k) { roundRect(k, 100, 10, w - 200, h - 22, 30); },
+    shape(cr, o, [&](cairo_t* k) { roundRect(k, 100, 8, w - 200, h - 12, 30); },
           {6, 8, true, 0.35});
     shape(cr, kGold, [&](cairo_t* k) { star(k, w - 200, h / 2.0 - 10, 70, 32, 5); }, {5, 4});
     return p;
@@ -767,7 +773,7 @@ void writeMenus(Pack& pack) {
             roundButton("PauseMusicOff.png", 180, kOff, iconNoteOff),
             roundButton("PauseSoundOn.png", 180, green, iconSpeaker),
             roundButton("PauseSoundOff.png", 180, kOff, iconSpeakerOff),
-            panel("WindowDown.png", 1300, 240, kPanelLight, 60, true, false),
+            panel("WindowDown.png", kRateWindowWidth, 240, kPanelLight, 60, true, false),
             panel("WindowUp.png", 1000, 160, hex(0xffd23a), 60, false, false, hex(0xf59a2a)),
             window2(),
             window3(),
