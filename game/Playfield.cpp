@@ -109,7 +109,6 @@ Random& rng() { return services::random(); }
 
 // The stage after the last tutorial step: the tutorial is over.
 constexpr int kTutorialOver = 9;
-bool tutorialRunning() { return Tutorial::stage() < kTutorialOver; }
 
 Vec2 centreOf(const Node& node) {
     const Size size = node.getContentSize();
@@ -196,31 +195,30 @@ private:
 
 // The flower preset with the rock's looks; what is not set here (the spread of life, size and
 // speed, the swirl) stays the preset's, which is what leaves a trail behind the falling rock.
-Ptr<RockTrail> createRockTrail(const RockLook& look, bool blue) {
-    const Ptr<ParticleSystem> flower = ParticleSystem::createFlower();
-    auto trail = std::make_shared<RockTrail>(flower->getTotalParticles());
-    trail->setDuration(flower->getDuration());
-    trail->setEmitterMode(flower->getEmitterMode());
-    trail->setPositionType(flower->getPositionType());
-    trail->setSpeedVar(flower->getSpeedVar());
-    trail->setRadialAccel(flower->getRadialAccel());
-    trail->setRadialAccelVar(flower->getRadialAccelVar());
-    trail->setTangentialAccel(flower->getTangentialAccel());
-    trail->setTangentialAccelVar(flower->getTangentialAccelVar());
-    trail->setLifeVar(flower->getLifeVar());
-    trail->setStartSizeVar(flower->getStartSizeVar());
-    trail->setEndSizeVar(flower->getEndSizeVar());
-    trail->setStartSpin(flower->getStartSpin());
-    trail->setStartSpinVar(flower->getStartSpinVar());
-    trail->setEndSpin(flower->getEndSpin());
-    trail->setEndSpinVar(flower->getEndSpinVar());
-    trail->setEndColorVar(flower->getEndColorVar());
+Ptr<RockTrail> createRockTrail(const ParticleSystem& flower, const RockLook& look, bool blue) {
+    auto trail = std::make_shared<RockTrail>(flower.getTotalParticles());
+    trail->setDuration(flower.getDuration());
+    trail->setEmitterMode(flower.getEmitterMode());
+    trail->setPositionType(flower.getPositionType());
+    trail->setSpeedVar(flower.getSpeedVar());
+    trail->setRadialAccel(flower.getRadialAccel());
+    trail->setRadialAccelVar(flower.getRadialAccelVar());
+    trail->setTangentialAccel(flower.getTangentialAccel());
+    trail->setTangentialAccelVar(flower.getTangentialAccelVar());
+    trail->setLifeVar(flower.getLifeVar());
+    trail->setStartSizeVar(flower.getStartSizeVar());
+    trail->setEndSizeVar(flower.getEndSizeVar());
+    trail->setStartSpin(flower.getStartSpin());
+    trail->setStartSpinVar(flower.getStartSpinVar());
+    trail->setEndSpin(flower.getEndSpin());
+    trail->setEndSpinVar(flower.getEndSpinVar());
+    trail->setEndColorVar(flower.getEndColorVar());
 
     trail->setGravity(kRockTrailGravity);
     trail->setLife(kRockTrailLife);
     if (!trail->setTexture(kRockTrailImage)) {
         engine::log("playfield: \"%s\" cannot be read; rock trails are drawn with a plain dot", kRockTrailImage);
-        trail->setTexture(flower->getTexture());
+        trail->setTexture(flower.getTexture());
     }
     trail->setStartColor(blue ? kBlueTrailStart : kRedTrailStart);
     trail->setStartColorVar(kTrailStartVariance);
@@ -254,6 +252,12 @@ void Playfield::ensureDrawers() {
     }
 }
 
+bool Playfield::isTutorialRunning() {
+    // Steps are only ever completed: once all are done the stored steps need no more reading.
+    tutorialOver = tutorialOver || Tutorial::stage() >= kTutorialOver;
+    return !tutorialOver;
+}
+
 // ===== a run starts =====
 
 void Playfield::resetForRun() {
@@ -272,7 +276,7 @@ void Playfield::fireShot(const std::vector<Touch*>& touches) {
     }
     // Once the tutorial is over none of its gates or steps apply; each would read the stored
     // steps again.
-    const bool tutorialOn = tutorialRunning();
+    const bool tutorialOn = isTutorialRunning();
     if (tutorialOn && (Tutorial::singleShotsRefused() || (red ? Tutorial::redShotRefused() : Tutorial::blueShotRefused()))) {
         return;
     }
@@ -388,7 +392,7 @@ void Playfield::createMeteorit(float t) {
     bool blue = pickBlue();
     // The tutorial decides the colour of its rocks (and shows its prompt after them); the
     // streaks keep what the draw gave. Once it is over, none of its rules apply.
-    const bool tutorialOn = tutorialRunning();
+    const bool tutorialOn = isTutorialRunning();
     if (const int forced = tutorialOn ? game.tutorial->rockColourOverride() : 0) {
         blue = forced == kBlue;
     }
@@ -414,7 +418,10 @@ void Playfield::createMeteorit(float t) {
     rock->runAction(moveBy(fall, fallBy(h, *rock)));
     meteorits.push_back(rock);
 
-    Ptr<RockTrail> trail = createRockTrail(look, blue);
+    if (!flowerPreset) {
+        flowerPreset = ParticleSystem::createFlower();
+    }
+    Ptr<RockTrail> trail = createRockTrail(*flowerPreset, look, blue);
     trail->setPosition(centreOf(*rock));
     rock->addChild(trail, -1, "paritcles");
 

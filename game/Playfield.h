@@ -9,6 +9,9 @@
 #include "engine/render/Sprite.h"
 
 class Game;
+namespace engine {
+class ParticleSystem;
+}
 
 class Playfield {
 public:
@@ -75,6 +78,8 @@ private:
     bool pickBlue();
     // The nodes that draw the rocks' trails and the shots (see Playfield.cpp).
     void ensureDrawers();
+    // False once every tutorial step is done: its gates and steps no longer apply.
+    bool isTutorialRunning();
 
     Game& game;
     std::vector<engine::Ptr<engine::Sprite>> meteorits;
@@ -88,4 +93,7 @@ private:
     int shotCounter = 0;
     engine::NodePtr rockTrails;
     engine::NodePtr shotPictures;
+    bool tutorialOver = false;
+    // The particle preset a rock's trail starts from, made once.
+    engine::Ptr<engine::ParticleSystem> flowerPreset;
 };
