@@ -35,13 +35,21 @@ constexpr int kNoneYet = 1000;
 
 namespace carousel {
 
-float heroScale(float d, float w) { return kMiddleScale - std::fabs(d) / (0.5f * w); }
+float heroScale(float d, float w) {
+    return kMiddleScale - std::fabs(d) / (0.5f * w);
+}
 
-float heroHeight(float d, float w) { return kMiddleHeight + kHeightRise * std::fabs(d) / (0.5f * w); }
+float heroHeight(float d, float w) {
+    return kMiddleHeight + kHeightRise * std::fabs(d) / (0.5f * w);
+}
 
-float truncatedDistance(float d) { return std::fabs(std::trunc(d)); }
+float truncatedDistance(float d) {
+    return std::fabs(std::trunc(d));
+}
 
-int selectionDistance(float x, float w) { return std::abs(static_cast<int>(std::trunc(x - 0.5f * w))); }
+int selectionDistance(float x, float w) {
+    return std::abs(static_cast<int>(std::trunc(x - 0.5f * w)));
+}
 
 int slowDown(int speed) {
     const int slower = speed > 0 ? speed - 1 : speed + 1;
@@ -101,7 +109,8 @@ void Carousel::drag(const std::vector<Touch*>& touches) {
         }
     }
     if (!ui.inGame && ui.mainMenuShown) {
-        game.swipeDifference = static_cast<int>(std::trunc(first.previousLocation.x - first.location.x));
+        game.swipeDifference =
+            static_cast<int>(std::trunc(first.previousLocation.x - first.location.x));
     }
 }
 
@@ -110,7 +119,8 @@ void Carousel::drag(const std::vector<Touch*>& touches) {
 void Carousel::glide() {
     UIManager& ui = *game.uiManager;
     auto& heroes = game.heroes;
-    if (game.swipeDifference == 0 || !game.touchReleased || ui.inGame || !ui.menuInputEnabled || heroes.empty()) {
+    if (game.swipeDifference == 0 || !game.touchReleased || ui.inGame || !ui.menuInputEnabled ||
+        heroes.empty()) {
         return;
     }
     ui.setDifferenceSwipe(game.swipeDifference);
@@ -170,8 +180,8 @@ void Carousel::snapTo(float selectedY) {
         const Vec2 shift{ox + 0.5f * w - cx, oy + kSideHeight - hero.getPositionHeroY()};
         hero.runTwoActionHero(moveBy(kSnapTime, shift), scaleTo(kSnapTime, kSideScale));
     }
-    heroes[static_cast<size_t>(selected)]->runTwoActionHero(moveTo(kSnapTime, {ox + 0.5f * w, selectedY}),
-                                                            scaleTo(kSnapTime, kMiddleScale));
+    heroes[static_cast<size_t>(selected)]->runTwoActionHero(
+        moveTo(kSnapTime, {ox + 0.5f * w, selectedY}), scaleTo(kSnapTime, kMiddleScale));
 }
 
 void Carousel::releaseSnap() {

@@ -26,7 +26,9 @@ int selectionDistance(float x, float w);
 // slowed speed would be 9 px or less).
 int slowDown(int speed);
 // The last finger step halves on release (toward zero).
-constexpr int releasedSpeed(int step) { return step / 2; }
+constexpr int releasedSpeed(int step) {
+    return step / 2;
+}
 
 // Within this many points of the middle a hero plays the choose sound: a drag passes slowly,
 // a glide by up to 15 px a frame.

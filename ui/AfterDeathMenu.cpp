@@ -49,7 +49,9 @@ constexpr float kShareFlash = 0.25f;
 // The top of the shared band: the ribbon's middle plus this much of its height.
 constexpr double kBandTop = 0.6;
 
-std::string text(const std::string& key) { return LanguageManager::getInstance().getStringForKey(key); }
+std::string text(const std::string& key) {
+    return LanguageManager::getInstance().getStringForKey(key);
+}
 
 std::string withNumber(const std::string& key, int number) {
     char digits[32];
@@ -57,7 +59,9 @@ std::string withNumber(const std::string& key, int number) {
     return text(key) + digits;
 }
 
-Ptr<FiniteTimeAction> slide(Vec2 delta) { return easeOut(moveBy(kSlideTime, delta), kSlideRate); }
+Ptr<FiniteTimeAction> slide(Vec2 delta) {
+    return easeOut(moveBy(kSlideTime, delta), kSlideRate);
+}
 
 }  // namespace
 
@@ -91,13 +95,14 @@ void AfterDeathMenu::build() {
     flash->setPosition(0.5f * v.width, 0.5f * v.height);
     host->addChild(flash, kFlashZ, "flash");
 
-    auto next = MenuItemImage::createWithFrames("Next.png", {}, [this](Node* sender) { ui.afterDeathNextCallback(sender); });
+    auto next = MenuItemImage::createWithFrames(
+        "Next.png", {}, [this](Node* sender) { ui.afterDeathNextCallback(sender); });
     next->setName("next");
     const Size n = next->getContentSize();
     next->setPosition(o.x + v.width - kHiddenFromEdge * n.width, o.y - kBelowScreen * n.height);
 
-    auto shareButton =
-        MenuItemImage::createWithFrames("ShareButton2.png", {}, [this](Node* sender) { ui.afterDeathShareCallback(sender); });
+    auto shareButton = MenuItemImage::createWithFrames(
+        "ShareButton2.png", {}, [this](Node* sender) { ui.afterDeathShareCallback(sender); });
     shareButton->setName("share");
     const Size s = shareButton->getContentSize();
     shareButton->setPosition(-0.5f * v.width, o.y - kBelowScreen * s.height);
@@ -106,8 +111,8 @@ void AfterDeathMenu::build() {
     shareText->setPosition(0.5f * s.width, 0.5f * s.height);
     shareButton->addChild(shareText);
 
-    auto raitings =
-        MenuItemImage::createWithFrames("Raitings.png", {}, [this](Node* sender) { ui.menuRaitingsCallback(sender); });
+    auto raitings = MenuItemImage::createWithFrames(
+        "Raitings.png", {}, [this](Node* sender) { ui.menuRaitingsCallback(sender); });
     raitings->setName("adraitings");
     const Size r = raitings->getContentSize();
     raitings->setPosition(o.x + kHiddenFromEdge * r.width, o.y - kBelowScreen * r.height);
@@ -140,8 +145,10 @@ void AfterDeathMenu::open(int score) {
     tape->stopAllActions();
     const Size r = raitingsItem->getContentSize();
     raitingsItem->setPosition(o.x + kItemFromEdge * r.width, o.y + kItemHeight * r.height);
-    tape->setPosition(o.x + 0.5f * v.width, o.y + 0.5f * v.height + kTapeAboveMiddle * tape->getContentSize().height);
-    shareItem->setPosition(o.x + 0.5f * v.width, o.y + kItemHeight * shareItem->getContentSize().height);
+    tape->setPosition(o.x + 0.5f * v.width,
+                      o.y + 0.5f * v.height + kTapeAboveMiddle * tape->getContentSize().height);
+    shareItem->setPosition(o.x + 0.5f * v.width,
+                           o.y + kItemHeight * shareItem->getContentSize().height);
     const Size n = nextItem->getContentSize();
     nextItem->setPosition(o.x + v.width - kItemFromEdge * n.width, o.y + kItemHeight * n.height);
     if (Node* money = ui.mainMenu ? ui.mainMenu->getChildByName("moneyWithCount") : nullptr) {
@@ -193,8 +200,9 @@ void AfterDeathMenu::close() {
         money->runAction(slide({3 * money->getContentSize().width, 0}));
     }
     if (Node* city = host->getChildByName("backCity")) {
-        city->runAction(easeOut(moveTo(kSlideTime, {o.x + 0.5f * v.width, o.y + 0.5f * city->getContentSize().height}),
-                                kSlideRate));
+        city->runAction(easeOut(
+            moveTo(kSlideTime, {o.x + 0.5f * v.width, o.y + 0.5f * city->getContentSize().height}),
+            kSlideRate));
     }
     closeUpLineUp();
     ui.afterDeathOpen = false;
@@ -210,10 +218,12 @@ void AfterDeathMenu::closeUpLineUp() {
     const Size v = ui.getVisibleSize();
     const auto slot = static_cast<size_t>(current);
     if (slot > 0) {
-        heroes[slot - 1]->runTwoActionHero(moveBy(kSlideTime, {0.25f * v.width, 0}), scaleTo(kSlideTime, 1));
+        heroes[slot - 1]->runTwoActionHero(moveBy(kSlideTime, {0.25f * v.width, 0}),
+                                           scaleTo(kSlideTime, 1));
     }
     if (slot + 1 < heroes.size()) {
-        heroes[slot + 1]->runTwoActionHero(moveBy(kSlideTime, {-0.25f * v.width, 0}), scaleTo(kSlideTime, 1));
+        heroes[slot + 1]->runTwoActionHero(moveBy(kSlideTime, {-0.25f * v.width, 0}),
+                                           scaleTo(kSlideTime, 1));
     }
     Hero& hero = *heroes[slot];
     hero.setScaleHero(2);
@@ -263,7 +273,9 @@ void AfterDeathMenu::setButtonsOpacity(uint8_t opacity) {
 
 void AfterDeathMenu::capture() {
     setButtonsOpacity(0);
-    captureScreen([this](bool success, const std::string& path) { ui.afterCaptured(success, path); }, kCaptureFile);
+    captureScreen(
+        [this](bool success, const std::string& path) { ui.afterCaptured(success, path); },
+        kCaptureFile);
 }
 
 void AfterDeathMenu::afterCaptured(bool success, const std::string& path) {
@@ -289,10 +301,24 @@ void AfterDeathMenu::afterCaptured(bool success, const std::string& path) {
 
 // ===== the UI manager's operations =====
 
-void UIManager::initAfterDeathMenu() { afterDeathScreen->build(); }
-void UIManager::openAfterDeathMenu(int score) { afterDeathScreen->open(score); }
-void UIManager::closeAfterDeathMenu() { afterDeathScreen->close(); }
-void UIManager::afterDeathNextCallback(Node* sender) { afterDeathScreen->next(sender); }
-void UIManager::afterDeathShareCallback(Node*) { afterDeathScreen->share(); }
-void UIManager::capture() { afterDeathScreen->capture(); }
-void UIManager::afterCaptured(bool success, const std::string& path) { afterDeathScreen->afterCaptured(success, path); }
+void UIManager::initAfterDeathMenu() {
+    afterDeathScreen->build();
+}
+void UIManager::openAfterDeathMenu(int score) {
+    afterDeathScreen->open(score);
+}
+void UIManager::closeAfterDeathMenu() {
+    afterDeathScreen->close();
+}
+void UIManager::afterDeathNextCallback(Node* sender) {
+    afterDeathScreen->next(sender);
+}
+void UIManager::afterDeathShareCallback(Node*) {
+    afterDeathScreen->share();
+}
+void UIManager::capture() {
+    afterDeathScreen->capture();
+}
+void UIManager::afterCaptured(bool success, const std::string& path) {
+    afterDeathScreen->afterCaptured(success, path);
+}

@@ -92,9 +92,13 @@ constexpr float kPanelTime = 0.25f;
 constexpr float kButtonLock = 0.5f;
 constexpr float kElasticPeriod = 0.65f;
 
-Ptr<FiniteTimeAction> slide(Vec2 delta, float rate) { return easeOut(moveBy(kSlideTime, delta), rate); }
+Ptr<FiniteTimeAction> slide(Vec2 delta, float rate) {
+    return easeOut(moveBy(kSlideTime, delta), rate);
+}
 
-std::string text(const std::string& key) { return LanguageManager::getInstance().getStringForKey(key); }
+std::string text(const std::string& key) {
+    return LanguageManager::getInstance().getStringForKey(key);
+}
 
 std::string withNumber(const std::string& key, int number) {
     char digits[32];
@@ -145,8 +149,9 @@ void MainMenu::build(int mission) {
     buildTape(mission);
 
     auto titleSprite = Sprite::createWithSpriteFrameNameOrEmpty("MyNameIs.png");
-    titleSprite->setPosition(o.x + 0.5f * v.width,
-                             o.y + 0.5f * v.height + kTitleHeightAboveMiddle * titleSprite->getContentSize().height);
+    titleSprite->setPosition(
+        o.x + 0.5f * v.width,
+        o.y + 0.5f * v.height + kTitleHeightAboveMiddle * titleSprite->getContentSize().height);
     host->addChild(titleSprite, kTitleZ, "title");
     title = titleSprite.get();
 
@@ -160,7 +165,8 @@ void MainMenu::build(int mission) {
         auto cloud = Sprite::createWithSpriteFrameNameOrEmpty("Cloud.png");
         cloud->setPosition(o.x + 0.25f * v.width, o.y + 0.5f * v.height);
         const Size c = cloud->getContentSize();
-        auto prompt = label(text("TutorialStep1"), kBold, LanguageManager::getInstance().isEn() ? 70.0f : 50.0f);
+        auto prompt = label(text("TutorialStep1"), kBold,
+                            LanguageManager::getInstance().isEn() ? 70.0f : 50.0f);
         prompt->setHorizontalAlignment(TextHAlignment::Center);
         prompt->setTextColor({0, 0, 0, 255});
         prompt->setPosition(0.45f * c.width, 0.5f * c.height);
@@ -210,7 +216,8 @@ void MainMenu::buildTape(int mission) {
 
     auto tapeSprite = Sprite::createWithSpriteFrameNameOrEmpty("Tape.png");
     const Size t = tapeSprite->getContentSize();
-    tapeSprite->setPosition(o.x + 0.5f * v.width, o.y + 0.5f * v.height + kTapeHeightAboveMiddle * t.height);
+    tapeSprite->setPosition(o.x + 0.5f * v.width,
+                            o.y + 0.5f * v.height + kTapeHeightAboveMiddle * t.height);
     host->addChild(tapeSprite, kTapeZ, "tape");
     tape = tapeSprite.get();
 
@@ -221,30 +228,35 @@ void MainMenu::buildTape(int mission) {
     bar->setPosition(0.5f * t.width - 0.5f * b.width, 1.75f * b.height);
     tape->addChild(bar, 0, "progressBar");
 
-    auto missionText = label(text("Mission" + std::to_string(mission)), kBold,
-                             static_cast<float>(LanguageManager::getInstance().getMissionTextSize()));
+    auto missionText =
+        label(text("Mission" + std::to_string(mission)), kBold,
+              static_cast<float>(LanguageManager::getInstance().getMissionTextSize()));
     missionText->setPosition(0.5f * t.width, 0.6f * t.height);
     tape->addChild(missionText, 0, "missionText");
 
     auto progress = label("0/1", kLight, kProgressSize);
     progress->setTextColor(kProgressColor);
     progress->enableOutline({255, 255, 255, 255}, 2);
-    progress->setPosition(0.5f * t.width, bar->getPositionY() - 0.2f * progress->getContentSize().height);
+    progress->setPosition(0.5f * t.width,
+                          bar->getPositionY() - 0.2f * progress->getContentSize().height);
     tape->addChild(progress, 1, "missionProgress");
 
     auto star = Sprite::createWithSpriteFrameNameOrEmpty("Star.png");
     const float starWidth = star->getContentSize().width;
     char count[16];
     std::snprintf(count, sizeof count, "/%d", kLastMissionShown);
-    auto missionCount = label(withNumber("Missions", mission + 1) + count, kBold, kMissionCountSize);
+    auto missionCount =
+        label(withNumber("Missions", mission + 1) + count, kBold, kMissionCountSize);
     missionCount->setTextColor(kMissionCountColor);
     missionCount->setPosition(0.5f * t.width + 0.5f * starWidth, t.height);
-    star->setPosition(0.5f * t.width - 0.5f * missionCount->getContentSize().width - 0.25f * starWidth, t.height);
+    star->setPosition(
+        0.5f * t.width - 0.5f * missionCount->getContentSize().width - 0.25f * starWidth, t.height);
     tape->addChild(star, 0);
     tape->addChild(missionCount, 0, "missionCount");
 
     auto badge = Sprite::createWithSpriteFrameNameOrEmpty("New.png");
-    badge->setPosition(0.75f * badge->getContentSize().width, tape->getPositionY() + 0.25f * t.height);
+    badge->setPosition(0.75f * badge->getContentSize().width,
+                       tape->getPositionY() + 0.25f * t.height);
     badge->setOpacity(0);
     tape->addChild(badge, 0, "bage");
 }
@@ -266,10 +278,11 @@ void MainMenu::buildItems() {
     skinsItem->setPosition(o.x + 0.65f * sk.width, o.y + 0.75f * sk.height);
     skinsItem->setName("skins");
 
-    auto raitingsItem = MenuItemImage::createWithFrames("Raitings.png", {},
-                                                        [this](Node* sender) { ui.menuRaitingsCallback(sender); });
+    auto raitingsItem = MenuItemImage::createWithFrames(
+        "Raitings.png", {}, [this](Node* sender) { ui.menuRaitingsCallback(sender); });
     const Size r = raitingsItem->getContentSize();
-    raitingsItem->setPosition(o.x + v.width - 0.65f * r.width, o.y + 0.5f * v.height - 0.25f * r.height);
+    raitingsItem->setPosition(o.x + v.width - 0.65f * r.width,
+                              o.y + 0.5f * v.height - 0.25f * r.height);
     raitingsItem->setName("raitings");
 
     auto moneyItem = MenuItemImage::createWithFrames("Money.png");
@@ -277,20 +290,22 @@ void MainMenu::buildItems() {
     moneyItem->setPosition(o.x + v.width - m.width / 1.5f, o.y + v.height - m.height);
     moneyItem->setName("moneyWithCount");
 
-    auto pauseItem =
-        MenuItemImage::createWithFrames("Pause.png", {}, [this](Node* sender) { ui.menuPauseCallback(sender); });
+    auto pauseItem = MenuItemImage::createWithFrames(
+        "Pause.png", {}, [this](Node* sender) { ui.menuPauseCallback(sender); });
     const Size p = pauseItem->getContentSize();
     pauseItem->setPosition(o.x + v.width - 1.25f * p.width, o.y + v.height + 0.65f * p.height);
     pauseItem->setName("pause");
 
-    auto settingsItem = MenuItemImage::createWithFrames("Settings.png", {},
-                                                        [this](Node* sender) { ui.menuSettingsCallback(sender); });
-    settingsItem->setPosition(o.x + 1.25f * settingsItem->getContentSize().width, moneyItem->getPositionY());
+    auto settingsItem = MenuItemImage::createWithFrames(
+        "Settings.png", {}, [this](Node* sender) { ui.menuSettingsCallback(sender); });
+    settingsItem->setPosition(o.x + 1.25f * settingsItem->getContentSize().width,
+                              moneyItem->getPositionY());
     settingsItem->setName("settings");
 
     ui.mainMenu = Menu::create();
     ui.mainMenu->setPosition(0, 0);
-    for (const Ptr<MenuItemImage>& item : {settingsItem, raitingsItem, skinsItem, moneyItem, pauseItem}) {
+    for (const Ptr<MenuItemImage>& item :
+         {settingsItem, raitingsItem, skinsItem, moneyItem, pauseItem}) {
         ui.mainMenu->addItem(item);
     }
     host->addChild(ui.mainMenu, kItemsZ);
@@ -347,8 +362,9 @@ void MainMenu::buildSettingsPanel() {
     auto stencil = Sprite::createWithSpriteFrameNameOrEmpty("SubstrateSattings.png");
     stencil->setPosition(0, 0);
     auto mask = ClippingNode::create(stencil);
-    mask->setPosition(settings->getPositionX() + 0.6f * p.width - 0.5f * settings->getContentSize().width,
-                      settings->getPositionY());
+    mask->setPosition(
+        settings->getPositionX() + 0.6f * p.width - 0.5f * settings->getContentSize().width,
+        settings->getPositionY());
     mask->addChild(substrate, 0, "substrateSettings");
     host->addChild(mask, kMaskZ, "mask");
     panel = substrate.get();
@@ -399,7 +415,8 @@ void MainMenu::open(bool enableInput) {
     } else {
         flyTapeThroughMissionChange(drop);
         const int current = Missions::getInstance().getMission();
-        if (std::find(heroUnlockMissions.begin(), heroUnlockMissions.end(), current) != heroUnlockMissions.end()) {
+        if (std::find(heroUnlockMissions.begin(), heroUnlockMissions.end(), current) !=
+            heroUnlockMissions.end()) {
             ui.gameTouchEnabled = false;
         }
         SoundManager::getInstance().playMissionComplete();
@@ -417,7 +434,8 @@ void MainMenu::open(bool enableInput) {
 
 void MainMenu::flyTapeThroughMissionChange(Vec2 drop) {
     const float w = ui.getVisibleSize().width;
-    tape->runAction(sequence(slide(drop, kOpenRate), easeElasticIn(moveBy(kSlideTime, {w, 0}), kElasticPeriod),
+    tape->runAction(sequence(slide(drop, kOpenRate),
+                             easeElasticIn(moveBy(kSlideTime, {w, 0}), kElasticPeriod),
                              callFunc([this] { ui.changeMission(); }), moveBy(0, {-2 * w, 0}),
                              easeElasticOut(moveBy(kSlideTime, {w, 0}), kElasticPeriod)));
 }
@@ -463,7 +481,8 @@ void MainMenu::toggleSettings(Node* sender) {
     auto* item = dynamic_cast<MenuItem*>(sender ? sender : settings);
     if (item) {
         item->setEnabled(false);
-        item->runAction(sequence(delay(kButtonLock), callFunc([this, item] { ui.enableButton(item); })));
+        item->runAction(
+            sequence(delay(kButtonLock), callFunc([this, item] { ui.enableButton(item); })));
     }
 }
 
@@ -533,7 +552,8 @@ void MainMenu::setNew(const std::string& heroName) {
     showBadge(skins);
     const int index = rosterIndexOf(heroName);
     if (!isRosterIndex(index)) {
-        engine::log("main menu: \"%s\" is not a hero of the roster; no part is marked new", heroName.c_str());
+        engine::log("main menu: \"%s\" is not a hero of the roster; no part is marked new",
+                    heroName.c_str());
         return;
     }
     Menu* tabs = ui.skinMenuTabs.get();
@@ -569,17 +589,39 @@ int readBestScore(bool& logged) {
     return safe;
 }
 
-void MainMenu::showBestScore() { bestScore->setString(withNumber("BestScore", readBestScore(bestScoreLogged))); }
+void MainMenu::showBestScore() {
+    bestScore->setString(withNumber("BestScore", readBestScore(bestScoreLogged)));
+}
 
 // ===== the UI manager's operations =====
 
-void UIManager::initMainMenu(int mission) { mainMenuScreen->build(mission); }
-void UIManager::openMainMenu(bool enableInput) { mainMenuScreen->open(enableInput); }
-void UIManager::closeMainMenu() { mainMenuScreen->close(); }
-void UIManager::menuSettingsCallback(Node* sender) { mainMenuScreen->toggleSettings(sender); }
-void UIManager::menuRaitingsCallback(Node*) { mainMenuScreen->showLeaderboard(); }
-void UIManager::menuMusicCallback(Node*) { mainMenuScreen->toggleMusic(); }
-void UIManager::menuSoundsCallback(Node*) { mainMenuScreen->toggleSounds(); }
-void UIManager::menuSkipCallback(Node*) { mainMenuScreen->skipMission(); }
-void UIManager::checkMusicSounds() { mainMenuScreen->showStoredSwitches(); }
-void UIManager::setNew(const std::string& heroName) { mainMenuScreen->setNew(heroName); }
+void UIManager::initMainMenu(int mission) {
+    mainMenuScreen->build(mission);
+}
+void UIManager::openMainMenu(bool enableInput) {
+    mainMenuScreen->open(enableInput);
+}
+void UIManager::closeMainMenu() {
+    mainMenuScreen->close();
+}
+void UIManager::menuSettingsCallback(Node* sender) {
+    mainMenuScreen->toggleSettings(sender);
+}
+void UIManager::menuRaitingsCallback(Node*) {
+    mainMenuScreen->showLeaderboard();
+}
+void UIManager::menuMusicCallback(Node*) {
+    mainMenuScreen->toggleMusic();
+}
+void UIManager::menuSoundsCallback(Node*) {
+    mainMenuScreen->toggleSounds();
+}
+void UIManager::menuSkipCallback(Node*) {
+    mainMenuScreen->skipMission();
+}
+void UIManager::checkMusicSounds() {
+    mainMenuScreen->showStoredSwitches();
+}
+void UIManager::setNew(const std::string& heroName) {
+    mainMenuScreen->setNew(heroName);
+}

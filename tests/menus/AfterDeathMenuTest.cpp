@@ -31,10 +31,8 @@ TEST_F(AfterDeath, TheResultShowsTheScoreAndTheBestOrANewRecord) {
         int stored;
     } cases[] = {
         {0, 0, "Best score: 0", 0},  // equal to the best is not a record
-        {0, 1, "New record!", 1},
-        {5, 3, "Best score: 5", 5},
-        {5, 5, "Best score: 5", 5},
-        {5, 9, "New record!", 9},
+        {0, 1, "New record!", 1},   {5, 3, "Best score: 5", 5},
+        {5, 5, "Best score: 5", 5}, {5, 9, "New record!", 9},
     };
     for (const auto& c : cases) {
         platform.clear();
@@ -127,11 +125,12 @@ TEST_F(AfterDeath, ShareCapturesWithoutTheButtonsAndSharesTheBandAboveTheHero) {
         EXPECT_EQ(n->getOpacity(), 255) << n->getName();
     }
     const double vh = game->getVisibleSize().height;
-    const int top = static_cast<int>(ribbon().getPositionY() + 0.6 * ribbon().getContentSize().height);
+    const int top =
+        static_cast<int>(ribbon().getPositionY() + 0.6 * ribbon().getContentSize().height);
     const int feet = game->currentHero().getShadowEnd();
     const std::vector<std::string> expected = {
-        "shareImage(test, " + requests[0].path + ", " + std::to_string(static_cast<int>(vh - top)) + ", " +
-            std::to_string(top - feet) + ", " + std::to_string(static_cast<int>(vh)) + ")",
+        "shareImage(test, " + requests[0].path + ", " + std::to_string(static_cast<int>(vh - top)) +
+            ", " + std::to_string(top - feet) + ", " + std::to_string(static_cast<int>(vh)) + ")",
         "flurryLogEvent(Share)",
         "gaSendEvent(Game, AfterDeath, Share, 1)",
         "gameAnalyticsLogEvent(Game:AfterDeth:Share)",

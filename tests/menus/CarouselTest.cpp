@@ -120,7 +120,8 @@ TEST_F(Carousel_, TheGlideStopsWhereTheFirstHeroPassesThreeQuartersOfTheWidth) {
         frames(1);
         furthest = std::max(furthest, hero(0).getPositionHeroX());
         if (!hero(0).haveActions()) {
-            spacingKept = spacingKept && std::fabs(hero(1).getPositionHeroX() - hero(0).getPositionHeroX() - 768) < 0.01f;
+            spacingKept = spacingKept && std::fabs(hero(1).getPositionHeroX() -
+                                                   hero(0).getPositionHeroX() - 768) < 0.01f;
         }
     }
     EXPECT_GT(furthest, 0.75f * 1536);

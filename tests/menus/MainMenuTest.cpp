@@ -31,7 +31,8 @@ protected:
 
 TEST_F(MainMenu_, TheBuiltMenuShowsItsPartsAndTakesTaps) {
     bootInMenu();
-    for (const char* name : {"backgroundMM", "tape", "title", "grass", "mask", "mainMenuBestscore", "scoreText"}) {
+    for (const char* name :
+         {"backgroundMM", "tape", "title", "grass", "mask", "mainMenuBestscore", "scoreText"}) {
         EXPECT_NE(game->getChildByName(name), nullptr) << name;
     }
     for (const char* name : {"splashScreen", "dots", "loading", "TutorialCloud"}) {
@@ -83,7 +84,8 @@ TEST_F(MainMenu_, CloseAndOpenAreExactInversesAndFoldTheSettingsPanel) {
         EXPECT_NEAR(moved[i]->getPositionX(), home[i].x, 0.01f) << moved[i]->getName();
         EXPECT_NEAR(moved[i]->getPositionY(), home[i].y, 0.01f) << moved[i]->getName();
     }
-    EXPECT_FLOAT_EQ(settingsPanel().getPositionX(), -settingsPanel().getContentSize().width) << "folded";
+    EXPECT_FLOAT_EQ(settingsPanel().getPositionX(), -settingsPanel().getContentSize().width)
+        << "folded";
     EXPECT_TRUE(ui().mainMenuShown);
     EXPECT_TRUE(ui().menuInputEnabled);
 
@@ -171,8 +173,9 @@ TEST_P(SkipPrice, TheButtonShowsThePriceOfTheStoredMission) {
 }
 
 INSTANTIATE_TEST_SUITE_P(MainMenu, SkipPrice,
-                         ::testing::Values(PriceCase{18, "10"}, PriceCase{19, "20"}, PriceCase{178, "90"},
-                                           PriceCase{179, "100"}, PriceCase{199, "100"}));
+                         ::testing::Values(PriceCase{18, "10"}, PriceCase{19, "20"},
+                                           PriceCase{178, "90"}, PriceCase{179, "100"},
+                                           PriceCase{199, "100"}));
 
 TEST_F(MainMenu_, ASkipWithTooFewCoinsChangesNothing) {
     settings->setInt("Mission", 5);
@@ -256,7 +259,9 @@ TEST_F(MainMenu_, ANewHeroLightsTheSkinsBadgeAndATabBadgePerPart) {
     }
     if (Menu* tabs = ui().skinMenuTabs.get()) {
         for (const char* tab : {"hands", "heads", "pants", "tshirts"}) {
-            Node* badge = tabs->getChildByName(tab) ? tabs->getChildByName(tab)->getChildByName("bage") : nullptr;
+            Node* badge = tabs->getChildByName(tab)
+                              ? tabs->getChildByName(tab)->getChildByName("bage")
+                              : nullptr;
             ASSERT_NE(badge, nullptr) << tab;
             EXPECT_EQ(badge->getOpacity(), 255) << tab;
         }
@@ -277,8 +282,10 @@ TEST_F(MainMenu_, ABestScoreStoredOutOfRangeShowsTheNearestSafeValueLoggedOnce) 
         const char* what;
         const char* sql;
     } cases[] = {
-        {"negative", "INSERT OR REPLACE INTO settings (key, type, value) VALUES ('bestScore', 'int', -40)"},
-        {"text", "INSERT OR REPLACE INTO settings (key, type, value) VALUES ('bestScore', 'int', 'lots')"},
+        {"negative",
+         "INSERT OR REPLACE INTO settings (key, type, value) VALUES ('bestScore', 'int', -40)"},
+        {"text",
+         "INSERT OR REPLACE INTO settings (key, type, value) VALUES ('bestScore', 'int', 'lots')"},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(db->exec(c.sql)) << c.what;
@@ -306,7 +313,8 @@ TEST_F(MainMenu_, ABestScoreStoredOutOfRangeShowsTheNearestSafeValueLoggedOnce) 
 }
 
 TEST_F(MainMenu_, ACoinBalanceStoredOutOfRangeShowsTheNearestSafeValue) {
-    ASSERT_TRUE(db->exec("INSERT OR REPLACE INTO balances (item_id, balance) VALUES ('currency_coin', -7)"));
+    ASSERT_TRUE(db->exec(
+        "INSERT OR REPLACE INTO balances (item_id, balance) VALUES ('currency_coin', -7)"));
     bootInMenu();
     EXPECT_EQ(ui().coinsLabel->getString(), "0");
 }
@@ -337,14 +345,18 @@ protected:
         const Vec2 a = d.designToFrame({box.getMinX(), box.getMaxY()});
         const Vec2 b = d.designToFrame({box.getMaxX(), box.getMinY()});
         const int x0 = std::max(0, static_cast<int>(a.x)), y0 = std::max(0, static_cast<int>(a.y));
-        const int x1 = std::min(with.width, static_cast<int>(b.x)), y1 = std::min(with.height, static_cast<int>(b.y));
+        const int x1 = std::min(with.width, static_cast<int>(b.x)),
+                  y1 = std::min(with.height, static_cast<int>(b.y));
         int changed = 0, total = 0;
         for (int y = y0; y < y1; ++y) {
             for (int x = x0; x < x1; ++x) {
-                const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(with.width) + static_cast<size_t>(x)) * 4;
+                const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(with.width) +
+                                  static_cast<size_t>(x)) *
+                                 4;
                 int diff = 0;
                 for (int c = 0; c < 3; ++c) {
-                    diff += std::abs(static_cast<int>(with.rgba[i + c]) - static_cast<int>(without.rgba[i + c]));
+                    diff += std::abs(static_cast<int>(with.rgba[i + c]) -
+                                     static_cast<int>(without.rgba[i + c]));
                 }
                 changed += diff > 24 ? 1 : 0;
                 ++total;
@@ -361,7 +373,8 @@ protected:
 
 TEST_P(MainMenuOnScreen, TheMainElementsStandWholeOnScreenWithTheirTextsOnTheirPlates) {
     const Shape shape = GetParam();
-    Director::getInstance().setFrameSize({static_cast<float>(shape.width), static_cast<float>(shape.height)});
+    Director::getInstance().setFrameSize(
+        {static_cast<float>(shape.width), static_cast<float>(shape.height)});
     graphics = Graphics::createHeadless(shape.width, shape.height);
     ASSERT_NE(graphics, nullptr);
     device::setLanguage(shape.language);
@@ -370,8 +383,9 @@ TEST_P(MainMenuOnScreen, TheMainElementsStandWholeOnScreenWithTheirTextsOnTheirP
     Wallet::getInstance().giveItem("currency_coin", 56789);
     bootInMenu();
     if (const char* dir = std::getenv("MENUS_SCREENSHOT_DIR")) {
-        gfx::writePngFile(frame(), std::string(dir) + "/main-menu-" + std::to_string(shape.width) + "x" +
-                                       std::to_string(shape.height) + "-" + shape.language + ".png");
+        gfx::writePngFile(frame(), std::string(dir) + "/main-menu-" + std::to_string(shape.width) +
+                                       "x" + std::to_string(shape.height) + "-" + shape.language +
+                                       ".png");
     }
 
     const Rect screen = {game->getVisibleOrigin(), game->getVisibleSize()};
@@ -395,7 +409,8 @@ TEST_P(MainMenuOnScreen, TheMainElementsStandWholeOnScreenWithTheirTextsOnTheirP
     std::vector<Rect> parts;  // the text, the price and the coin, left to right
     for (const auto& child : skip.getChildren()) {
         const Node* n = child.get();
-        if (n == skip.getNormalPicture() || n == skip.getPressedPicture() || n == skip.getDisabledPicture()) {
+        if (n == skip.getNormalPicture() || n == skip.getPressedPicture() ||
+            n == skip.getDisabledPicture()) {
             continue;
         }
         parts.push_back(worldBox(*child));
@@ -403,7 +418,8 @@ TEST_P(MainMenuOnScreen, TheMainElementsStandWholeOnScreenWithTheirTextsOnTheirP
     }
     EXPECT_EQ(parts.size(), 3u);
     for (size_t i = 0; i + 1 < parts.size(); ++i) {
-        EXPECT_LE(parts[i].getMaxX(), parts[i + 1].getMinX() + 1) << "the skip button's text, price and coin stand apart";
+        EXPECT_LE(parts[i].getMaxX(), parts[i + 1].getMinX() + 1)
+            << "the skip button's text, price and coin stand apart";
     }
     Node& money = item(ui().mainMenu.get(), "moneyWithCount");
     inside(worldBox(*ui().coinsLabel), worldBox(money), "coin count");
@@ -412,7 +428,8 @@ TEST_P(MainMenuOnScreen, TheMainElementsStandWholeOnScreenWithTheirTextsOnTheirP
     for (const auto& child : money.getChildren()) {
         if (child.get() != ui().coinsLabel.get() && dynamic_cast<Sprite*>(child.get()) &&
             child.get() != counter->getNormalImage()) {
-            EXPECT_LE(worldBox(*ui().coinsLabel).getMaxX(), worldBox(*child).getMinX()) << "five digits clear the coin";
+            EXPECT_LE(worldBox(*ui().coinsLabel).getMaxX(), worldBox(*child).getMinX())
+                << "five digits clear the coin";
         }
     }
     EXPECT_EQ(ui().coinsLabel->getString(), "56789");
@@ -424,8 +441,9 @@ TEST_P(MainMenuOnScreen, TheMainElementsStandWholeOnScreenWithTheirTextsOnTheirP
 }
 
 INSTANTIATE_TEST_SUITE_P(MainMenu, MainMenuOnScreen,
-                         ::testing::Values(Shape{768, 1024, "en"}, Shape{768, 1024, "ru"}, Shape{600, 1000, "ru"},
-                                           Shape{1000, 1000, "en"}, Shape{1000, 1000, "ru"}));
+                         ::testing::Values(Shape{768, 1024, "en"}, Shape{768, 1024, "ru"},
+                                           Shape{600, 1000, "ru"}, Shape{1000, 1000, "en"},
+                                           Shape{1000, 1000, "ru"}));
 
 TEST_F(MainMenu_, BuyingAHeroMarksItsPartsNewButTheBasicHeroNever) {
     settings->setInt("ScrollerPosition", 11);  // the first coin hero

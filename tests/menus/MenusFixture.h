@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "tests/run/RunFixture.h"
 #include "engine/render/Label.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Menu.h"
 #include "engine/widgets/MenuItem.h"
 #include "progress/Roster.h"
+#include "tests/run/RunFixture.h"
 
 class MenuScenario : public RunScenario {
 protected:
