@@ -142,11 +142,11 @@ public:
         keepRocksUp();
         while (field.getMeteorits().size() < kRocks) {
             field.createMeteorit(game->getGameTime());
-            field.getMeteorits().back()->setPositionY(h * (0.6f + 0.4f * random.uniform01()));
+            field.getMeteorits().back()->setPositionY(h * (0.65f + 0.35f * random.uniform01()));
         }
         for (auto* bubbles : {&field.getCoins(), &field.getHearts()}) {
             for (const auto& bubble : std::vector<Ptr<Sprite>>(*bubbles)) {
-                if (bubble->getPositionY() < 0.55f * h || bubble->getTag() < 0) {
+                if (bubble->getPositionY() < 0.8f * h || bubble->getTag() < 0) {
                     bubbles == &field.getCoins() ? field.removeCoin(bubble) : field.removeHeart(bubble);
                 }
             }
@@ -156,12 +156,12 @@ public:
             field.spawnBubble(heart);
             auto& list = heart ? field.getHearts() : field.getCoins();
             // Out of the wave's reach: a heart it caught would give the city a life back.
-            list.back()->setPositionY(h * (0.8f + 0.2f * random.uniform01()));
+            list.back()->setPositionY(h * (0.85f + 0.15f * random.uniform01()));
         }
         // Shots stay in the lower half: there they drop back by a third of the screen and
         // rise again, their trails with them.
         for (const NodePtr& shot : field.getShots()) {
-            if (shot->getPositionY() > 0.5f * h) {
+            if (shot->getPositionY() > 0.45f * h) {
                 shot->setPositionY(shot->getPositionY() - 0.3f * h);
                 if (Node* trail = game->getParticleBatch()->getChildByName(shot->getName())) {
                     trail->setPositionY(trail->getPositionY() - 0.3f * h);
@@ -179,7 +179,7 @@ public:
             game->getPowers().release();
         }
         if (Node* wave = game->getChildByName("boosterAttack")) {
-            if (wave->getPositionY() > 0.7f * h) {
+            if (wave->getPositionY() > 0.5f * h) {
                 wave->setPositionY(0.3f * h);
             }
         }
@@ -188,6 +188,7 @@ public:
         platform.calls.clear();
     }
 
+    int lives() const { return game->getLives(); }
     int particles() const { return game->getParticleBatch() ? game->getParticleBatch()->getParticleCount() : 0; }
 
 private:
@@ -195,7 +196,7 @@ private:
         Playfield& field = game->getPlayfield();
         const float h = game->getVisibleSize().height;
         for (const auto& rock : std::vector<Ptr<Sprite>>(field.getMeteorits())) {
-            if (rock->getPositionY() < 0.55f * h || rock->getTag() < 0) {
+            if (rock->getPositionY() < 0.6f * h || rock->getTag() < 0) {
                 field.removeMeteorit(rock);
             }
         }
@@ -241,6 +242,8 @@ void BM_HeaviestFrame(benchmark::State& state) {
     state.counters["logicUs"] = logic / frames * 1e6;
     state.counters["batchesUs"] = batches / frames * 1e6;
     state.counters["drawCalls"] = drawCalls;
+    // The load stays the same: the city at its last life all along.
+    state.counters["livesAtEnd"] = play.lives();
     state.counters["quads"] = quads;
     state.counters["batchParticles"] = particles;
 }
