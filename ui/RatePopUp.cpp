@@ -21,6 +21,7 @@ namespace {
 
 constexpr int kWindowZ = 11;
 constexpr const char* kLight = "fonts/Comfortaa-Light.ttf";
+constexpr Color4B kInk = {39, 39, 39, 255};
 constexpr float kButtonWidth = 0.67f;  // times the button picture's width
 constexpr float kButtonScale = 0.7f;
 constexpr float kGrowTime = 0.5f;
@@ -54,6 +55,7 @@ void RatePopUp::build() {
     top->setAnchorPoint({0.5f, 0});
     top->setPosition(0.5f * s.width, 0.99f * s.height);
     auto heading = Label::createWithTTF(texts.getStringForKey("RateUs"), kLight, 55);
+    heading->setTextColor(kInk);
     heading->setPosition(0.5f * top->getContentSize().width, 0.5f * top->getContentSize().height);
     top->addChild(heading);
     frame->addChild(top);
