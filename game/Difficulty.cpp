@@ -55,13 +55,21 @@ float draw(Range range, engine::Random& random) {
 
 }  // namespace
 
-Range meteoritIntervalRange(float t) { return lookUp(kIntervals, t); }
+Range meteoritIntervalRange(float t) {
+    return lookUp(kIntervals, t);
+}
 
-Range fallTimeRange(float t) { return lookUp(kFallTimes, t); }
+Range fallTimeRange(float t) {
+    return lookUp(kFallTimes, t);
+}
 
-float nextMeteoritTime(float t, engine::Random& random) { return draw(meteoritIntervalRange(t), random); }
+float nextMeteoritTime(float t, engine::Random& random) {
+    return draw(meteoritIntervalRange(t), random);
+}
 
-float fallTime(float t, engine::Random& random) { return draw(fallTimeRange(t), random); }
+float fallTime(float t, engine::Random& random) {
+    return draw(fallTimeRange(t), random);
+}
 
 RockSize rockSize(float t, bool mixedSizes, engine::Random& random) {
     if (!mixedSizes || t < kMediumFrom) {

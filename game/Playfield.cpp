@@ -105,7 +105,9 @@ constexpr float kCoinIntervalHigh = 14;
 constexpr float kHeartIntervalLow = 10;
 constexpr float kHeartIntervalSpread = 15;
 
-Random& rng() { return services::random(); }
+Random& rng() {
+    return services::random();
+}
 
 // The stage after the last tutorial step: the tutorial is over.
 constexpr int kTutorialOver = 9;
@@ -116,7 +118,9 @@ Vec2 centreOf(const Node& node) {
 }
 
 // Rocks and bubbles enter just above the visible top and fall past the bottom.
-Vec2 fallBy(float h, const Node& node) { return {0, -(1.5f * h + 2 * node.getContentSize().height)}; }
+Vec2 fallBy(float h, const Node& node) {
+    return {0, -(1.5f * h + 2 * node.getContentSize().height)};
+}
 
 template <class List>
 void eraseNode(List& list, const Node* node) {
@@ -125,13 +129,15 @@ void eraseNode(List& list, const Node* node) {
 
 // ===== drawing the field =====
 
-bool isShown(const Node& node) { return node.isVisible() && node.getScaleX() != 0 && node.getScaleY() != 0; }
+bool isShown(const Node& node) {
+    return node.isVisible() && node.getScaleX() != 0 && node.getScaleY() != 0;
+}
 
 // What the walk of the scene would pass down to a child of `parent`.
 Color4F displayedColour(const Node& node, const Color4F& inherited) {
     const Color3B c = node.getColor();
-    return {inherited.r * (c.r / 255.0f), inherited.g * (c.g / 255.0f), inherited.b * (c.b / 255.0f),
-            inherited.a * (node.getOpacity() / 255.0f)};
+    return {inherited.r * (c.r / 255.0f), inherited.g * (c.g / 255.0f),
+            inherited.b * (c.b / 255.0f), inherited.a * (node.getOpacity() / 255.0f)};
 }
 
 // A rock's trail: a child of its rock like any, drawn by RockTrails.
@@ -154,7 +160,8 @@ public:
             if (!trail || !isShown(*rock) || !isShown(*trail) || rock->getParent() != getParent()) {
                 continue;
             }
-            const Affine rockWorld = world * getNodeToParentTransform().inverse() * rock->getNodeToParentTransform();
+            const Affine rockWorld =
+                world * getNodeToParentTransform().inverse() * rock->getNodeToParentTransform();
             const Color4F rockColour = displayedColour(*rock, color);
             trail->drawTrail(context, rockWorld * trail->getNodeToParentTransform(),
                              displayedColour(*trail, rockColour));
@@ -169,7 +176,9 @@ private:
 class Shot : public Sprite {
 public:
     void draw(DrawContext&, const Affine&, const Color4F&) override {}
-    void drawShot(DrawContext& context, const Affine& world, const Color4F& color) { Sprite::draw(context, world, color); }
+    void drawShot(DrawContext& context, const Affine& world, const Color4F& color) {
+        Sprite::draw(context, world, color);
+    }
 };
 
 // Draws every shot in flight, blue ones first: one picture each.
@@ -181,7 +190,8 @@ public:
         for (const int colour : {kBlue, kRed}) {
             for (const NodePtr& node : shots_) {
                 auto* shot = dynamic_cast<Shot*>(node.get());
-                if (shot && shot->getTag() == colour && isShown(*shot) && shot->getParent() == getParent()) {
+                if (shot && shot->getTag() == colour && isShown(*shot) &&
+                    shot->getParent() == getParent()) {
                     shot->drawShot(context, parentWorld * shot->getNodeToParentTransform(),
                                    displayedColour(*shot, color));
                 }
@@ -217,7 +227,8 @@ Ptr<RockTrail> createRockTrail(const ParticleSystem& flower, const RockLook& loo
     trail->setGravity(kRockTrailGravity);
     trail->setLife(kRockTrailLife);
     if (!trail->setTexture(kRockTrailImage)) {
-        engine::log("playfield: \"%s\" cannot be read; rock trails are drawn with a plain dot", kRockTrailImage);
+        engine::log("playfield: \"%s\" cannot be read; rock trails are drawn with a plain dot",
+                    kRockTrailImage);
         trail->setTexture(flower.getTexture());
     }
     trail->setStartColor(blue ? kBlueTrailStart : kRedTrailStart);
@@ -277,7 +288,8 @@ void Playfield::fireShot(const std::vector<Touch*>& touches) {
     // Once the tutorial is over none of its gates or steps apply; each would read the stored
     // steps again.
     const bool tutorialOn = isTutorialRunning();
-    if (tutorialOn && (Tutorial::singleShotsRefused() || (red ? Tutorial::redShotRefused() : Tutorial::blueShotRefused()))) {
+    if (tutorialOn && (Tutorial::singleShotsRefused() ||
+                       (red ? Tutorial::redShotRefused() : Tutorial::blueShotRefused()))) {
         return;
     }
     Hero& hero = game.currentHero();
@@ -303,7 +315,8 @@ void Playfield::createShot(bool red) {
     const char* image = red ? kRedShotImage : kBlueShotImage;
     auto shot = std::make_shared<Shot>();
     if (!shot->setTexture(image)) {
-        engine::log("playfield: the shot picture \"%s\" cannot be read; the shot is not seen", image);
+        engine::log("playfield: the shot picture \"%s\" cannot be read; the shot is not seen",
+                    image);
     }
     ensureDrawers();
     const Node* figure = game.currentFigure();
@@ -322,7 +335,8 @@ void Playfield::createShot(bool red) {
     const char* file = red ? kRedTrailFile : kBlueTrailFile;
     Ptr<ParticleSystem> trail = ParticleSystem::create(file);
     if (!trail) {
-        engine::log("playfield: the shot trail \"%s\" cannot be read; the shot flies without one", file);
+        engine::log("playfield: the shot trail \"%s\" cannot be read; the shot flies without one",
+                    file);
         return;
     }
     trail->setPositionType(PositionType::Relative);
@@ -353,12 +367,15 @@ void Playfield::launch(const NodePtr& shot) {
     const float h = game.visibleSize.height;
     const Vec2 from = shot->getPosition();
     const float height = shot->getContentSize().height;
-    shot->runAction(sequence(moveBy(kRiseTime, {0, kRise}), scaleBy(kWidenTime, kWiden, 1), moveBy(kCrossTime, {0, h})));
+    shot->runAction(sequence(moveBy(kRiseTime, {0, kRise}), scaleBy(kWidenTime, kWiden, 1),
+                             moveBy(kCrossTime, {0, h})));
     // A shot whose trail could not be made flies without one.
-    Node* trail = game.particleBatch ? game.particleBatch->getChildByName(shot->getName()) : nullptr;
+    Node* trail =
+        game.particleBatch ? game.particleBatch->getChildByName(shot->getName()) : nullptr;
     if (trail) {
-        trail->runAction(
-            sequence(delay(kTrailDelay), place({from.x, from.y + kTrailAbove * height}), moveBy(kCrossTime, {0, h})));
+        trail->runAction(sequence(delay(kTrailDelay),
+                                  place({from.x, from.y + kTrailAbove * height}),
+                                  moveBy(kCrossTime, {0, h})));
     }
 }
 
@@ -402,7 +419,8 @@ void Playfield::createMeteorit(float t) {
     const RockLook& look = kRockLooks[static_cast<size_t>(size)];
 
     ensureDrawers();
-    Ptr<Sprite> rock = Sprite::createWithSpriteFrameNameOrEmpty(blue ? kRockLooks[0].blueFrame : kRockLooks[0].redFrame);
+    Ptr<Sprite> rock = Sprite::createWithSpriteFrameNameOrEmpty(blue ? kRockLooks[0].blueFrame
+                                                                     : kRockLooks[0].redFrame);
     if (size != difficulty::RockSize::Little) {
         rock->setSpriteFrame(std::string(blue ? look.blueFrame : look.redFrame));
     }
@@ -474,7 +492,8 @@ void Playfield::spawnBubble(bool heart) {
 
     const bool red = rng.uniform01() > 0.5f;
     bubble->setTag(red ? kRed : kBlue);
-    Ptr<Sprite> skin = Sprite::createWithSpriteFrameNameOrEmpty(red ? "BubbleRed.png" : "BubbleBlue.png");
+    Ptr<Sprite> skin =
+        Sprite::createWithSpriteFrameNameOrEmpty(red ? "BubbleRed.png" : "BubbleBlue.png");
     skin->setPosition(centreOf(*bubble));
     skin->setScale(kBubbleScale);
     bubble->addChild(skin, 0, "bubble");

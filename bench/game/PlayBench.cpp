@@ -63,7 +63,8 @@ public:
         director.setDisplayStats(false);
         graphics = Graphics::createHeadless(768, 1024);
         files::setResourceRoot(GG_RESOURCE_DIR);
-        dataDir = std::filesystem::temp_directory_path() / ("giant-guard-playbench-" + std::to_string(::getpid()));
+        dataDir = std::filesystem::temp_directory_path() /
+                  ("giant-guard-playbench-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dataDir);
         files::setWritableDir(dataDir.string());
         db = storage::Database::inMemory();
@@ -119,7 +120,9 @@ public:
         std::filesystem::remove_all(dataDir);
     }
 
-    bool ready() const { return game && game->isSetUp() && game->getUIManager()->inGame && game->getLives() == 1; }
+    bool ready() const {
+        return game && game->isSetUp() && game->getUIManager()->inGame && game->getLives() == 1;
+    }
 
     // The timed part: one frame of logic and the draw batches it leaves; the two halves'
     // seconds are added to `logic` and `batches`.
@@ -147,7 +150,8 @@ public:
         for (auto* bubbles : {&field.getCoins(), &field.getHearts()}) {
             for (const auto& bubble : std::vector<Ptr<Sprite>>(*bubbles)) {
                 if (bubble->getPositionY() < 0.8f * h || bubble->getTag() < 0) {
-                    bubbles == &field.getCoins() ? field.removeCoin(bubble) : field.removeHeart(bubble);
+                    bubbles == &field.getCoins() ? field.removeCoin(bubble)
+                                                 : field.removeHeart(bubble);
                 }
             }
         }
@@ -189,7 +193,9 @@ public:
     }
 
     int lives() const { return game->getLives(); }
-    int particles() const { return game->getParticleBatch() ? game->getParticleBatch()->getParticleCount() : 0; }
+    int particles() const {
+        return game->getParticleBatch() ? game->getParticleBatch()->getParticleCount() : 0;
+    }
 
 private:
     void keepRocksUp() {
@@ -234,7 +240,8 @@ void BM_HeaviestFrame(benchmark::State& state) {
     if (std::getenv("GG_LIST_BATCHES")) {
         const DrawContext& context = play.frame(logic, batches);
         for (const auto& batch : context.getBatches()) {
-            std::fprintf(stderr, "%4d %s %d\n", batch.quadCount, batch.texture ? batch.texture->getKey().c_str() : "-",
+            std::fprintf(stderr, "%4d %s %d\n", batch.quadCount,
+                         batch.texture ? batch.texture->getKey().c_str() : "-",
                          static_cast<int>(batch.blend));
         }
     }

@@ -18,9 +18,9 @@ struct Row {
 
 TEST(Difficulty, TimeBetweenRocksByGameTime) {
     const Row rows[] = {
-        {0, {3.0f, 3.0f}},      {9.99f, {3.0f, 3.0f}},   {10, {2.5f, 3.0f}},     {14.99f, {2.5f, 3.0f}},
-        {15, {1.5f, 2.5f}},     {24.99f, {1.5f, 2.5f}},  {25, {0.5f, 1.5f}},     {199.99f, {0.5f, 1.5f}},
-        {200, {0.5f, 1.0f}},    {299.99f, {0.5f, 1.0f}}, {300, {0.5f, 0.75f}},   {5000, {0.5f, 0.75f}},
+        {0, {3.0f, 3.0f}},   {9.99f, {3.0f, 3.0f}},   {10, {2.5f, 3.0f}},   {14.99f, {2.5f, 3.0f}},
+        {15, {1.5f, 2.5f}},  {24.99f, {1.5f, 2.5f}},  {25, {0.5f, 1.5f}},   {199.99f, {0.5f, 1.5f}},
+        {200, {0.5f, 1.0f}}, {299.99f, {0.5f, 1.0f}}, {300, {0.5f, 0.75f}}, {5000, {0.5f, 0.75f}},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(difficulty::meteoritIntervalRange(row.t), row.expected) << "t = " << row.t;
@@ -29,8 +29,8 @@ TEST(Difficulty, TimeBetweenRocksByGameTime) {
 
 TEST(Difficulty, FallTimeByGameTime) {
     const Row rows[] = {
-        {0, {8, 10}},  {9.99f, {8, 10}}, {10, {6, 9}},  {19.99f, {6, 9}}, {20, {5, 9}},
-        {29.99f, {5, 9}}, {30, {5, 8}},  {89.99f, {5, 8}}, {90, {4, 7}}, {1000, {4, 7}},
+        {0, {8, 10}},     {9.99f, {8, 10}}, {10, {6, 9}},     {19.99f, {6, 9}}, {20, {5, 9}},
+        {29.99f, {5, 9}}, {30, {5, 8}},     {89.99f, {5, 8}}, {90, {4, 7}},     {1000, {4, 7}},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(difficulty::fallTimeRange(row.t), row.expected) << "t = " << row.t;
@@ -70,7 +70,8 @@ TEST(Difficulty, RockSizeByGameTimeAndDraw) {
         const char* why;
     };
     const Case fixedCases[] = {
-        {100, false, RockSize::Little, "before the tutorial has taught colours every rock is little"},
+        {100, false, RockSize::Little,
+         "before the tutorial has taught colours every rock is little"},
         {14.99f, true, RockSize::Little, "the first 15 s bring little rocks only"},
     };
     engine::Random random;

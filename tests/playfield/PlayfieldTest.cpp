@@ -7,9 +7,9 @@
 #include <string>
 
 #include "GameHarness.h"
+#include "engine/render/Label.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/Playfield.h"
-#include "engine/render/Label.h"
 #include "game/RunEnd.h"
 #include "ui/UIManager.h"
 
@@ -82,7 +82,9 @@ protected:
         const auto played = audio.played();
         return std::count(played.begin(), played.end(), "Sounds/Halvorns2_WAVE_8_3.mp3");
     }
-    Node* trailOf(const Node& shot) const { return game->getParticleBatch()->getChildByName(shot.getName()); }
+    Node* trailOf(const Node& shot) const {
+        return game->getParticleBatch()->getChildByName(shot.getName());
+    }
 };
 
 // ===== rocks =====
@@ -155,7 +157,8 @@ TEST_F(Play, ARockCarriesItsTrailAndAHiddenFlashAndFallsPastTheBottom) {
     EXPECT_LE(distance / perSecond, 10 + 0.05f);
 }
 
-TEST_F(Play, AfterThreeHundredSecondsRocksComeEveryHalfToThreeQuartersOfASecondAndFallInFourToSeven) {
+TEST_F(Play,
+       AfterThreeHundredSecondsRocksComeEveryHalfToThreeQuartersOfASecondAndFallInFourToSeven) {
     skipTutorial();
     startRun();
     playWithoutLanding(300 * 60 + 5);
@@ -180,7 +183,8 @@ TEST_F(Play, AfterThreeHundredSecondsRocksComeEveryHalfToThreeQuartersOfASecondA
         const Ptr<Sprite> rock = field().getMeteorits().back();
         const float from = rock->getPositionY();
         playWithoutLanding(30);
-        const float fall = (distanceBase + 2 * rock->getContentSize().height) / ((from - rock->getPositionY()) * 2);
+        const float fall = (distanceBase + 2 * rock->getContentSize().height) /
+                           ((from - rock->getPositionY()) * 2);
         EXPECT_GE(fall, 4 - 0.05f);
         EXPECT_LE(fall, 7 + 0.05f);
         field().removeMeteorit(rock);
@@ -203,7 +207,8 @@ TEST_F(Play, NoBubbleBeforeTheTutorialHasShownColoursEvenInALongRun) {
     EXPECT_GT(game->getGameTime(), 89);
     EXPECT_FALSE(anyBubble);
     for (const auto& rock : field().getMeteorits()) {
-        EXPECT_TRUE(rock->getName() == "lbr" || rock->getName() == "lrr") << "rocks stay little too";
+        EXPECT_TRUE(rock->getName() == "lbr" || rock->getName() == "lrr")
+            << "rocks stay little too";
     }
 }
 
@@ -289,7 +294,8 @@ TEST_F(Play, TwoQuickTapsLeaveTheHeroAtLeastASixthOfASecondApart) {
     for (int frame = 0; frame < 30; ++frame) {
         const auto& queue = field().getLaunchQueue();
         for (const NodePtr& shot : field().getShots()) {
-            if (!leftAt.count(shot->getName()) && std::find(queue.begin(), queue.end(), shot) == queue.end()) {
+            if (!leftAt.count(shot->getName()) &&
+                std::find(queue.begin(), queue.end(), shot) == queue.end()) {
                 leftAt[shot->getName()] = frame;
             }
         }
@@ -363,7 +369,8 @@ TEST_F(Play, AShotTakenOffWhileQueuedIsNeverLaunchedAndTheRestStillLeave) {
     EXPECT_TRUE(field().getLaunchQueue().empty());
     EXPECT_EQ(middle->getNumberOfRunningActions(), 0u);
     for (const NodePtr& shot : field().getShots()) {
-        EXPECT_GT(shot->getNumberOfRunningActions(), 0u) << "shot " << shot->getName() << " left the hand";
+        EXPECT_GT(shot->getNumberOfRunningActions(), 0u)
+            << "shot " << shot->getName() << " left the hand";
     }
 }
 

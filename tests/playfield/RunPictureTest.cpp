@@ -18,13 +18,16 @@ double changedShare(const Image& a, const Image& b, const Rect& box) {
     const Director& d = Director::getInstance();
     const Vec2 topLeft = d.designToFrame({box.getMinX(), box.getMaxY()});
     const Vec2 bottomRight = d.designToFrame({box.getMaxX(), box.getMinY()});
-    const int x0 = std::max(0, static_cast<int>(topLeft.x)), y0 = std::max(0, static_cast<int>(topLeft.y));
+    const int x0 = std::max(0, static_cast<int>(topLeft.x)),
+              y0 = std::max(0, static_cast<int>(topLeft.y));
     const int x1 = std::min(a.width, static_cast<int>(bottomRight.x));
     const int y1 = std::min(a.height, static_cast<int>(bottomRight.y));
     int changed = 0, total = 0;
     for (int y = y0; y < y1; ++y) {
         for (int x = x0; x < x1; ++x) {
-            const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(a.width) + static_cast<size_t>(x)) * 4;
+            const size_t i =
+                (static_cast<size_t>(y) * static_cast<size_t>(a.width) + static_cast<size_t>(x)) *
+                4;
             int diff = 0;
             for (int c = 0; c < 3; ++c) {
                 diff += std::abs(static_cast<int>(a.rgba[i + c]) - static_cast<int>(b.rgba[i + c]));
@@ -74,7 +77,8 @@ protected:
 
 TEST_P(RunPicture, RocksAndShotsAreDrawnWithTheirTrails) {
     const Window window = GetParam();
-    Director::getInstance().setFrameSize({static_cast<float>(window.width), static_cast<float>(window.height)});
+    Director::getInstance().setFrameSize(
+        {static_cast<float>(window.width), static_cast<float>(window.height)});
     graphics = Graphics::createHeadless(window.width, window.height);
     ASSERT_NE(graphics, nullptr);
     Director::getInstance().setDisplayStats(false);
@@ -98,8 +102,8 @@ TEST_P(RunPicture, RocksAndShotsAreDrawnWithTheirTrails) {
     ASSERT_FALSE(field.getMeteorits().empty());
     for (const auto& rock : field.getMeteorits()) {
         const Rect box = worldBox(*rock);
-        if (box.getMaxY() > origin.y + visible.height || box.getMinY() < 300 || box.getMinX() < origin.x ||
-            box.getMaxX() > origin.x + visible.width) {
+        if (box.getMaxY() > origin.y + visible.height || box.getMinY() < 300 ||
+            box.getMinX() < origin.x || box.getMaxX() > origin.x + visible.width) {
             continue;  // not wholly on screen
         }
         EXPECT_GT(drawnShare(*rock, box), 0.3) << rock->getName() << " is drawn";
@@ -112,19 +116,23 @@ TEST_P(RunPicture, RocksAndShotsAreDrawnWithTheirTrails) {
     ASSERT_EQ(field.getShotCount(), 2u);
     for (const auto& shot : field.getShots()) {
         const Rect band = worldBox(*shot);
-        EXPECT_GT(band.size.width, visible.width) << "shot " << shot->getName() << " widened into a band";
+        EXPECT_GT(band.size.width, visible.width)
+            << "shot " << shot->getName() << " widened into a band";
         const Rect onScreen{origin.x, band.getMinY(), visible.width, band.size.height};
         EXPECT_GT(drawnShare(*shot, onScreen), 0.2) << "shot " << shot->getName() << " is drawn";
         // Its trail: particles left below the band as it rises.
         Node* trail = game->getParticleBatch()->getChildByName(shot->getName());
         ASSERT_NE(trail, nullptr);
         const Rect below{origin.x, band.getMinY() - 300, visible.width, 300};
-        EXPECT_GT(drawnShare(*trail, below), 0.01) << "shot " << shot->getName() << "'s trail is seen";
+        EXPECT_GT(drawnShare(*trail, below), 0.01)
+            << "shot " << shot->getName() << "'s trail is seen";
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, RunPicture,
-                         ::testing::Values(Window{768, 1024}, Window{600, 1066}, Window{1024, 1366}),
+                         ::testing::Values(Window{768, 1024}, Window{600, 1066},
+                                           Window{1024, 1366}),
                          [](const ::testing::TestParamInfo<Window>& info) {
-                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
                          });
