@@ -530,6 +530,11 @@ void Tutorial::heroGrantStep() {
         return;
     }
     ui.mainMenuSettled = false;
+    if (grantSlot >= 0) {
+        // A presentation is under way and re-opens input itself: a second one started now
+        // would grant its hero twice and leave the line-up with no selected hero.
+        return;
+    }
     ui.menuInputEnabled = false;
     game.carouselRelayout = false;
     game.inputEnabled = false;
