@@ -132,7 +132,7 @@ TEST_P(RunPicture, RocksAndShotsAreDrawnWithTheirTrails) {
 INSTANTIATE_TEST_SUITE_P(Windows, RunPicture,
                          ::testing::Values(Window{768, 1024}, Window{600, 1066},
                                            Window{1024, 1366}),
-                         [](const ::testing::TestParamInfo<Window>& info) {
-                             return std::to_string(info.param.width) + "x" +
+                         [](const ::testing::TestParamInfo<Window>& shape) {
+                             return std::to_string(shape.param.width) + "x" +
                                     std::to_string(info.param.height);
                          });
