@@ -134,5 +134,5 @@ INSTANTIATE_TEST_SUITE_P(Windows, RunPicture,
                                            Window{1024, 1366}),
                          [](const ::testing::TestParamInfo<Window>& shape) {
                              return std::to_string(shape.param.width) + "x" +
-                                    std::to_string(info.param.height);
+                                    std::to_string(shape.param.height);
                          });
