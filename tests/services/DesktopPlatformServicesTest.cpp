@@ -165,7 +165,7 @@ TEST_F(DesktopServicesTest, AVideoClosedEarlyPaysNothing) {
         AdsManager& ads = AdsManager::getInstance();
         ads.setType(7);
         desktop->configure(std::nullopt, "watched");
-        desktop->vungleShowVideo();
+        ads.showRewardedAds();
         c.close(*this);
         EXPECT_FALSE(desktop->isVideoPlaying()) << c.what;
         runFor(0.05f);
