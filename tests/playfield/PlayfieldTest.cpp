@@ -467,3 +467,42 @@ TEST_F(Play, EveryChangeOfTheCoinBalanceShowsOnTheCoinCounter) {
     Wallet::getInstance().giveItem("currency_point", 3);
     EXPECT_EQ(ui.coinsLabel->getString(), "18");
 }
+
+// ===== clouds =====
+
+TEST_F(Play, CloudsDriftByTheirTagAndComeBackFromTheOtherSideOncePastAnEdge) {
+    skipTutorial();
+    boot();
+    frames(2);
+    const float w = game->getVisibleSize().width, h = game->getVisibleSize().height;
+    const Ptr<Sprite> cloud = game->getClouds().front();
+    const float width = cloud->getContentSize().width;
+    int cameRight = 0, cameLeft = 0;
+    for (int i = 0; i < 60; ++i) {
+        const int speed = cloud->getTag();
+        ASSERT_TRUE(speed == 1 || speed == 2 || speed == -1 || speed == -2) << speed;
+        const float x = 0.5f * w;
+        cloud->setPositionX(x);
+        frames(1);
+        EXPECT_FLOAT_EQ(cloud->getPositionX(), x + static_cast<float>(speed))
+            << "one drift step per frame";
+        // Past the edge it is heading for: it comes back on the far side, moving inwards.
+        cloud->setPositionX(speed > 0 ? w + width + 1 : -width - 1);
+        frames(1);
+        const int next = cloud->getTag();
+        const float placed = cloud->getPositionX();
+        if (next > 0) {
+            ++cameRight;
+            EXPECT_LE(placed, -0.15f * w + 0.01f);
+            EXPECT_GE(placed, -0.15f * w - w / 5 - 0.01f);
+        } else {
+            ++cameLeft;
+            EXPECT_GE(placed, 1.25f * w - 0.01f);
+            EXPECT_LE(placed, 1.25f * w + w / 5 + 0.01f);
+        }
+        EXPECT_GE(cloud->getPositionY(), 0.3f * h);
+        EXPECT_LE(cloud->getPositionY(), 0.9f * h);
+    }
+    EXPECT_GT(cameRight, 0);
+    EXPECT_GT(cameLeft, 0);
+}
