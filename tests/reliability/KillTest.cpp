@@ -1,0 +1,246 @@
+// The real game, playing itself on one save, killed with SIGKILL at random moments (in a
+// purchase, a mission skip or completion, the end of a run, a trip to the background), then
+// opened again on that save. Just before each kill the process is frozen and the save read as
+// it stands: that is what the game had committed. After the kill the save must pass SQLite's
+// integrity check, and the reopened game must hold no balance, owned hero, mission, tutorial
+// step or best score below it.
+//
+// GG_KILLS (default 10) and GG_KILL_SEED (default 7) set the count and the dice.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fcntl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <random>
+#include <sstream>
+#include <thread>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+long envNumber(const char* name, long fallback) {
+    const char* text = std::getenv(name);
+    if (!text || !*text) {
+        return fallback;
+    }
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    return end && *end == '\0' && value > 0 ? value : fallback;
+}
+
+// What a player would miss if it went back: every balance and the progress settings.
+struct SaveState {
+    bool read = false;
+    std::string integrity;
+    std::map<std::string, long long> balances;
+    std::map<std::string, double> progress;  // Mission, bestScore, AllTime, TutorialStep1..8
+};
+
+SaveState readSave(const fs::path& file, bool checkIntegrity) {
+    SaveState state;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return state;
+    }
+    sqlite3_busy_timeout(db, 2000);
+    const auto each = [&](const char* sql, const std::function<void(sqlite3_stmt*)>& row) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
+            return false;
+        }
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            row(stmt);
+        }
+        sqlite3_finalize(stmt);
+        return rc == SQLITE_DONE;
+    };
+    bool ok = true;
+    if (checkIntegrity) {
+        ok = each("PRAGMA integrity_check", [&](sqlite3_stmt* s) {
+            state.integrity += reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        });
+    }
+    ok = ok && each("SELECT item_id, balance FROM balances", [&](sqlite3_stmt* s) {
+        state.balances[reinterpret_cast<const char*>(sqlite3_column_text(s, 0))] = sqlite3_column_int64(s, 1);
+    });
+    ok = ok && each("SELECT key, value FROM settings WHERE key IN ('Mission', 'bestScore', 'AllTime') OR key LIKE 'TutorialStep%'",
+                    [&](sqlite3_stmt* s) {
+                        state.progress[reinterpret_cast<const char*>(sqlite3_column_text(s, 0))] = sqlite3_column_double(s, 1);
+                    });
+    sqlite3_close(db);
+    state.read = ok;
+    return state;
+}
+
+// Names each value of `after` that is below `before`.
+std::string lost(const SaveState& before, const SaveState& after) {
+    std::ostringstream why;
+    for (const auto& [item, balance] : before.balances) {
+        const auto it = after.balances.find(item);
+        const long long now = it == after.balances.end() ? 0 : it->second;
+        // The points are the running score: a new run sets them to 0 by rule.
+        if (item != "currency_point" && now < balance) {
+            why << item << " " << balance << " -> " << now << "; ";
+        }
+    }
+    for (const auto& [key, value] : before.progress) {
+        const auto it = after.progress.find(key);
+        const double now = it == after.progress.end() ? 0 : it->second;
+        if (now < value) {
+            why << key << " " << value << " -> " << now << "; ";
+        }
+    }
+    return why.str();
+}
+
+pid_t spawnGame(const std::vector<std::string>& args, const fs::path& log) {
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(GG_GAME_BINARY));
+    for (const std::string& a : args) {
+        argv.push_back(const_cast<char*>(a.c_str()));
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    posix_spawn_file_actions_adddup2(&files, 1, 2);
+    pid_t pid = -1;
+    const int rc = posix_spawn(&pid, GG_GAME_BINARY, &files, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&files);
+    return rc == 0 ? pid : -1;
+}
+
+int waitFor(pid_t pid) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return status;
+}
+
+std::string tail(const fs::path& log, size_t lines) {
+    std::ifstream in(log);
+    std::vector<std::string> all;
+    for (std::string line; std::getline(in, line);) {
+        all.push_back(line);
+    }
+    std::string out;
+    for (size_t i = all.size() > lines ? all.size() - lines : 0; i < all.size(); ++i) {
+        out += "  " + all[i] + "\n";
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(KillAtAnyMoment, ASaveKilledAtRandomMomentsKeepsAllThatWasCommitted) {
+    const long kills = envNumber("GG_KILLS", 10);
+    const long seed = envNumber("GG_KILL_SEED", 7);
+    std::mt19937_64 dice(static_cast<uint64_t>(seed));
+    const fs::path dir = fs::temp_directory_path() / ("giant-guard-kill-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "copy");
+    const fs::path save = dir / "save.db";
+    const std::vector<std::string> common = {"--headless", "--stats", "off", "--window", "96x128", "--data-dir", dir.string()};
+
+    // A first launch makes the save; coins to spend bring purchases and mission skips.
+    {
+        auto args = common;
+        args.insert(args.end(), {"--frames", "3"});
+        ASSERT_EQ(waitFor(spawnGame(args, dir / "first.log")), 0) << tail(dir / "first.log", 20);
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(save.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "INSERT OR REPLACE INTO balances(item_id, balance) VALUES('currency_coin', 60)",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+
+    SaveState committed = readSave(save, false);
+    ASSERT_TRUE(committed.read);
+    int frozenReads = 0;
+    for (long k = 0; k < kills; ++k) {
+        // Trips to the background write the play time; they come at random too.
+        const fs::path script = dir / "trips.txt";
+        {
+            std::ofstream out(script);
+            double at = 0;
+            for (int i = 0; i < 30; ++i) {
+                const double gap = 0.5 + std::uniform_real_distribution<double>(0, 6)(dice);
+                out << "wait " << gap << "\nbackground\nwait 0.05\nforeground\n";
+                at += gap;
+            }
+        }
+        auto args = common;
+        args.insert(args.end(), {"--autoplay", "--seed", std::to_string(seed * 1000 + k), "--frames", "100000000",
+                                 "--script", script.string()});
+        const fs::path log = dir / ("run" + std::to_string(k) + ".log");
+        const pid_t pid = spawnGame(args, log);
+        ASSERT_GT(pid, 0);
+        const int ms = std::uniform_int_distribution<int>(300, 5000)(dice);
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+
+        // Frozen where it stands, perhaps inside a write: the save as committed.
+        ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+        int status = 0;
+        waitpid(pid, &status, WUNTRACED);
+        const SaveState frozen = readSave(save, false);
+        ::kill(pid, SIGKILL);
+        waitFor(pid);
+        if (frozen.read) {
+            ++frozenReads;
+            committed = frozen;  // coins spent in this run may be below the last reopening
+        }
+
+        // The files as the kill left them, checked on a copy so the game reopens the originals.
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            const fs::path from = save.string() + suffix;
+            if (fs::exists(from)) {
+                fs::copy_file(from, dir / "copy" / (std::string("save.db") + suffix), fs::copy_options::overwrite_existing);
+            } else {
+                fs::remove(dir / "copy" / (std::string("save.db") + suffix));
+            }
+        }
+        const SaveState left = readSave(dir / "copy" / "save.db", true);
+        ASSERT_TRUE(left.read) << "kill " << k << " after " << ms << " ms: the save cannot be read";
+        EXPECT_EQ(left.integrity, "ok") << "kill " << k << " after " << ms << " ms";
+        EXPECT_EQ(lost(committed, left), "") << "kill " << k << " after " << ms << " ms\n" << tail(log, 15);
+
+        // Opened again by the game itself: it must start on that save and keep it all.
+        auto again = common;
+        again.insert(again.end(), {"--frames", "5"});
+        const fs::path reopenLog = dir / ("reopen" + std::to_string(k) + ".log");
+        ASSERT_EQ(waitFor(spawnGame(again, reopenLog)), 0) << tail(reopenLog, 20);
+        const SaveState reopened = readSave(save, true);
+        ASSERT_TRUE(reopened.read);
+        EXPECT_EQ(reopened.integrity, "ok");
+        EXPECT_EQ(lost(committed, reopened), "") << "kill " << k << " after " << ms << " ms\n" << tail(reopenLog, 15);
+        std::ifstream in(reopenLog);
+        for (std::string line; std::getline(in, line);) {
+            EXPECT_EQ(line.find("storage:"), std::string::npos) << "kill " << k << ": " << line;
+        }
+        committed = reopened;
+        if (HasFailure()) {
+            FAIL() << "kill " << k << " (seed " << seed << "), logs in " << dir;
+        }
+    }
+    std::printf("kill: %ld kills, %d frozen reads, final coins %lld, mission %.0f, heroes owned %d\n", kills,
+                frozenReads, committed.balances["currency_coin"], committed.progress["Mission"],
+                static_cast<int>(std::count_if(committed.balances.begin(), committed.balances.end(),
+                                               [](const auto& b) { return b.first.ends_with("_id") && b.second > 0; })));
+    fs::remove_all(dir);
+}
