@@ -129,7 +129,8 @@ double Storage::dayNumber(int yearsSince1900, int month, int day) {
 double Storage::daysSinceStamp() {
     engine::Clock& clock = engine::services::clock();
     const std::tm today = clock.localTime(clock.now());
-    return dayNumber(today.tm_year, today.tm_mon, today.tm_mday) - dayNumber(getYear(), getMonth(), getDays());
+    return dayNumber(today.tm_year, today.tm_mon, today.tm_mday) -
+           dayNumber(getYear(), getMonth(), getDays());
 }
 
 bool Storage::shouldOpenRatePopUp(bool videoOfferDue) {

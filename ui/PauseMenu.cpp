@@ -37,12 +37,9 @@ struct PauseItem {
     float scale;
 };
 constexpr PauseItem kItems[] = {
-    {"menu", "Menu.png", -0.55f, 0.9f},
-    {"musicOn", "PauseMusicOn.png", 2.3f, 1},
-    {"musicOff", "PauseMusicOff.png", 2.3f, 1},
-    {"soundsOn", "PauseSoundOn.png", -2.3f, 1},
-    {"soundsOff", "PauseSoundOff.png", -2.3f, 1},
-    {"play", "Play.png", 0.55f, 0.9f},
+    {"menu", "Menu.png", -0.55f, 0.9f},           {"musicOn", "PauseMusicOn.png", 2.3f, 1},
+    {"musicOff", "PauseMusicOff.png", 2.3f, 1},   {"soundsOn", "PauseSoundOn.png", -2.3f, 1},
+    {"soundsOff", "PauseSoundOff.png", -2.3f, 1}, {"play", "Play.png", 0.55f, 0.9f},
 };
 
 // The close: a slide of the panel's width to the right, then a jump back by twice that.
@@ -122,7 +119,8 @@ void PauseMenu::showStoredSwitches(Menu* menu) {
 // ===== pausing and closing =====
 
 void PauseMenu::open() {
-    if (!ui.inGame || ui.pauseOpen || !Storage::getInstance().isTutorialStepDone(kLastTutorialStep)) {
+    if (!ui.inGame || ui.pauseOpen ||
+        !Storage::getInstance().isTutorialStepDone(kLastTutorialStep)) {
         return;
     }
     SoundManager::getInstance().playButtonClick();
@@ -141,7 +139,8 @@ void PauseMenu::close() {
     Director::getInstance().resume();
     if (substrate) {
         const float pw = substrate->getContentSize().width;
-        substrate->runAction(sequence(easeOut(moveBy(kSlideTime, {pw, 0}), kSlideRate), moveBy(0, {-2 * pw, 0})));
+        substrate->runAction(
+            sequence(easeOut(moveBy(kSlideTime, {pw, 0}), kSlideRate), moveBy(0, {-2 * pw, 0})));
     }
     SoundManager::getInstance().playPopUpClose();
 }
@@ -157,7 +156,8 @@ void PauseMenu::resume(Node* sender) {
     ui.pauseOpen = false;
     if (auto* item = dynamic_cast<MenuItem*>(sender)) {
         item->setEnabled(false);
-        item->runAction(sequence(delay(kItemLock), callFunc([this](Node* node) { ui.enableButton(node); })));
+        item->runAction(
+            sequence(delay(kItemLock), callFunc([this](Node* node) { ui.enableButton(node); })));
     }
 }
 
@@ -175,16 +175,17 @@ void PauseMenu::leave(Node* sender) {
     const float quarter = 0.25f * ui.getVisibleSize().width;
     if (slot > 0 && slot - 1 < static_cast<int>(heroes.size())) {
         heroes[static_cast<size_t>(slot - 1)]->runTwoActionHero(moveBy(kCloseUpTime, {quarter, 0}),
-                                                                 scaleTo(kCloseUpTime, 1));
+                                                                scaleTo(kCloseUpTime, 1));
     }
     if (slot >= 0 && slot + 1 < static_cast<int>(heroes.size())) {
         heroes[static_cast<size_t>(slot + 1)]->runTwoActionHero(moveBy(kCloseUpTime, {-quarter, 0}),
-                                                                 scaleTo(kCloseUpTime, 1));
+                                                                scaleTo(kCloseUpTime, 1));
     }
 
     if (auto* item = dynamic_cast<MenuItem*>(sender)) {
         item->setEnabled(false);
-        item->runAction(sequence(delay(kItemLock), callFunc([this](Node* node) { ui.enableButton(node); })));
+        item->runAction(
+            sequence(delay(kItemLock), callFunc([this](Node* node) { ui.enableButton(node); })));
     }
 }
 
@@ -204,8 +205,9 @@ void PauseMenu::buildQuitNotice() {
 
     const float size = LanguageManager::getInstance().isEn() ? kQuitTextEn : kQuitTextOther;
     // A text longer than the window wraps onto a second line instead of running past its edges.
-    auto text = Label::createWithTTF(LanguageManager::getInstance().getStringForKey("PressToQuit"), kLight, size,
-                                     {kQuitTextWidth * s.width, 0}, TextHAlignment::Center);
+    auto text =
+        Label::createWithTTF(LanguageManager::getInstance().getStringForKey("PressToQuit"), kLight,
+                             size, {kQuitTextWidth * s.width, 0}, TextHAlignment::Center);
     text->setTextColor({0, 0, 0, 255});
     text->setPosition(0.5f * s.width, kQuitSeam * s.height);
     notice->addChild(text);
@@ -217,9 +219,21 @@ void PauseMenu::buildQuitNotice() {
 
 // ===== the UI manager's operations =====
 
-void UIManager::initPauseMenu() { pauseMenuScreen->build(); }
-void UIManager::menuPauseCallback(engine::Node*) { pauseMenuScreen->open(); }
-void UIManager::pausePlayCallback(engine::Node* sender) { pauseMenuScreen->resume(sender); }
-void UIManager::pauseMenuCallback(engine::Node* sender) { pauseMenuScreen->leave(sender); }
-void UIManager::closePauseMenu() { pauseMenuScreen->close(); }
-void UIManager::initQuitPopUp() { pauseMenuScreen->buildQuitNotice(); }
+void UIManager::initPauseMenu() {
+    pauseMenuScreen->build();
+}
+void UIManager::menuPauseCallback(engine::Node*) {
+    pauseMenuScreen->open();
+}
+void UIManager::pausePlayCallback(engine::Node* sender) {
+    pauseMenuScreen->resume(sender);
+}
+void UIManager::pauseMenuCallback(engine::Node* sender) {
+    pauseMenuScreen->leave(sender);
+}
+void UIManager::closePauseMenu() {
+    pauseMenuScreen->close();
+}
+void UIManager::initQuitPopUp() {
+    pauseMenuScreen->buildQuitNotice();
+}

@@ -76,7 +76,8 @@ void RatePopUp::build() {
         button->setContentSize({kButtonWidth * picture.width, picture.height});
         button->setScale(kButtonScale);
         button->setPosition(a.x * s.width, 0);
-        button->setTouchHandler([this](Button* sender, TouchPhase phase) { ui.rateCallback(sender, phase); });
+        button->setTouchHandler(
+            [this](Button* sender, TouchPhase phase) { ui.rateCallback(sender, phase); });
         frame->addChild(button, 0, a.name);
     }
 
@@ -129,7 +130,8 @@ void RatePopUp::answer(Node* sender, TouchPhase phase) {
         Storage::getInstance().setNoRate();
     }
     PlatformServices& platform = PlatformServices::getInstance();
-    platform.flurryLogEventWithParameters("AnswerRatePopUp", {{"Answer", std::string(chosen->reported)}});
+    platform.flurryLogEventWithParameters("AnswerRatePopUp",
+                                          {{"Answer", std::string(chosen->reported)}});
     platform.gaSendEvent("Game", "RatePopUp", chosen->reported, 1);
     platform.gameAnalyticsLogEvent(std::string("Game:RatePopUp:") + chosen->reported);
 
@@ -140,6 +142,12 @@ void RatePopUp::answer(Node* sender, TouchPhase phase) {
 
 // ===== the UI manager's operations =====
 
-void UIManager::initRatePopUp() { ratePopUp->build(); }
-void UIManager::openRatePopUp() { ratePopUp->open(); }
-void UIManager::rateCallback(engine::Node* sender, engine::TouchPhase phase) { ratePopUp->answer(sender, phase); }
+void UIManager::initRatePopUp() {
+    ratePopUp->build();
+}
+void UIManager::openRatePopUp() {
+    ratePopUp->open();
+}
+void UIManager::rateCallback(engine::Node* sender, engine::TouchPhase phase) {
+    ratePopUp->answer(sender, phase);
+}

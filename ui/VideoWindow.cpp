@@ -58,10 +58,10 @@ constexpr float kRopeDrop = 0.47f;  // times the stencil's height
 constexpr float kAngelDelayDown = 0.5f;
 constexpr float kAngelDelayUp = 0.15f;
 constexpr float kAngelTime = 0.35f;
-constexpr float kMaskAbove = 0.65f;    // the ropes' clip, this many window heights above the centre
-constexpr float kAngelBeside = 0.9f;   // rope widths beside the window's edge
-constexpr float kRopeBeside = 0.6f;    // window widths from the clip's middle
-constexpr float kRopeAbove = 1.1f;     // rope heights above the clip's middle
+constexpr float kMaskAbove = 0.65f;   // the ropes' clip, this many window heights above the centre
+constexpr float kAngelBeside = 0.9f;  // rope widths beside the window's edge
+constexpr float kRopeBeside = 0.6f;   // window widths from the clip's middle
+constexpr float kRopeAbove = 1.1f;    // rope heights above the clip's middle
 constexpr float kStencilBelow = 0.25f;  // the stencil's offset, times its height
 
 std::string number(int value) {
@@ -71,7 +71,8 @@ std::string number(int value) {
 }
 
 Ptr<Label> label(const char* key, const char* font, float size) {
-    auto text = Label::createWithTTF(LanguageManager::getInstance().getStringForKey(key), font, size);
+    auto text =
+        Label::createWithTTF(LanguageManager::getInstance().getStringForKey(key), font, size);
     text->setTextColor(kInk);
     return text;
 }
@@ -121,12 +122,14 @@ void VideoWindow::build() {
     twice->setPosition(first.x - 0.5f * cw, first.y);
 
     auto insteadText = label("Instead", kLight, 50);
-    insteadText->setPosition(first.x + 0.55f * cw + 0.5f * insteadText->getContentSize().width, first.y);
+    insteadText->setPosition(first.x + 0.55f * cw + 0.5f * insteadText->getContentSize().width,
+                             first.y);
 
     auto plain = Label::createWithTTF("00", kLight, 60);
     plain->setTextColor(kInk);
     plain->setAnchorPoint({0, 0.5f});
-    plain->setPosition(insteadText->getPositionX() + 0.55f * insteadText->getContentSize().width, first.y);
+    plain->setPosition(insteadText->getPositionX() + 0.55f * insteadText->getContentSize().width,
+                       first.y);
 
     auto coin2 = Sprite::createWithSpriteFrameNameOrEmpty("Coin.png");
     coin2->setScale(kCoinScale);
@@ -176,14 +179,18 @@ void VideoWindow::build() {
     }
 
     // The offer's icons: OK and close along the bottom edge, play in the middle.
-    auto okIcon = MenuItemImage::createWithFrames("OkButton.png", {}, [this](Node* sender) { ui.adVideoOkCallBack(sender); });
+    auto okIcon = MenuItemImage::createWithFrames(
+        "OkButton.png", {}, [this](Node* sender) { ui.adVideoOkCallBack(sender); });
     okIcon->setName("adOk");
-    okIcon->setPosition(0.5f * s.width - okIcon->getContentSize().width, 0.75f * okIcon->getContentSize().height);
-    auto closeIcon =
-        MenuItemImage::createWithFrames("CloseButton.png", {}, [this](Node* sender) { ui.adVideoCloseWindowCallback(sender); });
+    okIcon->setPosition(0.5f * s.width - okIcon->getContentSize().width,
+                        0.75f * okIcon->getContentSize().height);
+    auto closeIcon = MenuItemImage::createWithFrames(
+        "CloseButton.png", {}, [this](Node* sender) { ui.adVideoCloseWindowCallback(sender); });
     closeIcon->setName("adClose");
-    closeIcon->setPosition(0.5f * s.width + closeIcon->getContentSize().width, 0.75f * closeIcon->getContentSize().height);
-    auto playIcon = MenuItemImage::createWithFrames("PlayButton.png", {}, [this](Node* sender) { ui.adVideoOkCallBack(sender); });
+    closeIcon->setPosition(0.5f * s.width + closeIcon->getContentSize().width,
+                           0.75f * closeIcon->getContentSize().height);
+    auto playIcon = MenuItemImage::createWithFrames(
+        "PlayButton.png", {}, [this](Node* sender) { ui.adVideoOkCallBack(sender); });
     playIcon->setName("adPlay");
     playIcon->setPosition(0.5f * s.width, 0.5f * s.height);
     ui.adWindowMenu = Menu::create({okIcon, closeIcon, playIcon});
@@ -200,7 +207,8 @@ void VideoWindow::build() {
     ok->setContentSize({kOkButtonWidth * picture.width, picture.height});
     ok->setScale(0);
     ok->setPosition(0.5f * s.width, kOkButtonY * s.height);
-    ok->setTouchHandler([this](Button* sender, TouchPhase phase) { ui.continueCallback(sender, phase); });
+    ok->setTouchHandler(
+        [this](Button* sender, TouchPhase phase) { ui.continueCallback(sender, phase); });
     window->addChild(ok, 0, "okButton");
     okButton = ok.get();
 }
@@ -235,8 +243,10 @@ void VideoWindow::open(int coins) {
     count->setString(number(coins));
 
     window->stopAllActions();
-    window->runAction(sequence(delay(kWindowDelay),
-                               easeElasticOut(moveTo(kWindowDown, {o.x + 0.5f * v.width, o.y + 0.5f * v.height}), kElasticPeriod)));
+    window->runAction(
+        sequence(delay(kWindowDelay),
+                 easeElasticOut(moveTo(kWindowDown, {o.x + 0.5f * v.width, o.y + 0.5f * v.height}),
+                                kElasticPeriod)));
     lowerOrLift(true);
 
     PlatformServices& platform = PlatformServices::getInstance();
@@ -247,7 +257,8 @@ void VideoWindow::open(int coins) {
 }
 
 void VideoWindow::placeCoinRow(float y, float scale) {
-    for (Node* node : {static_cast<Node*>(doubleCount), static_cast<Node*>(count), firstCoin, secondCoin, instead}) {
+    for (Node* node : {static_cast<Node*>(doubleCount), static_cast<Node*>(count), firstCoin,
+                       secondCoin, instead}) {
         node->setPositionY(y);
         if (scale >= 0) {
             node->setScale(scale);
@@ -269,7 +280,8 @@ void VideoWindow::lowerOrLift(bool lower) {
         rope->stopAllActions();
         if (lower) {
             rope->setPosition(ropeHome[side]);
-            rope->runAction(sequence(delay(kRopeDelay), moveBy(kRopeTime, {0, -kRopeDrop * stencilHeight})));
+            rope->runAction(
+                sequence(delay(kRopeDelay), moveBy(kRopeTime, {0, -kRopeDrop * stencilHeight})));
         } else {
             rope->runAction(moveTo(kRopeTime, ropeHome[side]));
         }
@@ -277,7 +289,8 @@ void VideoWindow::lowerOrLift(bool lower) {
         Node* angel = angels[side];
         angel->stopAllActions();
         const float x = o.x + 0.5f * v.width + sign * (0.5f * s.width + kAngelBeside * ropeWidth);
-        const float y = lower ? o.y + 0.5f * v.height + 0.5f * s.height + ropeHeight : o.y + v.height + ropeHeight;
+        const float y = lower ? o.y + 0.5f * v.height + 0.5f * s.height + ropeHeight
+                              : o.y + v.height + ropeHeight;
         angel->runAction(sequence(delay(lower ? kAngelDelayDown : kAngelDelayUp),
                                   easeElasticOut(moveTo(kAngelTime, {x, y}), kElasticPeriod)));
     }
@@ -341,7 +354,9 @@ void VideoWindow::confirm(TouchPhase phase) {
     SoundManager::getInstance().playButtonClick();
     auto& heroes = ui.getHeroes();
     const int slot = Hero::currentSkin;
-    Hero* hero = slot >= 0 && slot < static_cast<int>(heroes.size()) ? heroes[static_cast<size_t>(slot)].get() : nullptr;
+    Hero* hero = slot >= 0 && slot < static_cast<int>(heroes.size())
+                     ? heroes[static_cast<size_t>(slot)].get()
+                     : nullptr;
     if (ui.adRewardKind == 1) {
         if (hero) {
             hero->finish();
@@ -377,16 +392,33 @@ void VideoWindow::close() {
     lowerOrLift(false);
     window->stopAllActions();
     window->runAction(easeElasticOut(
-        moveTo(kWindowUp, {o.x + 0.5f * v.width, o.y + v.height + window->getContentSize().height}), kElasticPeriod));
+        moveTo(kWindowUp, {o.x + 0.5f * v.width, o.y + v.height + window->getContentSize().height}),
+        kElasticPeriod));
 }
 
 // ===== the UI manager's operations =====
 
-void UIManager::initVideoAdWindow() { videoWindow->build(); }
-void UIManager::openAdWindow(int coins) { videoWindow->open(coins); }
-void UIManager::updateAdWindow(int kind, int points) { videoWindow->showResult(kind, points); }
-void UIManager::closeAdWindow() { videoWindow->close(); }
-void UIManager::adVideoOkCallBack(engine::Node*) { videoWindow->watch(); }
-void UIManager::adVideoCloseWindowCallback(engine::Node*) { videoWindow->decline(); }
-void UIManager::continueCallback(engine::Node*, engine::TouchPhase phase) { videoWindow->confirm(phase); }
-bool UIManager::isAdOfferOpen() const { return videoWindow->getState() == VideoWindow::State::VideoRequested; }
+void UIManager::initVideoAdWindow() {
+    videoWindow->build();
+}
+void UIManager::openAdWindow(int coins) {
+    videoWindow->open(coins);
+}
+void UIManager::updateAdWindow(int kind, int points) {
+    videoWindow->showResult(kind, points);
+}
+void UIManager::closeAdWindow() {
+    videoWindow->close();
+}
+void UIManager::adVideoOkCallBack(engine::Node*) {
+    videoWindow->watch();
+}
+void UIManager::adVideoCloseWindowCallback(engine::Node*) {
+    videoWindow->decline();
+}
+void UIManager::continueCallback(engine::Node*, engine::TouchPhase phase) {
+    videoWindow->confirm(phase);
+}
+bool UIManager::isAdOfferOpen() const {
+    return videoWindow->getState() == VideoWindow::State::VideoRequested;
+}

@@ -52,7 +52,8 @@ TEST_F(Pause, ThePanelIsBuiltLeftOfTheScreenInItsOrder) {
     for (const NodePtr& child : ui().pauseMenu->getChildren()) {
         names.push_back(child->getName());
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"menu", "musicOn", "musicOff", "soundsOn", "soundsOff", "play"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"menu", "musicOn", "musicOff", "soundsOn",
+                                               "soundsOff", "play"}));
     // Left to right: the sound switch, menu, play, the music switch.
     EXPECT_LT(item("soundsOn")->getPositionX(), item("menu")->getPositionX());
     EXPECT_LT(item("menu")->getPositionX(), item("play")->getPositionX());

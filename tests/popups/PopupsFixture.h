@@ -83,7 +83,8 @@ protected:
     }
 
     bool menuTakesTaps() const {
-        return ui().mainMenuShown && ui().menuInputEnabled && ui().gameTouchEnabled && game->isInputEnabled();
+        return ui().mainMenuShown && ui().menuInputEnabled && ui().gameTouchEnabled &&
+               game->isInputEnabled();
     }
 
     // Until the main menu stands on screen by itself, its two flags are set as it would set

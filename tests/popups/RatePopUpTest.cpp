@@ -95,7 +95,8 @@ TEST_F(RatePrompt, EachAnswerIsReportedAndOnlyLaterAsksAgain) {
         bool noRate;
     };
     // A player who rated the game is not asked again, like one who answered never.
-    const Case cases[] = {{"rate", "Yes", true}, {"later", "Later", false}, {"never", "Never", true}};
+    const Case cases[] = {
+        {"rate", "Yes", true}, {"later", "Later", false}, {"never", "Never", true}};
     for (const Case& c : cases) {
         db->exec("DELETE FROM settings");
         skipTutorial();
@@ -112,9 +113,10 @@ TEST_F(RatePrompt, EachAnswerIsReportedAndOnlyLaterAsksAgain) {
         EXPECT_EQ(settings->getBool("NoRate", false), c.noRate) << c.button;
         const std::string r = c.reported;
         EXPECT_EQ(platform.actions(),
-                  (std::vector<std::string>{"flurryLogEventWithParameters(AnswerRatePopUp, {Answer: \"" + r + "\"})",
-                                            "gaSendEvent(Game, RatePopUp, " + r + ", 1)",
-                                            "gameAnalyticsLogEvent(Game:RatePopUp:" + r + ")"}))
+                  (std::vector<std::string>{
+                      "flurryLogEventWithParameters(AnswerRatePopUp, {Answer: \"" + r + "\"})",
+                      "gaSendEvent(Game, RatePopUp, " + r + ", 1)",
+                      "gameAnalyticsLogEvent(Game:RatePopUp:" + r + ")"}))
             << c.button;
         today(3);
         playARun();

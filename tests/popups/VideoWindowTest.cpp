@@ -36,7 +36,9 @@ protected:
     Button* okButton() const { return window()->getChildByName<Button>("okButton"); }
     int coins() const { return Wallet::getInstance().getItemBalance("currency_coin"); }
     bool windowCentred() const { return window()->getPosition() == Vec2(768, 1024); }
-    std::string text(const char* name) const { return window()->getChildByName<Label>(name)->getString(); }
+    std::string text(const char* name) const {
+        return window()->getChildByName<Label>(name)->getString();
+    }
 
     // A run that ends with the video offer in the window, settled in the middle of the screen.
     void runEndingInAnOffer(int coinsCaught = 0, bool coinOffer = false) {
@@ -89,7 +91,10 @@ TEST_F(VideoOffer, FiveRunsFollowThePacing) {
         const auto admob = platform.callsOf("admobShowFullscreenAd").size();
         const auto chartboost = platform.callsOf("chartboostShowFullscreenAd").size();
         const bool offer = platform.contains("flurryLogEvent(VideoAdOffer)");
-        seen.push_back(offer ? "video offer" : admob ? "AdMob" : chartboost ? "Chartboost" : "nothing");
+        seen.push_back(offer        ? "video offer"
+                       : admob      ? "AdMob"
+                       : chartboost ? "Chartboost"
+                                    : "nothing");
         EXPECT_EQ(windowCentred(), offer) << "run " << run;
         if (offer) {
             tapNode(icon("adClose"));
@@ -101,14 +106,16 @@ TEST_F(VideoOffer, FiveRunsFollowThePacing) {
         }
         seconds(1.5f);
     }
-    EXPECT_EQ(seen, (std::vector<std::string>{"nothing", "AdMob", "video offer", "nothing", "Chartboost"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"nothing", "AdMob", "video offer", "nothing",
+                                              "Chartboost"}));
 }
 
 TEST_F(VideoOffer, TheAngelsLowerItOnRopesAndLiftItAgain) {
     runEndingInAnOffer();
     for (const char* name : {"LeftAngle", "RightAngle"}) {
         EXPECT_TRUE(onScreen(*node(name))) << name;
-        EXPECT_GT(node(name)->getPositionY(), window()->getPositionY() + 0.5f * window()->getContentSize().height);
+        EXPECT_GT(node(name)->getPositionY(),
+                  window()->getPositionY() + 0.5f * window()->getContentSize().height);
     }
     EXPECT_LT(node("LeftAngle")->getPositionX(), window()->getPositionX());
     EXPECT_GT(node("RightAngle")->getPositionX(), window()->getPositionX());
@@ -149,7 +156,8 @@ TEST_F(VideoOffer, SevenCoinsWatchedPayFourteenMoreAndOkGoesToTheResult) {
     Wallet::getInstance().giveItem("currency_point", 12);
     const int before = coins();
     tapNode(icon("adPlay"));
-    EXPECT_EQ(platform.callsOf("adColonyShowVideo"), std::vector<std::string>{"adColonyShowVideo(false, false)"});
+    EXPECT_EQ(platform.callsOf("adColonyShowVideo"),
+              std::vector<std::string>{"adColonyShowVideo(false, false)"});
     reportVideo(true);
     frames(1);
     EXPECT_EQ(coins(), before + 14);
