@@ -40,7 +40,17 @@ private:
 
 int main(int argc, char** argv) {
     std::string error;
-    const auto options = engine::parseCommandLine(argc, argv, error);
+    auto options = engine::parseCommandLine(argc, argv, error);
+#ifdef __EMSCRIPTEN__
+    if (!options) {
+        // The page's query string is the command line (web/index.html): a mistyped link still
+        // opens the game, with the page's own settings only.
+        std::fprintf(stderr, "page: the link's options are not understood (%s); they are left out\n",
+                     error.c_str());
+        char* pageOnly[] = {argv[0], argv[1], argv[2]};  // the program, the window, the save folder
+        options = engine::parseCommandLine(argc < 3 ? argc : 3, pageOnly, error);
+    }
+#endif
     if (!options) {
         std::fprintf(stderr, "%s\n\n%s", error.c_str(), engine::commandLineHelp().c_str());
         return 2;

@@ -22,6 +22,23 @@
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// In a page the shared picture is also handed to the player as a download.
+EM_JS(void, offerDownload, (const char* path), {
+    const file = UTF8ToString(path);
+    const bytes = FS.readFile(file);
+    const link = document.createElement("a");
+    link.href = URL.createObjectURL(new Blob([bytes], {type: "image/png"}));
+    link.download = file.substring(file.lastIndexOf("/") + 1);
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+});
+#endif
+
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -69,8 +86,9 @@ void DesktopPlatformServices::flurryLogEvent(const std::string& event) {
 void DesktopPlatformServices::flurryLogEventWithParameters(const std::string& event,
                                                            const AnalyticsParams& params) {
     Json values = Json::object();
-    for (const auto& [key, value] : params) {
-        std::visit([&values, &key](const auto& v) { values[key] = v; }, value);
+    for (const auto& param : params) {
+        const auto& key = param.first;  // named, as the page's compiler captures no bindings
+        std::visit([&values, &key](const auto& v) { values[key] = v; }, param.second);
     }
     appendAnalytics(Json{{"service", "flurry"}, {"event", event}, {"params", values}}.dump());
 }
@@ -229,14 +247,19 @@ void DesktopPlatformServices::finishVideo(bool watched) {
     // The outcome comes back the way a real network delivers it: from a thread of its own,
     // through the network's entry point. Waiting for that short thread here keeps headless
     // runs repeatable: the outcome always reaches the main thread at the next frame.
-    std::thread reporter([network, watched] {
+    const auto report = [network, watched] {
         if (network == 0) {
             onRewardedVideoViewedAdColony(watched);
         } else {
             onRewardedVideoViewedVungle(watched);
         }
-    });
+    };
+#ifdef __EMSCRIPTEN__
+    report();  // a page has no threads; the outcome still reaches the game at the next frame
+#else
+    std::thread reporter(report);
     reporter.join();
+#endif
 }
 
 // ===== interstitials =====
@@ -296,4 +319,7 @@ void DesktopPlatformServices::shareImage(const std::string& text, const std::str
     std::ofstream(base + ".txt") << text << '\n';
     engine::log("share: wrote %s.png (%dx%d) with its text in %s.txt", base.c_str(), width, count,
                 base.c_str());
+#ifdef __EMSCRIPTEN__
+    offerDownload((base + ".png").c_str());
+#endif
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <set>
 
 #include "engine/platform/Files.h"
@@ -49,6 +50,16 @@ std::vector<std::string_view> splitWords(std::string_view s) {
 }
 
 std::optional<double> parseNumber(std::string_view word) {
+#ifdef __EMSCRIPTEN__
+    // The page's C++ library reads no floating-point numbers with from_chars.
+    const std::string text(word);
+    char* stop = nullptr;
+    const double read = std::strtod(text.c_str(), &stop);
+    if (text.empty() || stop != text.c_str() + text.size() || !std::isfinite(read)) {
+        return std::nullopt;
+    }
+    return read;
+#else
     double value = 0;
     const char* end = word.data() + word.size();
     const auto [ptr, ec] = std::from_chars(word.data(), end, value);
@@ -56,6 +67,7 @@ std::optional<double> parseNumber(std::string_view word) {
         return std::nullopt;
     }
     return value;
+#endif
 }
 
 std::optional<int> parseFinger(std::string_view word) {

@@ -28,6 +28,23 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/Texture.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// In a page the loop gives the browser its turn each frame: it resumes on the next animation
+// frame, or (with the tab hidden, where those stop) a tenth of a second later, so that the
+// hidden and shown events still reach the game.
+EM_ASYNC_JS(void, waitForBrowserFrame, (), {
+    await new Promise(resolve => {
+        if (document.hidden) {
+            setTimeout(resolve, 100);
+        } else {
+            requestAnimationFrame(resolve);
+        }
+    });
+});
+#endif
+
 namespace engine {
 namespace {
 
@@ -420,6 +437,10 @@ int Session::run(std::optional<InputScript> script) {
         time_ += dt;
 
         if (!options_.headless) {
+#ifdef __EMSCRIPTEN__
+            waitForBrowserFrame();
+            continue;
+#endif
             if (!director.isAnimating()) {
                 SDL_WaitEventTimeout(nullptr,
                                      100);  // in the background: idle until something happens
@@ -469,6 +490,10 @@ int runApplication(Application& app, const RunOptions& options,
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     }
+#ifdef __EMSCRIPTEN__
+    // Only the frame loop hands the page back to the browser; SDL itself never waits in it.
+    SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
+#endif
     // The mouse is finger 0 and fingers are fingers: no made-up events either way.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");

@@ -1,6 +1,7 @@
 #include "engine/render/Texture.h"
 
 #include <algorithm>
+#include <chrono>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -165,6 +166,42 @@ void TextureCache::addImageAsync(const std::string& path, std::function<void(Ptr
     jobsReady_.notify_one();
 }
 
+#ifdef __EMSCRIPTEN__
+// A page runs on one thread: the requests are decoded on it, a slice of about a third of a
+// frame each frame, so a screen's pictures arrive over a few frames while the page keeps drawing.
+constexpr auto kDecodeSlice = std::chrono::milliseconds(6);
+
+void TextureCache::startWorkers() {
+    if (!slicing_) {
+        slicing_ = true;
+        postToMainThread([this] { decodeSlice(); });
+    }
+}
+
+void TextureCache::decodeSlice() {
+    const auto sliceEnd = std::chrono::steady_clock::now() + kDecodeSlice;
+    do {
+        Job job;
+        {
+            std::lock_guard lock(jobsMutex_);
+            if (jobs_.empty()) {
+                slicing_ = false;
+                return;
+            }
+            job = std::move(jobs_.front());
+            jobs_.pop_front();
+        }
+        Decoded result{job.path, job.fullPath, std::nullopt, std::move(job.done)};
+        if (!job.path.empty() && !getTextureForKey(job.path)) {
+            result.image = gfx::decodeImageFile(job.fullPath);
+        }
+        std::lock_guard lock(jobsMutex_);
+        decoded_.emplace(job.ticket, std::move(result));
+        postInOrder();
+    } while (std::chrono::steady_clock::now() < sliceEnd);
+    postToMainThread([this] { decodeSlice(); });  // the next frame
+}
+#else
 void TextureCache::startWorkers() {
     std::lock_guard lock(jobsMutex_);
     if (!workers_.empty() || stopping_) {
@@ -175,6 +212,7 @@ void TextureCache::startWorkers() {
         workers_.emplace_back([this] { workerLoop(); });
     }
 }
+#endif
 
 void TextureCache::workerLoop() {
     for (;;) {

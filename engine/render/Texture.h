@@ -144,6 +144,10 @@ private:
     };
     void startWorkers();
     void workerLoop();
+#ifdef __EMSCRIPTEN__
+    void decodeSlice();  // a page has no threads: a frame's share of the requests
+    bool slicing_ = false;
+#endif
     void postInOrder();
     void complete(Decoded& decoded);
     static void releaseDecodeMemory();

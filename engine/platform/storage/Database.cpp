@@ -10,6 +10,23 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// In a page the save folder is a copy of the browser's storage: every commit asks the page to
+// write it back (web/index.html), once the statement that committed has finished.
+EM_JS(void, askPageToStoreSave, (), {
+    if (Module.storeSave) {
+        setTimeout(Module.storeSave, 0);
+    }
+});
+
+static int onSaveCommitted(void*) {
+    askPageToStoreSave();
+    return 0;  // never turns the commit into a rollback
+}
+#endif
+
 namespace engine::storage {
 namespace fs = std::filesystem;
 
@@ -258,6 +275,9 @@ bool Database::openFile(const std::string& file, std::string& why) {
         return false;
     }
     sqlite3_busy_timeout(db_, 500);
+#ifdef __EMSCRIPTEN__
+    sqlite3_commit_hook(db_, onSaveCommitted, nullptr);
+#endif
     // The integrity check reads every page, so a damaged file is found now and not halfway
     // through a purchase.
     Statement check(db_, "PRAGMA quick_check");
