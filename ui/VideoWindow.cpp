@@ -420,5 +420,6 @@ void UIManager::continueCallback(engine::Node*, engine::TouchPhase phase) {
     videoWindow->confirm(phase);
 }
 bool UIManager::isAdOfferOpen() const {
-    return videoWindow->getState() == VideoWindow::State::VideoRequested;
+    const VideoWindow::State state = videoWindow->getState();
+    return state == VideoWindow::State::Offered || state == VideoWindow::State::VideoRequested;
 }

@@ -246,6 +246,10 @@ TEST_F(VideoOffer, ADoubleTapOnPlayRequestsOneVideo) {
     EXPECT_EQ(icon("adPlay")->getScale(), 0);
     EXPECT_EQ(icon("adOk")->getScale(), 0);
     EXPECT_EQ(icon("adClose")->getScale(), 1) << "close stays to give up waiting";
+    EXPECT_TRUE(ui().isAdOfferOpen());
+    reportVideo(true);
+    frames(1);
+    EXPECT_FALSE(ui().isAdOfferOpen()) << "resolved";
 }
 
 TEST_F(VideoOffer, CloseWhileTheVideoLoadsDropsItsLateResult) {
