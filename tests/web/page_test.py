@@ -1,0 +1,261 @@
+#!/usr/bin/env python3
+"""The browser build played in headless Chromium.
+
+Serves build-web/ on 127.0.0.1, opens the page at a phone's and a laptop's size, and checks by
+pixels, by the game's own console lines and by the save the page keeps in the browser's storage:
+the menu comes up, a tap on the hero starts a run, rocks fall, a purchase survives a reload, and a
+browser without storage still plays. Prints the figures of the build (load time, bytes, frame
+time, wasm size) and ends with "N passed, N failed".
+
+    tests/web/page_test.py [BUILD-WEB-DIR] [--shots DIR]
+"""
+
+import functools
+import http.server
+import json
+import os
+import sqlite3
+import sys
+import tempfile
+import threading
+import time
+import traceback
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from chromium import Page  # noqa: E402
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+    def end_headers(self):
+        self.send_header("Cache-Control", "no-store")  # every visit is a first visit
+        super().end_headers()
+
+
+def serve(folder):
+    handler = functools.partial(QuietHandler, directory=folder)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server, "http://127.0.0.1:%d/" % server.server_address[1]
+
+
+def read_save(page):
+    """The page's save.db (as the browser keeps it) opened here: balances by item."""
+    data = page.evaluate("Array.from(Module.FS.readFile('/save/save.db'))")
+    wal = page.evaluate("(() => { try { return Array.from(Module.FS.readFile('/save/save.db-wal')); }"
+                        " catch (e) { return []; } })()")
+    folder = tempfile.mkdtemp(prefix="gg-web-save-")
+    path = os.path.join(folder, "save.db")
+    with open(path, "wb") as out:
+        out.write(bytes(data))
+    if wal:
+        with open(path + "-wal", "wb") as out:
+            out.write(bytes(wal))
+    db = sqlite3.connect(path)
+    try:
+        return dict(db.execute("SELECT item_id, balance FROM balances"))
+    finally:
+        db.close()
+
+
+def analytics(page):
+    text = page.evaluate("(() => { try { return Module.FS.readFile('/save/analytics.jsonl',"
+                         " {encoding: 'utf8'}); } catch (e) { return ''; } })()")
+    return [json.loads(line) for line in text.splitlines() if line.strip()]
+
+
+def sky_share(picture, step=6):
+    """The share of the page that is the city's sky blue."""
+    blue = total = 0
+    for y in range(0, picture.height, step):
+        for x in range(0, picture.width, step):
+            r, g, b = picture.rgb(x, y)
+            total += 1
+            blue += b > 200 and b > r + 60 and g > r
+    return blue / total
+
+
+def frame_times(page, seconds):
+    """Milliseconds between the page's animation frames over `seconds`: mean, 95th, longest."""
+    script = """new Promise(done => {
+        const gaps = []; let last = performance.now(); const end = last + %d;
+        const step = (now) => { gaps.push(now - last); last = now;
+            if (now < end) requestAnimationFrame(step); else done(gaps); };
+        requestAnimationFrame(step); })""" % int(seconds * 1000)
+    gaps = sorted(page.evaluate(script, timeout=seconds + 30)[1:])
+    return sum(gaps) / len(gaps), gaps[int(len(gaps) * 0.95)], gaps[-1]
+
+
+class Run:
+    def __init__(self, folder, shots):
+        self.folder, self.shots = folder, shots
+        self.passed = self.failed = 0
+        self.figures = []
+        self.server, self.url = serve(folder)
+
+    def check(self, name, test):
+        start = time.monotonic()
+        try:
+            test()
+        except Exception:  # noqa: BLE001 - a failed check is reported and the run goes on
+            self.failed += 1
+            print("FAIL %s (%.1f s)\n%s" % (name, time.monotonic() - start, traceback.format_exc()))
+        else:
+            self.passed += 1
+            print("ok   %s (%.1f s)" % (name, time.monotonic() - start))
+
+    def shot(self, page, name):
+        return page.screenshot(os.path.join(self.shots, name) if self.shots else None)
+
+    # ----- the menu comes up, in the order and with the look of the desktop game -----
+    def menu_appears(self, width, height, scale, lang):
+        page = Page(width, height, scale=scale, mobile=width < height)
+        try:
+            page.open(self.url + "?seed=7&lang=" + lang)
+            _, at = page.wait_for_line("game: set up", timeout=30)
+            lines = page.lines()
+            order = [i for i, l in enumerate(lines) if "page: game started" in l or
+                     "run: resources" in l or "game: set up" in l]
+            assert len(order) == 3 and order == sorted(order), lines
+            assert "language %s" % lang in next(l for l in lines if "run: resources" in l)
+            time.sleep(1.5)  # the menu's slide-in
+            picture = self.shot(page, "menu-%dx%d-%s.png" % (width, height, lang))
+            assert (picture.width, picture.height) == (int(width * scale), int(height * scale))
+            colours = picture.colours()
+            assert len(colours) > 60, "a blank or flat page: %d colours" % len(colours)
+            sky = sky_share(picture)
+            assert sky > 0.1, "hardly any sky: %.2f of the page" % sky
+            errors = [l for l in page.lines() if l.startswith("page error")]
+            assert not errors, errors
+            if width == 390:
+                self.figures.append("page load to the menu set up: %.2f s (%dx%d, %s)" % (
+                    at, width, height, lang))
+                self.figures.append("bytes transferred on a first visit: %.1f MB" % (
+                    page.bytes_received / 1e6))
+        finally:
+            page.close()
+
+    # ----- a tap on the hero starts a run; rocks fall; the frame rate holds -----
+    def tap_starts_a_run(self):
+        page = Page(390, 844, scale=2, mobile=True)
+        try:
+            page.open(self.url + "?seed=7&lang=en")
+            page.wait_for_line("game: set up", timeout=30)
+            time.sleep(1.5)
+            menu = self.shot(page, "before-tap.png")
+            assert not any(e.get("event") == "Start" or "Start" in json.dumps(e)
+                           for e in analytics(page) if e.get("service") == "ga"), analytics(page)
+            page.tap(195, 560)  # the hero in the middle of the line-up
+            deadline = time.monotonic() + 10
+            while time.monotonic() < deadline:
+                if any("Gameplay" in json.dumps(e) for e in analytics(page)):
+                    break
+                time.sleep(0.2)
+            else:
+                raise AssertionError("no run started: %s" % analytics(page)[-5:])
+            time.sleep(2.5)  # the first rock comes down and the tutorial holds it
+            first = self.shot(page, "run-1.png")
+            assert menu.difference(first) > 0.2, "the menu is still on screen"
+            page.tap(300, 420)  # the red shot the prompt asks for; the run goes on
+            time.sleep(1.5)
+            second = self.shot(page, "run-2.png")
+            time.sleep(0.4)
+            third = self.shot(page, "run-3.png")
+            sky = (0, int(third.height * 0.1), third.width, int(third.height * 0.6))
+            moved = second.difference(third, box=sky, step=3)
+            assert moved > 0.002, "nothing moves in the sky: %.4f" % moved
+            mean, p95, longest = frame_times(page, 5)
+            self.figures.append("frame time in a run (390x844 at 2x): mean %.1f ms, 95th %.1f ms,"
+                                " longest %.1f ms" % (mean, p95, longest))
+            assert mean < 20, "frames take %.1f ms" % mean
+        finally:
+            page.close()
+
+    # ----- a purchase made in the page is still there after a reload -----
+    def purchase_survives_reload(self):
+        page = Page(390, 844, scale=1, mobile=True)
+        try:
+            page.open(self.url + "?seed=7&lang=en&autoplay&video-outcome=watched")
+            page.wait_for_line("game: set up", timeout=30)
+            deadline = time.monotonic() + 240
+            owned = {}
+            while time.monotonic() < deadline:
+                time.sleep(2)
+                balances = read_save(page)
+                owned = {k: v for k, v in balances.items() if k != "coin" and v > 0 and
+                         "hero" in k.lower()}
+                if owned:
+                    break
+            assert owned, "no hero bought in four minutes: %s" % read_save(page)
+            page.wait_for_line("page: save stored", timeout=10)
+            time.sleep(1)  # the last write back
+            before = read_save(page)
+            page.reload()
+            page.wait_for_line("game: set up", timeout=30)
+            after = read_save(page)
+            for item, balance in owned.items():
+                assert after.get(item) == balance, (item, before, after)
+            assert after.get("coin") == before.get("coin"), (before, after)
+            time.sleep(1.5)
+            self.shot(page, "after-reload.png")
+        finally:
+            page.close()
+
+    # ----- without the browser's storage the game still plays -----
+    def no_storage_still_plays(self):
+        page = Page(390, 844, scale=1, mobile=True)
+        try:
+            page.send("Page.addScriptToEvaluateOnNewDocument",
+                      source="Object.defineProperty(window, 'indexedDB', {get() {"
+                             " throw new Error('storage is off in this window'); }});")
+            page.open(self.url + "?seed=7")
+            page.wait_for_line("the game plays without saving", timeout=30)
+            page.wait_for_line("game: set up", timeout=30)
+            time.sleep(1.5)
+            picture = page.screenshot()
+            assert len(picture.colours()) > 60
+        finally:
+            page.close()
+
+    def run(self):
+        self.check("menu at 390x844 (en)", lambda: self.menu_appears(390, 844, 2, "en"))
+        self.check("menu at 390x844 (ru)", lambda: self.menu_appears(390, 844, 2, "ru"))
+        self.check("menu at 1280x800 (en)", lambda: self.menu_appears(1280, 800, 1, "en"))
+        self.check("menu at 1280x800 (ru)", lambda: self.menu_appears(1280, 800, 1, "ru"))
+        self.check("a tap on the hero starts a run and rocks fall", self.tap_starts_a_run)
+        self.check("a bought hero survives a reload", self.purchase_survives_reload)
+        self.check("no storage: a warning and a game", self.no_storage_still_plays)
+        wasm = os.path.getsize(os.path.join(self.folder, "giant-guard.wasm"))
+        self.figures.append("wasm: %.2f MB; resources: %.1f MB" % (
+            wasm / 1e6, os.path.getsize(os.path.join(self.folder, "resources.data")) / 1e6))
+        for line in self.figures:
+            print("figure: " + line)
+        self.server.shutdown()
+        print("%d passed, %d failed" % (self.passed, self.failed))
+        return self.failed == 0
+
+
+def main(argv):
+    folder = os.path.join(ROOT, "build-web")
+    shots = None
+    args = list(argv)
+    while args:
+        arg = args.pop(0)
+        if arg == "--shots":
+            shots = args.pop(0)
+            os.makedirs(shots, exist_ok=True)
+        else:
+            folder = arg
+    if not os.path.isfile(os.path.join(folder, "index.html")):
+        print("page test: %s has no page; build it with ./scripts/web" % folder)
+        return 1
+    return 0 if Run(folder, shots).run() else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
