@@ -1,6 +1,7 @@
 // The rate pop-up at the end of runs on the real game: when it opens, its answers, what is
 // stored.
 #include "PopupsFixture.h"
+#include "app/AppLifecycle.h"
 #include "engine/widgets/Button.h"
 
 using namespace engine;
@@ -159,4 +160,20 @@ TEST_F(RatePrompt, WaitsWhileAVideoOfferIsDue) {
     EXPECT_FALSE(shown());
     EXPECT_TRUE(game->getRunEnd().isOfferPending());
     EXPECT_FALSE(settings->getBool("FirstRate", false));
+}
+
+TEST_F(RatePrompt, BackgroundAndForegroundKeepItOpenForAnAnswer) {
+    today(0);
+    settings->setFloat("AllTime", 1300);
+    bootInMenu();
+    playARun();
+    ASSERT_TRUE(shown());
+    AppLifecycle app;
+    app.applicationDidEnterBackground();
+    app.applicationWillEnterForeground();
+    seconds(1);
+    EXPECT_TRUE(shown());
+    answer("never");
+    EXPECT_FALSE(shown());
+    EXPECT_TRUE(settings->getBool("NoRate", false));
 }
