@@ -75,6 +75,12 @@ void EventDispatcher::clear() {
     }
 }
 
+size_t EventDispatcher::getListenerCount() const {
+    return static_cast<size_t>(std::count_if(registrations_.begin(), registrations_.end(), [](const std::unique_ptr<Registration>& r) {
+        return !r->removed && !r->alive.expired();
+    }));
+}
+
 void EventDispatcher::prune() {
     std::erase_if(registrations_, [](const std::unique_ptr<Registration>& r) { return r->removed || r->alive.expired(); });
     std::erase_if(claims_, [&](const Claim& c) {

@@ -61,6 +61,8 @@ public:
     void addListener(Ptr<KeyListener> listener, Node* node);
     void removeListenersForNode(const Node* node);
     void clear();
+    // Listeners still in place (not removed, their node alive): what a long soak watches.
+    size_t getListenerCount() const;
 
     // Called by the platform with the touches of one event; locations in design points.
     void dispatchTouches(TouchPhase phase, std::vector<Touch> touches);
