@@ -6,6 +6,8 @@
 #include <string>
 
 #include "engine/core/Action.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/widgets/Button.h"
@@ -86,6 +88,22 @@ void RatePopUp::build() {
     frame->setPosition(0.5f * v.width, 2 * v.height);
     ui.getHostLayer()->addChild(frame, kWindowZ, "rateWindow");
     window = frame.get();
+
+    // While it asks, the window takes the touches that land on it (the answers, drawn in front
+    // of it, see theirs first): a tap beside an answer must not reach the menu or the hero
+    // behind it.
+    const float below = bottom->getContentSize().height;
+    const float above = top->getContentSize().height;
+    auto modal = std::make_shared<TouchListener>();
+    modal->swallowTouches = true;
+    modal->onTouchBegan = [this, s, below, above](Touch& touch) {
+        if (!open_) {
+            return false;
+        }
+        const Vec2 p = window->convertToNodeSpace(touch.location);
+        return p.x >= 0 && p.x <= s.width && p.y >= -below && p.y <= s.height + above;
+    };
+    Director::getInstance().getEventDispatcher().addListener(modal, window);
 }
 
 // ===== opening =====

@@ -177,3 +177,21 @@ TEST_F(RatePrompt, BackgroundAndForegroundKeepItOpenForAnAnswer) {
     EXPECT_FALSE(shown());
     EXPECT_TRUE(settings->getBool("NoRate", false));
 }
+
+TEST_F(RatePrompt, ATapBesideTheAnswersReachesNothingBehindTheWindow) {
+    today(0);
+    settings->setFloat("AllTime", 1300);
+    bootInMenu();
+    playARun();
+    ASSERT_TRUE(shown());
+    const bool resultShown = ui().afterDeathOpen;
+    tap(768, 1100);  // on the stars
+    seconds(1);
+    EXPECT_TRUE(shown());
+    EXPECT_EQ(ui().afterDeathOpen, resultShown) << "the tap went through to the result screen";
+    EXPECT_FALSE(ui().inGame);
+    answer("later");
+    tap(768, 1100);  // with the window gone, the same tap leaves the result screen
+    seconds(1);
+    EXPECT_FALSE(ui().afterDeathOpen);
+}
