@@ -6,6 +6,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
+#include "engine/core/Log.h"
 #include "engine/render/Label.h"
 #include "engine/widgets/Menu.h"
 
@@ -85,13 +86,20 @@ void Autoplay::step(double) {
         play();
         return;
     }
-    if (find("next")) {
+    if (const Seen* next = find("next"); next && onScreen(next->box)) {
         menuSince_ = -1;
         afterDeath();
         return;
     }
     deathSince_ = -1;
-    if (find("tape") && find("skins")) {
+    if (const Seen* dice = find("dice"); dice && onScreen(dice->box)) {
+        menuSince_ = -1;
+        skinMenu(*dice);
+        return;
+    }
+    const Seen* tape = find("tape");
+    const Seen* skins = find("skins");
+    if (tape && skins && onScreen(tape->box) && onScreen(skins->box)) {
         mainMenu();
         return;
     }
@@ -250,6 +258,19 @@ void Autoplay::play() {
     wait(8);
 }
 
+void Autoplay::skinMenu(const Seen& dice) {
+    // A throw or two of the dice, then back to the menu.
+    if (diceThrows_ < 2) {
+        ++diceThrows_;
+        tap(centre(dice.box));
+        wait(45);
+        return;
+    }
+    diceThrows_ = 0;
+    back();
+    wait(120);
+}
+
 void Autoplay::afterDeath() {
     if (deathSince_ < 0) {
         deathSince_ = frame_;
@@ -341,6 +362,15 @@ void Autoplay::mainMenu() {
         }
     }
 
+    // Now and then a visit to the skin menu, to dress the custom hero.
+    if (const Seen* skins = find("skins"); skins && runsPlayed_ > 0 && runsPlayed_ % 4 == 0 &&
+                                           !dressedAfterRun_.count(runsPlayed_)) {
+        dressedAfterRun_.insert(runsPlayed_);
+        tap(centre(skins->box));
+        wait(120);
+        return;
+    }
+
     if (priceOf(middle) == 0) {
         ++runsPlayed_;
         tap(centre(middle->box));
@@ -362,6 +392,9 @@ void Autoplay::mainMenu() {
 // ===== fingers =====
 
 void Autoplay::tap(Vec2 at) {
+    if (std::getenv("GG_AUTOPLAY_DEBUG")) {
+        engine::log("autoplay: frame %ld tap (%.0f, %.0f)", frame_, at.x, at.y);
+    }
     events_.push_back({frame_ + 1, Event::Kind::Down, kTapFinger, at});
     events_.push_back({frame_ + 3, Event::Kind::Up, kTapFinger, at});
 }

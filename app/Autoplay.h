@@ -6,7 +6,8 @@
 //
 // What it does, screen by screen: on the main menu it buys the next coin hero it can afford
 // (swiping the line-up to it), now and then skips a mission when it has coins to spare, and
-// otherwise starts a run with an owned hero; in a run it fires at the lowest rock with the
+// opens the skin menu every fourth run to throw the dice for the custom hero, and otherwise
+// starts a run with an owned hero; in a run it fires at the lowest rock with the
 // rock's colour, collects bubbles with theirs, and releases the super power when the bar is full;
 // under a tutorial prompt it tries each side in turn; it takes or declines a video offer, answers
 // the rate pop-up with "later", and taps "next" after a run.
@@ -49,6 +50,7 @@ private:
     void play();
     void mainMenu();
     void afterDeath();
+    void skinMenu(const Seen& dice);
     bool releaseSuperPower();
     bool underPrompt();
 
@@ -86,6 +88,8 @@ private:
     long menuSince_ = -1;
     long deathSince_ = -1;
     int runsPlayed_ = 0;
+    std::set<int> dressedAfterRun_;
+    int diceThrows_ = 0;
     std::set<int> cannotBuy_;  // figure tags tapped without a purchase following
     int buyingTag_ = -1;
     long buyTapFrame_ = 0;

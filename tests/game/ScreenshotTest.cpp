@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <set>
@@ -80,13 +81,23 @@ TEST_F(Screenshot, MainElementsAreDrawnWhereTheSceneSaysTheyAre) {
     EXPECT_NEAR(city.getMinY(), 0, 1);
     EXPECT_GT(city.size.width, 1400);
     EXPECT_GT(drawnShare(*skyline), 0.2);
-    // Clouds that are on screen are drawn.
-    for (const auto& cloud : game->getClouds()) {
-        const Rect box = worldBox(*cloud);
-        if (box.getMinX() > 0 && box.getMaxX() < 1536) {
-            EXPECT_GT(drawnShare(*cloud), 0.1);
+    // Clouds that are on screen, and not behind the menu's panels, are drawn.
+    std::vector<Rect> panels;
+    for (const char* name : {"tape", "title", "TutorialCloud", "mainMenuBestscore", "scoreText"}) {
+        if (Node* panel = game->getChildByName(name)) {
+            panels.push_back(worldBox(*panel));
         }
     }
+    int seen = 0;
+    for (const auto& cloud : game->getClouds()) {
+        const Rect box = worldBox(*cloud);
+        const bool behind = std::any_of(panels.begin(), panels.end(), [&](const Rect& p) { return p.intersectsRect(box); });
+        if (box.getMinX() > 0 && box.getMaxX() < 1536 && !behind) {
+            EXPECT_GT(drawnShare(*cloud), 0.1);
+            ++seen;
+        }
+    }
+    EXPECT_GT(seen, 0) << "no cloud in the open sky to look at";
 }
 
 TEST_F(Screenshot, TheGameWritesAHeadlessScreenshot) {
