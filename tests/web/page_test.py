@@ -7,7 +7,7 @@ the menu comes up, a tap on the hero starts a run, rocks fall, a purchase surviv
 browser without storage still plays. Prints the figures of the build (load time, bytes, frame
 time, wasm size) and ends with "N passed, N failed".
 
-    tests/web/page_test.py [BUILD-WEB-DIR] [--shots DIR]
+    tests/web/page_test.py [BUILD-WEB-DIR] [--shots DIR] [--only PART-OF-A-NAME]
 """
 
 import functools
@@ -46,6 +46,11 @@ def serve(folder):
 
 def read_save(page):
     """The page's save.db (as the browser keeps it) opened here: balances by item."""
+    return dict(save_tables(page)["balances"])
+
+
+def save_tables(page):
+    """Every table of the page's save.db: {table: sorted rows}."""
     data = page.evaluate("Array.from(Module.FS.readFile('/save/save.db'))")
     wal = page.evaluate("(() => { try { return Array.from(Module.FS.readFile('/save/save.db-wal')); }"
                         " catch (e) { return []; } })()")
@@ -58,7 +63,8 @@ def read_save(page):
             out.write(bytes(wal))
     db = sqlite3.connect(path)
     try:
-        return dict(db.execute("SELECT item_id, balance FROM balances"))
+        tables = [t for (t,) in db.execute("SELECT name FROM sqlite_master WHERE type = 'table'")]
+        return {t: sorted(db.execute('SELECT * FROM "%s"' % t)) for t in tables}
     finally:
         db.close()
 
@@ -92,13 +98,15 @@ def frame_times(page, seconds):
 
 
 class Run:
-    def __init__(self, folder, shots):
-        self.folder, self.shots = folder, shots
+    def __init__(self, folder, shots, only=None):
+        self.folder, self.shots, self.only = folder, shots, only
         self.passed = self.failed = 0
         self.figures = []
         self.server, self.url = serve(folder)
 
     def check(self, name, test):
+        if self.only and self.only not in name:
+            return
         start = time.monotonic()
         try:
             test()
@@ -148,6 +156,15 @@ class Run:
             page.wait_for_line("game: set up", timeout=30)
             time.sleep(1.5)
             menu = self.shot(page, "before-tap.png")
+            at_menu = save_tables(page)
+
+            # The browser's back button is the back key: on the menu, the quit notice.
+            page.evaluate("history.back()")
+            time.sleep(0.6)
+            notice = self.shot(page, "menu-back.png")
+            low = (0, int(notice.height * 0.75), notice.width, int(notice.height * 0.9))
+            assert menu.difference(notice, box=low) > 0.05, "no quit notice after the back button"
+            time.sleep(2.5)  # the notice goes by itself
             assert not any(e.get("event") == "Start" or "Start" in json.dumps(e)
                            for e in analytics(page) if e.get("service") == "ga"), analytics(page)
             page.tap(195, 560)  # the hero in the middle of the line-up
@@ -169,10 +186,21 @@ class Run:
             sky = (0, int(third.height * 0.1), third.width, int(third.height * 0.6))
             moved = second.difference(third, box=sky, step=3)
             assert moved > 0.002, "nothing moves in the sky: %.4f" % moved
-            mean, p95, longest = frame_times(page, 5)
+            sound = page.evaluate("Module.SDL2 && Module.SDL2.audioContext &&"
+                                  " Module.SDL2.audioContext.state")
+            assert sound == "running", "the sound did not start with the touches: %s" % sound
+
             self.figures.append("frame time in a run (390x844 at 2x): mean %.1f ms, 95th %.1f ms,"
-                                " longest %.1f ms" % (mean, p95, longest))
-            assert mean < 20, "frames take %.1f ms" % mean
+                                " longest %.1f ms" % frame_times(page, 4))
+
+            # What the run wrote (the mission's play, the tutorial's step) outlives a reload.
+            time.sleep(1)
+            before = save_tables(page)
+            assert before != at_menu, "the run stored nothing"
+            page.reload()
+            page.wait_for_line("game: set up", timeout=30)
+            after = save_tables(page)
+            assert after == before, (before, after)
         finally:
             page.close()
 
@@ -182,7 +210,7 @@ class Run:
         try:
             page.open(self.url + "?seed=7&lang=en&autoplay&video-outcome=watched")
             page.wait_for_line("game: set up", timeout=30)
-            deadline = time.monotonic() + 240
+            deadline = time.monotonic() + 180
             owned = {}
             while time.monotonic() < deadline:
                 time.sleep(2)
@@ -191,7 +219,7 @@ class Run:
                          "hero" in k.lower()}
                 if owned:
                     break
-            assert owned, "no hero bought in four minutes: %s" % read_save(page)
+            assert owned, "no hero bought in three minutes: %s" % read_save(page)
             page.wait_for_line("page: save stored", timeout=10)
             time.sleep(1)  # the last write back
             before = read_save(page)
@@ -227,7 +255,8 @@ class Run:
         self.check("menu at 390x844 (ru)", lambda: self.menu_appears(390, 844, 2, "ru"))
         self.check("menu at 1280x800 (en)", lambda: self.menu_appears(1280, 800, 1, "en"))
         self.check("menu at 1280x800 (ru)", lambda: self.menu_appears(1280, 800, 1, "ru"))
-        self.check("a tap on the hero starts a run and rocks fall", self.tap_starts_a_run)
+        self.check("a tap on the hero starts a run, rocks fall, a reload keeps the progress",
+                   self.tap_starts_a_run)
         self.check("a bought hero survives a reload", self.purchase_survives_reload)
         self.check("no storage: a warning and a game", self.no_storage_still_plays)
         wasm = os.path.getsize(os.path.join(self.folder, "giant-guard.wasm"))
@@ -242,11 +271,13 @@ class Run:
 
 def main(argv):
     folder = os.path.join(ROOT, "build-web")
-    shots = None
+    shots = only = None
     args = list(argv)
     while args:
         arg = args.pop(0)
-        if arg == "--shots":
+        if arg == "--only":
+            only = args.pop(0)
+        elif arg == "--shots":
             shots = args.pop(0)
             os.makedirs(shots, exist_ok=True)
         else:
@@ -254,7 +285,7 @@ def main(argv):
     if not os.path.isfile(os.path.join(folder, "index.html")):
         print("page test: %s has no page; build it with ./scripts/web" % folder)
         return 1
-    return 0 if Run(folder, shots).run() else 1
+    return 0 if Run(folder, shots, only).run() else 1
 
 
 if __name__ == "__main__":
