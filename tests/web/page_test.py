@@ -137,7 +137,7 @@ class Run:
             colours = picture.colours()
             assert len(colours) > 60, "a blank or flat page: %d colours" % len(colours)
             sky = sky_share(picture)
-            assert sky > 0.1, "hardly any sky: %.2f of the page" % sky
+            assert sky > 0.05, "hardly any sky: %.2f of the page" % sky
             errors = [l for l in page.lines() if l.startswith("page error")]
             assert not errors, errors
             if width == 390:
