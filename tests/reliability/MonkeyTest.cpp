@@ -301,6 +301,7 @@ TEST_P(Monkey, RandomInputBreaksNothingThePlayerTrusts) {
 
     long frame = 0;
     int runs = 0;
+    long screens[7] = {};
     bool wasInGame = false;
     while (player.events() < events) {
         player.step(frame);
@@ -311,8 +312,17 @@ TEST_P(Monkey, RandomInputBreaksNothingThePlayerTrusts) {
             reopen();
             remember();
         }
-        const bool inGame = game->getUIManager()->inGame;
+        const UIManager& ui = *game->getUIManager();
+        const bool inGame = ui.inGame;
         runs += inGame && !wasInGame;
+        // Which screens the monkey reached, in frames.
+        screens[0] += ui.mainMenuShown;
+        screens[1] += inGame;
+        screens[2] += ui.pauseOpen;
+        screens[3] += ui.skinMenuOpen;
+        screens[4] += ui.afterDeathOpen;
+        screens[5] += ui.isAdOfferOpen();
+        screens[6] += game->getChildByName("TutorialCloud") != nullptr;
         wasInGame = inGame;
         const std::string why = broken();
         if (!why.empty()) {
@@ -329,8 +339,11 @@ TEST_P(Monkey, RandomInputBreaksNothingThePlayerTrusts) {
     player.liftAll(frame);
     frames(2);
     EXPECT_EQ(broken(), "");
-    std::printf("monkey %s: %ld events, %ld frames, %d runs started, %d reopenings, at most %zu nodes\n",
-                save.name, player.events(), frame, runs, reopened, mostNodes);
+    std::printf("monkey %s: %ld events, %ld frames, %d runs started, %d reopenings, at most %zu nodes; frames on "
+                "menu %ld, run %ld, pause %ld, skin menu %ld, after death %ld, video offer %ld, tutorial or hero "
+                "prompt %ld\n",
+                save.name, player.events(), frame, runs, reopened, mostNodes, screens[0], screens[1], screens[2],
+                screens[3], screens[4], screens[5], screens[6]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Saves, Monkey, ::testing::ValuesIn(kSaves),
