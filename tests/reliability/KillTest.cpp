@@ -53,7 +53,10 @@ struct SaveState {
 SaveState readSave(const fs::path& file, bool checkIntegrity) {
     SaveState state;
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    // A checked file is one no game has open: it may need its journal rolled back, as the
+    // game's own opening would. The frozen game's save is only read.
+    const int mode = checkIntegrity ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY;
+    if (sqlite3_open_v2(file.c_str(), &db, mode, nullptr) != SQLITE_OK) {
         sqlite3_close(db);
         return state;
     }
@@ -214,6 +217,21 @@ TEST(KillAtAnyMoment, ASaveKilledAtRandomMomentsKeepsAllThatWasCommitted) {
             } else {
                 fs::remove(dir / "copy" / (std::string("save.db") + suffix));
             }
+        }
+        // The safety copy the game rebuilds a lost save from: whole too, with its journal.
+        if (fs::exists(save.string() + ".bak")) {
+            for (const char* suffix : {"", "-journal"}) {
+                const fs::path from = save.string() + ".bak" + suffix;
+                const fs::path to = dir / "copy" / (std::string("save.db.bak") + suffix);
+                if (fs::exists(from)) {
+                    fs::copy_file(from, to, fs::copy_options::overwrite_existing);
+                } else {
+                    fs::remove(to);
+                }
+            }
+            const SaveState backup = readSave(dir / "copy" / "save.db.bak", true);
+            EXPECT_TRUE(backup.read) << "kill " << k << ": the safety copy cannot be read";
+            EXPECT_EQ(backup.integrity, "ok") << "kill " << k << ": the safety copy";
         }
         const SaveState left = readSave(dir / "copy" / "save.db", true);
         ASSERT_TRUE(left.read) << "kill " << k << " after " << ms << " ms: the save cannot be read";
