@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <filesystem>
 
 #include "engine/core/Director.h"
@@ -45,6 +46,8 @@ static_assert(offsetof(DrawContext::Vertex, r) == offsetof(SDL_Vertex, color));
 static_assert(offsetof(DrawContext::Vertex, u) == offsetof(SDL_Vertex, tex_coord));
 
 Graphics* currentGraphics = nullptr;
+// The headless surface's layout, which the software renderer's textures share.
+constexpr Uint32 kSoftwareFormat = SDL_PIXELFORMAT_ARGB8888;
 uint64_t nextRendererId = 1;
 
 SDL_BlendMode toSdl(BlendMode mode) {
@@ -121,6 +124,9 @@ std::unique_ptr<Graphics> Graphics::createForWindow(SDL_Window* window) {
         SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer) {
         log("Window graphics: no accelerated renderer (%s); drawing in software", SDL_GetError());
+        // The software renderer draws into the window's own pixels, not into a GL texture that
+        // is copied to the screen again.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!renderer) {
@@ -205,6 +211,7 @@ void Graphics::renderFrame() {
     clear();
     buildFrame();
     const int calls = submit(frame_);
+    const int batches = batchesDrawn_;
     hasFrame_ = true;
     fulfilCaptures();  // the picture the game drew, without the statistics
     if (Director::getInstance().isDisplayStats()) {
@@ -213,7 +220,8 @@ void Graphics::renderFrame() {
     present();
     const auto end = std::chrono::steady_clock::now();
 
-    stats_.drawCalls = calls;
+    stats_.drawCalls = batches;
+    stats_.rendererCalls = calls;
     stats_.quads = frame_.getQuadCount();
     stats_.frameMs = std::chrono::duration<double, std::milli>(end - start).count();
     ++fpsFrames_;
@@ -229,6 +237,36 @@ void Graphics::renderFrame() {
 
 bool Graphics::upload(const Texture& texture) {
     return deviceTextureFor(&texture) != nullptr;
+}
+
+// Puts the picture into the device texture: RGBA as it is for GPU renderers; for the software
+// renderer converted straight into its surface, with the transparent column and row beside it.
+void Graphics::writePixels(SDL_Texture* sdl, const Image& image, int pad) {
+    if (!software_) {
+        const SDL_Rect picture{0, 0, image.width, image.height};
+        SDL_UpdateTexture(sdl, &picture, image.rgba.data(), image.width * 4);
+        return;
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(sdl, nullptr, &pixels, &pitch) != 0) {
+        log("A texture cannot be written: %s", SDL_GetError());
+        return;
+    }
+    auto* rows = static_cast<uint8_t*>(pixels);
+    SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_RGBA32, image.rgba.data(),
+                      image.width * 4, kSoftwareFormat, rows, pitch);
+    if (pad) {
+        for (int y = 0; y < image.height; ++y) {
+            std::memset(rows + static_cast<size_t>(y) * pitch + image.width * 4, 0,
+                        static_cast<size_t>(pad) * 4);
+        }
+        for (int y = image.height; y < image.height + pad; ++y) {
+            std::memset(rows + static_cast<size_t>(y) * pitch, 0,
+                        static_cast<size_t>(image.width + pad) * 4);
+        }
+    }
+    SDL_UnlockTexture(sdl);
 }
 
 void* Graphics::deviceTextureFor(const Texture* texture) {
@@ -266,12 +304,15 @@ void* Graphics::deviceTextureFor(const Texture* texture) {
     // Same renderer and size: new pixels into the texture we have (labels changing text).
     if (slot.texture && slot.rendererId == id_ && slot.texture->width == image.width &&
         slot.texture->height == image.height) {
-        const SDL_Rect picture{0, 0, image.width, image.height};
-        SDL_UpdateTexture(slot.texture->texture, &picture, image.rgba.data(), image.width * 4);
+        writePixels(slot.texture->texture, image, pad);
     } else {
-        SDL_Texture* sdl =
-            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                              image.width + pad, image.height + pad);
+        // The software renderer blends by blitting, fastest between surfaces of the target's
+        // own layout: its textures take that layout, converted once here.
+        const Uint32 format =
+            software_ ? kSoftwareFormat : static_cast<Uint32>(SDL_PIXELFORMAT_RGBA32);
+        SDL_Texture* sdl = SDL_CreateTexture(
+            renderer_, format, software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
+            image.width + pad, image.height + pad);
         if (!sdl) {
             if (slot.rendererId != id_ || slot.revision != texture->getRevision()) {
                 log("Texture \"%s\" (%dx%d) cannot be uploaded: %s", texture->getKey().c_str(),
@@ -282,16 +323,7 @@ void* Graphics::deviceTextureFor(const Texture* texture) {
             slot.revision = texture->getRevision();
             return nullptr;
         }
-        if (pad) {
-            const std::vector<uint8_t> clear(
-                static_cast<size_t>(std::max(image.width, image.height) + pad) * 4, 0);
-            const SDL_Rect column{image.width, 0, pad, image.height + pad};
-            const SDL_Rect row{0, image.height, image.width + pad, pad};
-            SDL_UpdateTexture(sdl, &column, clear.data(), 4);
-            SDL_UpdateTexture(sdl, &row, clear.data(), (image.width + pad) * 4);
-        }
-        const SDL_Rect picture{0, 0, image.width, image.height};
-        SDL_UpdateTexture(sdl, &picture, image.rgba.data(), image.width * 4);
+        writePixels(sdl, image, pad);
         auto device = std::make_shared<gfx::DeviceTexture>();
         device->texture = sdl;
         device->renderer = aliveToken(id_);
@@ -317,10 +349,11 @@ int Graphics::submit(const DrawContext& context) {
     for (const DrawContext::Batch& b : batches) {
         largest = std::max(largest, b.quadCount);
     }
-    const std::vector<int>& indices = quadIndices(largest);
+    quadIndices(largest);  // grown once for the frame
     DrawContext::ClipRect clip;  // none
     SDL_RenderSetClipRect(renderer_, nullptr);
     int calls = 0;
+    batchesDrawn_ = 0;
     for (const DrawContext::Batch& b : batches) {
         if (!(b.clip == clip)) {
             clip = b.clip;
@@ -342,20 +375,190 @@ int Graphics::submit(const DrawContext& context) {
             SDL_SetRenderDrawBlendMode(renderer_, toSdl(b.blend));
         }
         const DrawContext::Vertex* quads = vertices.data() + b.firstVertex;
-        int quadCount = b.quadCount;
-        if (software_ && texture) {
-            quads = splitForSoftware(quads, quadCount, b.texture, quadCount);
-            quads = widenForSoftwareSampling(quads, quadCount, b.texture);
+        ++batchesDrawn_;
+        if (software_ && !geometryOnly_) {
+            calls += submitSoftware(b, texture, quads);
+        } else {
+            calls += submitGeometry(b.texture, texture, quads, b.quadCount);
         }
-        if (quadCount == 0) {
-            continue;
-        }
-        const std::vector<int>& all = quadCount > largest ? quadIndices(quadCount) : indices;
-        SDL_RenderGeometry(renderer_, texture, reinterpret_cast<const SDL_Vertex*>(quads),
-                           quadCount * 4, all.data(), quadCount * 6);
-        ++calls;
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
+    return calls;
+}
+
+int Graphics::submitGeometry(const Texture* owner, SDL_Texture* texture,
+                             const DrawContext::Vertex* quads, int quadCount) {
+    if (software_ && texture) {
+        quads = splitForSoftware(quads, quadCount, owner, quadCount);
+        quads = widenForSoftwareSampling(quads, quadCount, owner);
+    }
+    if (quadCount == 0) {
+        return 0;
+    }
+    const std::vector<int>& all = quadIndices(quadCount);
+    SDL_RenderGeometry(renderer_, texture, reinterpret_cast<const SDL_Vertex*>(quads),
+                       quadCount * 4, all.data(), quadCount * 6);
+    return 1;
+}
+
+namespace {
+
+// One quad as SDL's copy call takes it: a whole-texel source rectangle, a destination rectangle
+// turned about its centre and maybe mirrored, one colour.
+struct Copy {
+    SDL_Rect src{};
+    SDL_FRect dst{};
+    double angle = 0;
+    bool mirrored = false;
+    bool turned = false;
+};
+
+bool near(float a, float b, float tolerance) {
+    return std::fabs(a - b) <= tolerance;
+}
+
+// Whether the quad is a rectangle on screen showing an axis-aligned, whole-texel rectangle of
+// the texture in one colour: then the copy call draws it as the triangles would. `texW`, `texH`
+// 0: an untextured quad, which must also stand upright.
+bool asCopy(const DrawContext::Vertex* v, float texW, float texH, Copy& out) {
+    for (int i = 1; i < 4; ++i) {
+        if (v[i].r != v[0].r || v[i].g != v[0].g || v[i].b != v[0].b || v[i].a != v[0].a) {
+            return false;
+        }
+    }
+    // A parallelogram with square corners.
+    const float ex = v[1].x - v[0].x, ey = v[1].y - v[0].y;
+    const float fx = v[3].x - v[0].x, fy = v[3].y - v[0].y;
+    if (!near(v[0].x + v[2].x, v[1].x + v[3].x, 0.01f) ||
+        !near(v[0].y + v[2].y, v[1].y + v[3].y, 0.01f)) {
+        return false;
+    }
+    const float lengths = (ex * ex + ey * ey) * (fx * fx + fy * fy);
+    const float dot = ex * fx + ey * fy;
+    if (lengths <= 0 || dot * dot > 1e-6f * lengths) {
+        return false;
+    }
+    if (texW == 0) {
+        if (!near(ey, 0, 1e-3f) || !near(fx, 0, 1e-3f)) {
+            return false;
+        }
+        const float x0 = std::min(v[0].x, v[2].x), y0 = std::min(v[0].y, v[2].y);
+        out.dst = {x0, y0, std::fabs(ex), std::fabs(fy)};
+        return true;
+    }
+    // The corners holding the texture's top-left, top-right and bottom-left.
+    const float u0 = std::min({v[0].u, v[1].u, v[2].u, v[3].u});
+    const float u1 = std::max({v[0].u, v[1].u, v[2].u, v[3].u});
+    const float w0 = std::min({v[0].v, v[1].v, v[2].v, v[3].v});
+    const float w1 = std::max({v[0].v, v[1].v, v[2].v, v[3].v});
+    const DrawContext::Vertex *a = nullptr, *b = nullptr, *c = nullptr;
+    for (int i = 0; i < 4; ++i) {
+        const bool left = v[i].u == u0, right = v[i].u == u1;
+        const bool top = v[i].v == w0, bottom = v[i].v == w1;
+        if (!(left || right) || !(top || bottom)) {
+            return false;
+        }
+        if (left && top) {
+            a = &v[i];
+        } else if (right && top) {
+            b = &v[i];
+        } else if (left && bottom) {
+            c = &v[i];
+        }
+    }
+    if (!a || !b || !c || u1 <= u0 || w1 <= w0) {
+        return false;
+    }
+    const float sx = u0 * texW, sy = w0 * texH;
+    const float sw = (u1 - u0) * texW, sh = (w1 - w0) * texH;
+    if (!near(sx, std::round(sx), 0.01f) || !near(sy, std::round(sy), 0.01f) ||
+        !near(sw, std::round(sw), 0.01f) || !near(sh, std::round(sh), 0.01f)) {
+        return false;
+    }
+    out.src = {static_cast<int>(std::lround(sx)), static_cast<int>(std::lround(sy)),
+               static_cast<int>(std::lround(sw)), static_cast<int>(std::lround(sh))};
+    // The texture's x axis and y axis on screen (pixels are y down).
+    const float xx = b->x - a->x, xy = b->y - a->y;
+    const float yx = c->x - a->x, yy = c->y - a->y;
+    const float width = std::sqrt(xx * xx + xy * xy);
+    const float height = std::sqrt(yx * yx + yy * yy);
+    out.mirrored = xx * yy - xy * yx < 0;
+    // SDL mirrors first (the x axis then points left) and turns clockwise after.
+    const double angle = out.mirrored ? std::atan2(-xy, -xx) : std::atan2(xy, xx);
+    out.angle = angle * 180.0 / M_PI;
+    if (std::fabs(out.angle) < 1e-3) {
+        out.angle = 0;
+    }
+    out.turned = out.angle != 0 || out.mirrored;
+    // A picture standing on screen's axes but turned or mirrored in its texture (a sheet's
+    // turned frames, flipped sprites) would go through SDL's rotation, whose blending is a level
+    // off on opaque pixels: the triangles draw those exactly.
+    const bool onAxes = (near(ex, 0, 1e-3f) || near(ey, 0, 1e-3f));
+    if (out.turned && onAxes) {
+        return false;
+    }
+    const float cx = (b->x + c->x) * 0.5f, cy = (b->y + c->y) * 0.5f;
+    out.dst = {cx - width * 0.5f, cy - height * 0.5f, width, height};
+    return true;
+}
+
+}  // namespace
+
+// SDL's software renderer fills triangles pixel by pixel with a perspective-correct walk, while
+// its copy call blits whole rows (and turns a picture only when asked to): for the sprites of a
+// 2D game, one copy per quad costs a quarter of the triangles. Quads the copy call cannot draw
+// the same (a colour per corner, a skewed or fractional-texel quad) go as triangles, in runs.
+int Graphics::submitSoftware(const DrawContext::Batch& b, SDL_Texture* texture,
+                             const DrawContext::Vertex* quads) {
+    const float texW = texture ? static_cast<float>(b.texture->getPixelsWide()) : 0;
+    const float texH = texture ? static_cast<float>(b.texture->getPixelsHigh()) : 0;
+    int calls = 0;
+    int runStart = 0;  // first quad of the run of triangles not yet drawn
+    Color4B mod{255, 255, 255, 255};
+    const auto flushRun = [&](int end) {
+        if (end > runStart) {
+            if (texture) {
+                SDL_SetTextureColorMod(texture, 255, 255, 255);
+                SDL_SetTextureAlphaMod(texture, 255);
+                mod = {255, 255, 255, 255};
+            }
+            calls += submitGeometry(b.texture, texture, quads + runStart * 4, end - runStart);
+        }
+    };
+    for (int q = 0; q < b.quadCount; ++q) {
+        const DrawContext::Vertex* v = quads + q * 4;
+        Copy copy;
+        if (!asCopy(v, texW, texH, copy)) {
+            continue;  // joins the run of triangles
+        }
+        flushRun(q);
+        runStart = q + 1;
+        if (!texture) {
+            SDL_SetRenderDrawColor(renderer_, v[0].r, v[0].g, v[0].b, v[0].a);
+            SDL_RenderFillRectF(renderer_, &copy.dst);
+            ++calls;
+            continue;
+        }
+        if (mod.r != v[0].r || mod.g != v[0].g || mod.b != v[0].b) {
+            SDL_SetTextureColorMod(texture, v[0].r, v[0].g, v[0].b);
+        }
+        if (mod.a != v[0].a) {
+            SDL_SetTextureAlphaMod(texture, v[0].a);
+        }
+        mod = {v[0].r, v[0].g, v[0].b, v[0].a};
+        if (copy.turned) {
+            SDL_RenderCopyExF(renderer_, texture, &copy.src, &copy.dst, copy.angle, nullptr,
+                              copy.mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+        } else {
+            SDL_RenderCopyF(renderer_, texture, &copy.src, &copy.dst);
+        }
+        ++calls;
+    }
+    flushRun(b.quadCount);
+    if (texture) {
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+    }
     return calls;
 }
 
@@ -502,7 +705,7 @@ int Graphics::submitEachQuadSeparately(const DrawContext& context) {
                                static_cast<int>((u1 - u0) * texW + 0.5f),
                                static_cast<int>((v1 - v0) * texH + 0.5f)};
             const SDL_FRect dst{cx - width * 0.5f, cy - height * 0.5f, width, height};
-            SDL_SetTextureColorMod(texture, v[0].r, v[0].g, v[0].b);
+            SDL_SetTextureColorMod(texture, 255, 255, 255);
             SDL_SetTextureAlphaMod(texture, v[0].a);
             SDL_RenderCopyExF(renderer_, texture, &src, &dst, angle, nullptr,
                               mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);

@@ -22,6 +22,7 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Surface;
+struct SDL_Texture;
 
 namespace engine {
 
@@ -30,7 +31,10 @@ class Texture;
 struct FrameStats {
     double fps = 0;      // frames per second, measured over the last half second or so
     double frameMs = 0;  // CPU time of the last renderFrame (walk, submit, present)
-    int drawCalls = 0;   // SDL_RenderGeometry calls of the last frame (overlay excluded)
+    int drawCalls = 0;   // batches of the last frame, one SDL_RenderGeometry call each on a
+                         // GPU (overlay excluded)
+    int rendererCalls = 0;  // the calls actually made: on the software renderer one copy per
+                            // plain quad (see submitSoftware)
     int quads = 0;       // quads of the last frame (overlay excluded)
 };
 
@@ -66,11 +70,16 @@ public:
     const DrawContext& buildFrame();
     // Clears the target.
     void clear();
-    // Submits a built context, one SDL_RenderGeometry call per batch; answers the calls made.
+    // Submits a built context, one SDL_RenderGeometry call per batch (on the software renderer,
+    // one copy call per plain quad); answers the calls made.
     int submit(const DrawContext& context);
     // Submits the same quads one SDL_RenderCopyEx call each (the unbatched way, for
     // comparison); answers the calls made.
     int submitEachQuadSeparately(const DrawContext& context);
+    // The software renderer draws each plain quad with its copy call (faster there than its
+    // triangle filler; see submitSoftware); off, it takes the batched triangles like a GPU.
+    void setSoftwareCopies(bool on) { geometryOnly_ = !on; }
+    bool isSoftware() const { return software_; }
     // Makes sure the texture is on this renderer; false when it cannot be.
     bool upload(const Texture& texture);
     void present();
@@ -83,6 +92,11 @@ private:
                                                 const Texture* texture, int& outQuads);
     const DrawContext::Vertex* widenForSoftwareSampling(const DrawContext::Vertex* quads,
                                                         int quadCount, const Texture* texture);
+    void writePixels(struct SDL_Texture* sdl, const Image& image, int pad);
+    int submitGeometry(const Texture* owner, struct SDL_Texture* texture,
+                       const DrawContext::Vertex* quads, int quadCount);
+    int submitSoftware(const DrawContext::Batch& batch, struct SDL_Texture* texture,
+                       const DrawContext::Vertex* quads);
     void drawStatsOverlay();
     void fulfilCaptures();
     bool readPixelsNow(Image& out);
@@ -92,6 +106,8 @@ private:
     SDL_Surface* surface_ = nullptr;  // headless target
     uint64_t id_ = 0;
     bool software_ = false;
+    bool geometryOnly_ = false;
+    int batchesDrawn_ = 0;
     std::vector<DrawContext::Vertex> split_;    // large quads cut up for the software rasteriser
     std::vector<DrawContext::Vertex> widened_;  // their texture edges moved out for it
     Color4B clear_{0, 0, 0, 255};
