@@ -12,84 +12,42 @@
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
-#include <thread>
 
+#include "bench/game/GameBoot.h"
 #include "engine/core/Director.h"
 #include "engine/core/Random.h"
 #include "engine/core/Services.h"
-#include "engine/platform/Files.h"
-#include "engine/platform/gfx/Graphics.h"
-#include "engine/platform/storage/Database.h"
-#include "engine/platform/storage/SqliteSettings.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/testing/Recording.h"
 #include "game/Game.h"
 #include "game/Playfield.h"
 #include "game/Powers.h"
 #include "game/RunEnd.h"
-#include "progress/Missions.h"
-#include "progress/Wallet.h"
-#include "services/AdsManager.h"
-#include "services/LanguageManager.h"
 #include "services/RecordingPlatformServices.h"
-#include "services/SoundManager.h"
 #include "ui/UIManager.h"
 
 namespace {
 
 using namespace engine;
 
-constexpr float kDt = 1.0f / 60.0f;
+constexpr float kDt = GameBoot::kDt;
 constexpr size_t kRocks = 30;
 constexpr size_t kShots = 10;
 constexpr size_t kBubbles = 6;
 
 class HeavyPlay {
 public:
-    HeavyPlay() {
-        ::setenv("SDL_VIDEODRIVER", "dummy", 0);
-        ::setenv("SDL_AUDIODRIVER", "dummy", 0);
-        Director& director = Director::getInstance();
-        director.reset();
-        director.setDesignResolution({1536, 2048});
-        director.setFrameSize({768, 1024});
-        director.setDisplayStats(false);
-        graphics = Graphics::createHeadless(768, 1024);
-        files::setResourceRoot(GG_RESOURCE_DIR);
-        dataDir = std::filesystem::temp_directory_path() /
-                  ("giant-guard-playbench-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dataDir);
-        files::setWritableDir(dataDir.string());
-        db = storage::Database::inMemory();
-        settings = std::make_unique<storage::SqliteSettings>(*db);
-        services::setSettings(settings.get());
-        services::setAudio(&audio);
-        services::setClock(&clock);
-        services::random().seed(2024);
-        Wallet::getInstance().useDatabase(db.get());
-        PlatformServices::setInstance(&platform);
-        SoundManager::resetForTesting();
-        LanguageManager::resetForTesting();
-        AdsManager::resetForTesting();
-        Missions::resetSharedForTesting();
+    HeavyPlay() : boot(platform, "playbench", 2024) {
         for (int step = 1; step <= 8; ++step) {
-            settings->setBool("TutorialStep" + std::to_string(step), true);
+            boot.settings->setBool("TutorialStep" + std::to_string(step), true);
         }
-
-        scene = Game::createScene();
-        director.runWithScene(scene);
-        game = dynamic_cast<Game*>(scene->getChildren().front().get());
-        for (int i = 0; i < 2000 && !game->isSetUp(); ++i) {
-            director.mainLoop(kDt);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        Director& director = Director::getInstance();
+        if (!boot.start()) {
+            return;
         }
+        game = boot.game;
         for (int i = 0; i < 40; ++i) {
             director.mainLoop(kDt);
         }
@@ -108,34 +66,12 @@ public:
         }
     }
 
-    ~HeavyPlay() {
-        Director::getInstance().reset();
-        scene.reset();
-        Wallet::getInstance().removeAllListeners();
-        Wallet::getInstance().useDatabase(nullptr);
-        PlatformServices::setInstance(nullptr);
-        services::setSettings(nullptr);
-        services::setAudio(nullptr);
-        services::setClock(nullptr);
-        std::filesystem::remove_all(dataDir);
-    }
-
     bool ready() const {
         return game && game->isSetUp() && game->getUIManager()->inGame && game->getLives() == 1;
     }
 
-    // The timed part: one frame of logic and the draw batches it leaves; the two halves'
-    // seconds are added to `logic` and `batches`.
-    const DrawContext& frame(double& logic, double& batches) {
-        const auto begin = std::chrono::steady_clock::now();
-        Director::getInstance().mainLoop(kDt);
-        const auto middle = std::chrono::steady_clock::now();
-        const DrawContext& context = graphics->buildFrame();
-        const auto end = std::chrono::steady_clock::now();
-        logic += std::chrono::duration<double>(middle - begin).count();
-        batches += std::chrono::duration<double>(end - middle).count();
-        return context;
-    }
+    // The timed part: one frame of logic and the draw batches it leaves.
+    const DrawContext& frame(double& logic, double& batches) { return boot.frame(logic, batches); }
 
     // Back to the same load for the next frame.
     void topUp() {
@@ -188,7 +124,7 @@ public:
             }
         }
         // What the fakes record would grow without end.
-        audio.calls.clear();
+        boot.audio.calls.clear();
         platform.calls.clear();
     }
 
@@ -208,14 +144,8 @@ private:
         }
     }
 
-    std::unique_ptr<Graphics> graphics;
-    std::filesystem::path dataDir;
-    std::unique_ptr<storage::Database> db;
-    std::unique_ptr<storage::SqliteSettings> settings;
-    testing::RecordingAudio audio;
-    testing::FixedClock clock{1700000000};
     RecordingPlatformServices platform;
-    Ptr<Scene> scene;
+    GameBoot boot;
     Game* game = nullptr;
     int taps = 0;
 };
