@@ -202,6 +202,16 @@ std::optional<RunOptions> parseCommandLine(int argc, char** argv, std::string& e
                 return std::nullopt;
             }
             options.stats = *on;
+        } else if (arg == "--pack") {
+            if (!takeValue(v)) {
+                return std::nullopt;
+            }
+            const std::string pack(v);
+            if (pack != "full" && pack != "half" && pack != "auto") {
+                error = "--pack needs full, half or auto, not '" + pack + "'";
+                return std::nullopt;
+            }
+            options.pack = pack;
         } else if (arg == "--autoplay") {
             if (!noValue()) {
                 return std::nullopt;
@@ -240,6 +250,9 @@ std::string commandLineHelp() {
   --stats on|off        the frame-statistics overlay (default on); its FPS and MS figures are
                         measured on the machine's clock, so headless pictures with it on differ
                         from run to run there: use --stats off for byte-identical runs
+  --pack full|half|auto the pictures: drawn at the full design size, at half of it, or
+                        (auto, the default) half when the window is at most half the design
+                        size (1536 x 2048), as the default 768x1024 and headless are
   --help                this text
 
 Script: one command a line, '#' starts a comment; positions are design points (1536 x 2048,

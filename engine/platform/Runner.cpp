@@ -79,6 +79,25 @@ void setUpFiles(const RunOptions& options) {
     files::setWritableDir(options.dataDir.empty() ? files::defaultWritableDir() : options.dataDir);
 }
 
+// The pictures for the screen: the half-scale pack when the view shows the design area at
+// half size or less (the no-border scale of the window), the full one above.
+constexpr const char* kHalfPack = "half";
+constexpr float kDesignWidth = 1536, kDesignHeight = 2048;
+
+void choosePicturePack(const RunOptions& options) {
+    const float scale = std::max(options.windowWidth / kDesignWidth,
+                                 options.windowHeight / kDesignHeight);
+    const bool half = options.pack == "half" || (options.pack == "auto" && scale <= 0.5f);
+    const bool present = std::filesystem::is_directory(files::resourcePath(kHalfPack));
+    if (half && !present) {
+        engine::log("run: no half-scale pictures in %s; the full-size ones are used",
+                    files::resourceRoot().c_str());
+    }
+    TextureCache::getInstance().setPicturePack(half && present ? kHalfPack : "", 2.0f);
+    engine::log("run: %s pictures (view scale %.2f, --pack %s)",
+                half && present ? "half-scale" : "full-size", scale, options.pack.c_str());
+}
+
 uint64_t chooseSeed(const RunOptions& options) {
     if (options.seed) {
         return *options.seed;
@@ -476,6 +495,7 @@ int runApplication(Application& app, const RunOptions& options,
     }
 
     setUpFiles(options);
+    choosePicturePack(options);
     if (!options.lang.empty()) {
         device::setLanguage(options.lang);
     }

@@ -38,6 +38,7 @@ struct RunOptions {
     bool autoplay = false;                 // --autoplay: the game plays itself
     std::string record;                    // --record FILE: the run's input as a script
     bool stats = true;                     // --stats on|off: the frame-statistics overlay
+    std::string pack = "auto";             // --pack full|half|auto: which pictures are read
 };
 
 // A player inside the binary (--autoplay): asked once a frame, after the frame's events and

@@ -57,8 +57,8 @@ Ptr<Label> Label::createWithCharMap(const std::string& imageFile, int itemWidth,
         if (!label->texture_) {
             log("Label: character map \"%s\" cannot be loaded; the label shows nothing",
                 imageFile.c_str());
-        } else if (label->texture_->getPixelsWide() < itemWidth ||
-                   label->texture_->getPixelsHigh() < itemHeight) {
+        } else if (label->texture_->getContentSize().width < itemWidth ||
+                   label->texture_->getContentSize().height < itemHeight) {
             log("Label: character map \"%s\" is smaller than one %dx%d cell", imageFile.c_str(),
                 itemWidth, itemHeight);
             label->texture_.reset();
@@ -250,10 +250,11 @@ void Label::draw(DrawContext& context, const Affine& world, const Color4F& color
                         uvs, tint);
         return;
     }
-    const int columns = texture_->getPixelsWide() / itemWidth_;
-    const int cells = columns * (texture_->getPixelsHigh() / itemHeight_);
-    const float texW = static_cast<float>(texture_->getPixelsWide());
-    const float texH = static_cast<float>(texture_->getPixelsHigh());
+    // Cells are counted in points, which a picture of the half-scale pack has twice its pixels.
+    const float texW = texture_->getContentSize().width;
+    const float texH = texture_->getContentSize().height;
+    const int columns = static_cast<int>(texW) / itemWidth_;
+    const int cells = columns * (static_cast<int>(texH) / itemHeight_);
     for (size_t i = 0; i < text_.size(); ++i) {
         const int cell = static_cast<unsigned char>(text_[i]) - startChar_;
         if (cell < 0 || cell >= cells) {

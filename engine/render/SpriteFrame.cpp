@@ -34,8 +34,9 @@ void SpriteFrame::getCornerUVs(Vec2 out[4]) const {
 }
 
 void SpriteFrame::getCornerUVs(const Rect& part, Vec2 out[4]) const {
-    const float texW = texture_ ? static_cast<float>(texture_->getPixelsWide()) : 1.0f;
-    const float texH = texture_ ? static_cast<float>(texture_->getPixelsHigh()) : 1.0f;
+    // The rectangle is in points; so is the texture's content size.
+    const float texW = texture_ ? texture_->getContentSize().width : 1.0f;
+    const float texH = texture_ ? texture_->getContentSize().height : 1.0f;
     // A point of the shown picture (y up, origin bottom-left) to texture coordinates.
     const auto toUV = [&](float sx, float sy) {
         float tx, ty;

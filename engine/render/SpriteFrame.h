@@ -2,7 +2,8 @@
 // A picture inside a texture: the rectangle it occupies, whether the packer turned it, and how
 // it sits inside its original (untrimmed) picture.
 //
-// Packing conventions of sprite-sheet files: `rect` is in texture pixels, origin top-left, with
+// Packing conventions of sprite-sheet files: `rect` is in texture points (texture pixels times
+// the texture's points per pixel; the sheet loader converts), origin top-left, with
 // the size of the picture as it is shown; a rotated frame is stored turned 90 degrees clockwise,
 // so it covers rect.size.height x rect.size.width pixels of the texture. `offset` is the centre
 // of the trimmed picture minus the centre of the original picture, in points, y up.

@@ -160,7 +160,25 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
             texturePath.c_str());
         return false;
     }
+    if (texture->getPointsPerPixel() != 1.0f) {
+        if (const std::optional<std::string> packed = readSheetOfPack(plist)) {
+            return addSpriteFramesWithData(*packed, texture, plist);
+        }
+    }
     return addSpriteFramesWithData(*text, texture, plist);
+}
+
+// A texture from the picture pack (TextureCache::setPicturePack) is described by the sheet's
+// list in the same pack.
+std::optional<std::string> SpriteFrameCache::readSheetOfPack(const std::string& plist) {
+    float pointsPerPixel = 1.0f;
+    const std::string file = TextureCache::getInstance().resolvePackPath(plist, &pointsPerPixel);
+    if (pointsPerPixel == 1.0f) {
+        log("Sprite sheet \"%s\": its texture is from the picture pack but the list is not",
+            plist.c_str());
+        return std::nullopt;
+    }
+    return files::readFile(file);
 }
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Ptr<Texture> texture) {
@@ -168,7 +186,9 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Ptr<Tex
         log("Sprite sheet \"%s\" was given no texture", plist.c_str());
         return false;
     }
-    const std::optional<std::string> text = files::readResource(plist);
+    const std::optional<std::string> text = texture->getPointsPerPixel() != 1.0f
+                                                ? readSheetOfPack(plist)
+                                                : files::readResource(plist);
     if (!text) {
         log("Sprite sheet \"%s\" cannot be read", plist.c_str());
         return false;
@@ -212,8 +232,12 @@ bool SpriteFrameCache::addSpriteFramesWithData(const std::string& plistText, Ptr
                 texture->getPixelsHigh());
             continue;
         }
-        Ptr<SpriteFrame> frame =
-            SpriteFrame::create(texture, f.rect, f.rotated, f.offset, f.source);
+        // The file counts in the texture's pixels; frames count in points.
+        const float k = texture->getPointsPerPixel();
+        const Rect rect{f.rect.origin.x * k, f.rect.origin.y * k, f.rect.size.width * k,
+                        f.rect.size.height * k};
+        Ptr<SpriteFrame> frame = SpriteFrame::create(texture, rect, f.rotated, f.offset * k,
+                                                     Size(f.source.width * k, f.source.height * k));
         frames_[frameName] = frame;
         ++added;
         if (const PlistValue* aliases = entry.find("aliases")) {

@@ -2,6 +2,7 @@
 // Named sprite frames, filled from sprite-sheet property lists (the XML plist that sprite
 // packers export, formats 2 and 3).
 
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -38,6 +39,7 @@ public:
 
 private:
     SpriteFrameCache() = default;
+    static std::optional<std::string> readSheetOfPack(const std::string& plist);
     std::unordered_map<std::string, Ptr<SpriteFrame>> frames_;
 };
 

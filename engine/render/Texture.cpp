@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <filesystem>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -74,7 +76,9 @@ bool Texture::restorePixels() const {
     return true;
 }
 
-uint8_t Texture::getAlpha(int x, int y) const {
+uint8_t Texture::getAlpha(int pointX, int pointY) const {
+    const int x = static_cast<int>(std::floor(pointX / pointsPerPixel_));
+    const int y = static_cast<int>(std::floor(pointY / pointsPerPixel_));
     if (x < 0 || y < 0 || x >= image_.width || y >= image_.height) {
         return 0;
     }
@@ -132,6 +136,29 @@ std::string TextureCache::fullPathOf(const std::string& path) {
     return files::resourcePath(path);
 }
 
+void TextureCache::setPicturePack(const std::string& folder, float pointsPerPixel) {
+    packFolder_ = folder;
+    packPointsPerPixel_ = folder.empty() || pointsPerPixel <= 0 ? 1.0f : pointsPerPixel;
+}
+
+std::string TextureCache::resolvePackPath(const std::string& path, float* pointsPerPixel) const {
+    if (pointsPerPixel) {
+        *pointsPerPixel = 1.0f;
+    }
+    if (packFolder_.empty() || path.empty() || path.front() == '/') {
+        return fullPathOf(path);
+    }
+    const std::string inPack = files::resourcePath(packFolder_ + "/" + path);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(inPack, ec)) {
+        return fullPathOf(path);
+    }
+    if (pointsPerPixel) {
+        *pointsPerPixel = packPointsPerPixel_;
+    }
+    return inPack;
+}
+
 Ptr<Texture> TextureCache::addImage(const std::string& path) {
     if (Ptr<Texture> known = getTextureForKey(path)) {
         return known;
@@ -140,7 +167,9 @@ Ptr<Texture> TextureCache::addImage(const std::string& path) {
         log("Texture: no file name given");
         return nullptr;
     }
-    std::optional<Image> image = gfx::decodeImageFile(fullPathOf(path));
+    float pointsPerPixel = 1.0f;
+    const std::string file = resolvePackPath(path, &pointsPerPixel);
+    std::optional<Image> image = gfx::decodeImageFile(file);
     if (!image) {
         return nullptr;
     }
@@ -148,7 +177,8 @@ Ptr<Texture> TextureCache::addImage(const std::string& path) {
     if (!texture) {
         return nullptr;
     }
-    texture->setSourceFile(fullPathOf(path));
+    texture->setSourceFile(file);
+    texture->setPointsPerPixel(pointsPerPixel);
     if (Graphics* graphics = Graphics::current()) {
         graphics->upload(*texture);
     }
@@ -160,7 +190,9 @@ Ptr<Texture> TextureCache::addImage(const std::string& path) {
 void TextureCache::addImageAsync(const std::string& path, std::function<void(Ptr<Texture>)> done) {
     {
         std::lock_guard lock(jobsMutex_);
-        jobs_.push_back({nextTicket_++, path, fullPathOf(path), std::move(done)});
+        float pointsPerPixel = 1.0f;
+        const std::string file = resolvePackPath(path, &pointsPerPixel);
+        jobs_.push_back({nextTicket_++, path, file, pointsPerPixel, std::move(done)});
     }
     startWorkers();
     jobsReady_.notify_one();
@@ -191,7 +223,8 @@ void TextureCache::decodeSlice() {
             job = std::move(jobs_.front());
             jobs_.pop_front();
         }
-        Decoded result{job.path, job.fullPath, std::nullopt, std::move(job.done)};
+        Decoded result{job.path, job.fullPath, job.pointsPerPixel, std::nullopt,
+                       std::move(job.done)};
         if (!job.path.empty() && !getTextureForKey(job.path)) {
             result.image = gfx::decodeImageFile(job.fullPath);
         }
@@ -226,7 +259,8 @@ void TextureCache::workerLoop() {
             job = std::move(jobs_.front());
             jobs_.pop_front();
         }
-        Decoded result{job.path, job.fullPath, std::nullopt, std::move(job.done)};
+        Decoded result{job.path, job.fullPath, job.pointsPerPixel, std::nullopt,
+                       std::move(job.done)};
         if (!job.path.empty() && !getTextureForKey(job.path)) {
             result.image = gfx::decodeImageFile(job.fullPath);
         }
@@ -258,6 +292,7 @@ void TextureCache::complete(Decoded& decoded) {
         decoded.image.reset();
         if (texture) {
             texture->setSourceFile(decoded.fullPath);
+            texture->setPointsPerPixel(decoded.pointsPerPixel);
             if (Graphics* graphics = Graphics::current()) {
                 graphics->upload(*texture);
             }

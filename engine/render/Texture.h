@@ -50,10 +50,14 @@ public:
 
     int getPixelsWide() const { return image_.width; }
     int getPixelsHigh() const { return image_.height; }
-    // In points; points are pixels (content scale 1).
+    // In points: pixels times the points per pixel of the pack the picture came from (2 for
+    // the half-scale pack, 1 for the full one and for pictures made in code), so that a picture
+    // has the same size in design points whichever pack was loaded.
     Size getContentSize() const {
-        return {static_cast<float>(image_.width), static_cast<float>(image_.height)};
+        return {image_.width * pointsPerPixel_, image_.height * pointsPerPixel_};
     }
+    float getPointsPerPixel() const { return pointsPerPixel_; }
+    void setPointsPerPixel(float factor) { pointsPerPixel_ = factor > 0 ? factor : 1.0f; }
     // The path the cache knows it by (empty for textures made in code).
     const std::string& getKey() const { return key_; }
     // The pixels, while they are kept (see above); after they were let go, width and height
@@ -63,7 +67,9 @@ public:
     // Lets the colours go, keeping the size, and the alpha channel unless the picture can be
     // read again from its file. Called by the renderer after uploading.
     void releasePixels() const;
-    // Alpha of one pixel (0 outside the texture), answered even after the colours were let go.
+    // Alpha under one point (content-size coordinates, origin top-left; a pixel when the
+    // texture has a point per pixel), 0 outside the texture; answered even after the colours
+    // were let go.
     uint8_t getAlpha(int x, int y) const;
 
     // The file the pixels were decoded from (full path): what lets them be read again.
@@ -99,6 +105,7 @@ private:
     std::string key_;
     std::string sourceFile_;
     bool antiAliased_ = true;
+    float pointsPerPixel_ = 1.0f;
     uint64_t revision_ = 1;
     mutable DeviceSlot device_;
 };
@@ -115,6 +122,16 @@ public:
     void addImageAsync(const std::string& path, std::function<void(Ptr<Texture>)> done);
     // A texture made elsewhere (a generated picture) under a key of its own.
     void addTexture(const std::string& key, Ptr<Texture> texture);
+
+    // The pack pictures are read from: files under `folder` (relative to the resource root)
+    // stand in for the same paths at the root, drawn at 1 / `pointsPerPixel` of the design
+    // size; a picture the folder lacks is read from the root at full size. Empty: the root.
+    // Sprite-sheet property lists follow the same rule (SpriteFrameCache), so a sheet and its
+    // texture come from one pack.
+    void setPicturePack(const std::string& folder, float pointsPerPixel);
+    const std::string& getPicturePack() const { return packFolder_; }
+    // Where a picture (or a sheet's list) of `path` is read from, and its points per pixel.
+    std::string resolvePackPath(const std::string& path, float* pointsPerPixel = nullptr) const;
 
     Ptr<Texture> getTextureForKey(const std::string& path) const;
     void removeTextureForKey(const std::string& path);
@@ -134,11 +151,13 @@ private:
         uint64_t ticket = 0;  // request order
         std::string path;
         std::string fullPath;
+        float pointsPerPixel = 1.0f;
         std::function<void(Ptr<Texture>)> done;
     };
     struct Decoded {
         std::string path;
         std::string fullPath;
+        float pointsPerPixel = 1.0f;
         std::optional<Image> image;
         std::function<void(Ptr<Texture>)> done;
     };
@@ -153,6 +172,8 @@ private:
     static void releaseDecodeMemory();
     static std::string fullPathOf(const std::string& path);
 
+    std::string packFolder_;
+    float packPointsPerPixel_ = 1.0f;
     mutable std::mutex texturesMutex_;
     std::unordered_map<std::string, Ptr<Texture>> textures_;
 

@@ -97,6 +97,16 @@ Picture Picture::scaled(std::string name, double sx, double sy) const {
     return p;
 }
 
+Picture Picture::halved() const {
+    Picture p(name_, (width() + 1) / 2, (height() + 1) / 2);
+    auto cr = p.draw();
+    cairo_scale(cr.get(), 0.5, 0.5);
+    cairo_set_source_surface(cr.get(), surface(), 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr.get()), CAIRO_FILTER_GOOD);
+    cairo_paint(cr.get());
+    return p;
+}
+
 bool Picture::writePng(const std::string& path) const {
     cairo_surface_flush(surface_.get());
     return cairo_surface_write_to_png(surface_.get(), path.c_str()) == CAIRO_STATUS_SUCCESS;

@@ -52,6 +52,9 @@ public:
     Picture renamed(std::string name) const;
     Picture mirrored(std::string name) const;  // left-right
     Picture scaled(std::string name, double sx, double sy) const;
+    // The same drawing at exactly half scale, anchored at the top-left; an odd side gets a
+    // half-pixel transparent border, so that twice its pixels never cut the picture short.
+    Picture halved() const;
 
     bool writePng(const std::string& path) const;
 

@@ -118,6 +118,10 @@ Trim trimOf(const Picture& picture) {
 
 Pack::Pack(std::string root) : root_(std::move(root)) {}
 
+void Pack::alsoAtHalfScale(const std::string& root) {
+    half_ = std::make_unique<Pack>(root);
+}
+
 std::string Pack::path(const std::string& relative) const {
     return (fs::path(root_) / relative).string();
 }
@@ -161,6 +165,14 @@ std::string sheetPlist(const std::string& textureFile, int width, int height,
 }
 
 void Pack::writeSheet(const std::string& base, const std::vector<Picture>& frames) {
+    if (half_) {
+        std::vector<Picture> halves;
+        halves.reserve(frames.size());
+        for (const Picture& f : frames) {
+            halves.push_back(f.halved());
+        }
+        half_->writeSheet(base, halves);
+    }
     {
         std::set<std::string> names;
         for (const Picture& f : frames) {
@@ -256,6 +268,9 @@ void Pack::writePacked(const std::string& base, const std::vector<Picture>& fram
 }
 
 void Pack::writeImage(const std::string& relative, const Picture& picture) {
+    if (half_) {
+        half_->writeImage(relative, picture.halved());
+    }
     prepare(relative);
     if (!picture.writePng(path(relative))) {
         throw std::runtime_error("cannot write " + path(relative));

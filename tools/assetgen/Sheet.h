@@ -3,6 +3,7 @@
 // image files, and the record of everything written, which the contact sheet is made from.
 
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -26,6 +27,9 @@ Trim trimOf(const Picture& picture);
 class Pack {
 public:
     explicit Pack(std::string root);
+    // Every sheet and picture is also written at half scale, under the same names, into the
+    // pack at `root` (the game's pack for screens of half the design size or less).
+    void alsoAtHalfScale(const std::string& root);
 
     const std::string& root() const { return root_; }
     std::string path(const std::string& relative) const;
@@ -59,6 +63,7 @@ private:
     void record(const std::string& group, const Picture& picture);
 
     std::string root_;
+    std::unique_ptr<Pack> half_;
     mutable std::mutex mutex_;
     std::map<std::string, std::vector<Picture>> drawn_;
 };

@@ -32,6 +32,8 @@ int run(int argc, char** argv) {
         return 2;
     }
     assetgen::Pack pack(out);
+    // The same pictures at half scale, for screens of half the design size or less.
+    pack.alsoAtHalfScale(out + "/half");
 
     // The slow jobs first, so that the quick ones fill the gaps.
     std::vector<std::function<void()>> jobs = {
