@@ -5,10 +5,15 @@
 
 #include <zlib.h>
 
+#ifdef GG_HAVE_LIBPNG
+#include <png.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "engine/core/Log.h"
 
@@ -325,6 +330,44 @@ void unpremultiply(Image& image) {
     }
 }
 
+#ifdef GG_HAVE_LIBPNG
+// A PNG decoded by libpng straight into the image's own buffer: no decoder surface to copy
+// from. The file's bytes are read whole first (the decoder then never waits on a read).
+std::optional<Image> decodePng(SDL_RWops* rw, const std::string& name) {
+    const Sint64 size = SDL_RWsize(rw);
+    if (size <= 0 || size > INT32_MAX) {
+        SDL_RWclose(rw);
+        log("Image \"%s\" cannot be read: %s", name.c_str(), SDL_GetError());
+        return std::nullopt;
+    }
+    std::vector<unsigned char> bytes(static_cast<size_t>(size));
+    const bool read = SDL_RWread(rw, bytes.data(), 1, bytes.size()) == bytes.size();
+    SDL_RWclose(rw);
+    if (!read) {
+        log("Image \"%s\" cannot be read whole", name.c_str());
+        return std::nullopt;
+    }
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size())) {
+        log("Image \"%s\" cannot be read: %s", name.c_str(), png.message);
+        png_image_free(&png);
+        return std::nullopt;
+    }
+    png.format = PNG_FORMAT_RGBA;
+    Image image;
+    image.width = static_cast<int>(png.width);
+    image.height = static_cast<int>(png.height);
+    image.rgba.resize(PNG_IMAGE_SIZE(png));
+    if (!png_image_finish_read(&png, nullptr, image.rgba.data(), 0, nullptr)) {
+        log("Image \"%s\" is damaged: %s", name.c_str(), png.message);
+        png_image_free(&png);
+        return std::nullopt;
+    }
+    return image;
+}
+#endif
+
 // Decodes only pictures whose header gives a size within the limit. Takes `rw` over.
 std::optional<Image> decodeChecked(SDL_RWops* rw, const std::string& name) {
     if (!rw) {
@@ -358,7 +401,12 @@ std::optional<Image> decodeChecked(SDL_RWops* rw, const std::string& name) {
         return std::nullopt;
     }
     const bool tiff = isTiff(rw);
+#ifdef GG_HAVE_LIBPNG
+    std::optional<Image> image =
+        isPng(rw) ? decodePng(rw, name) : toImage(IMG_Load_RW(rw, 1), name);
+#else
     std::optional<Image> image = toImage(IMG_Load_RW(rw, 1), name);
+#endif
     // A header that understated the size (the decoder read another) is caught here.
     if (image && (image->width > maxW || image->height > maxH)) {
         log("Image \"%s\" decoded to %dx%d, larger than the largest picture drawn; refused",
