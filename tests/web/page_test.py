@@ -143,8 +143,8 @@ class Run:
             if width == 390:
                 self.figures.append("page load to the menu set up: %.2f s (%dx%d, %s)" % (
                     at, width, height, lang))
-                self.figures.append("bytes transferred on a first visit: %.1f MB" % (
-                    page.bytes_received / 1e6))
+                self.figures.append("bytes transferred on a first visit at 390x844 (%gx): %.1f MB"
+                                    % (scale, page.bytes_received / 1e6))
         finally:
             page.close()
 
@@ -206,20 +206,21 @@ class Run:
 
     # ----- a purchase made in the page is still there after a reload -----
     def purchase_survives_reload(self):
-        page = Page(390, 844, scale=1, mobile=True)
+        page = Page(768, 1024, scale=1, mobile=True)  # the window's own size
         try:
             page.open(self.url + "?seed=7&lang=en&autoplay&video-outcome=watched")
             page.wait_for_line("game: set up", timeout=30)
-            deadline = time.monotonic() + 180
+            # The game plays itself (about four minutes of runs) until it buys its first hero.
+            deadline = time.monotonic() + 360
             owned = {}
             while time.monotonic() < deadline:
-                time.sleep(2)
+                time.sleep(3)
                 balances = read_save(page)
-                owned = {k: v for k, v in balances.items() if k != "coin" and v > 0 and
-                         "hero" in k.lower()}
+                owned = {k: v for k, v in balances.items() if k.endswith("_id") and
+                         k != "Basic_id" and v > 0}
                 if owned:
                     break
-            assert owned, "no hero bought in three minutes: %s" % read_save(page)
+            assert owned, "no hero bought in six minutes: %s" % read_save(page)
             page.wait_for_line("page: save stored", timeout=10)
             time.sleep(1)  # the last write back
             before = read_save(page)
@@ -228,7 +229,7 @@ class Run:
             after = read_save(page)
             for item, balance in owned.items():
                 assert after.get(item) == balance, (item, before, after)
-            assert after.get("coin") == before.get("coin"), (before, after)
+            assert after.get("currency_coin") == before.get("currency_coin"), (before, after)
             time.sleep(1.5)
             self.shot(page, "after-reload.png")
         finally:
@@ -244,6 +245,10 @@ class Run:
             page.open(self.url + "?seed=7")
             page.wait_for_line("the game plays without saving", timeout=30)
             page.wait_for_line("game: set up", timeout=30)
+            pack, _ = page.wait_for_line("pictures (view scale", timeout=5)
+            assert "half-scale" in pack, pack  # a phone at 1x shows the design at under half size
+            self.figures.append("bytes transferred on a first visit at 390x844 (1x): %.1f MB" % (
+                page.bytes_received / 1e6))
             time.sleep(1.5)
             picture = page.screenshot()
             assert len(picture.colours()) > 60
@@ -260,8 +265,9 @@ class Run:
         self.check("a bought hero survives a reload", self.purchase_survives_reload)
         self.check("no storage: a warning and a game", self.no_storage_still_plays)
         wasm = os.path.getsize(os.path.join(self.folder, "giant-guard.wasm"))
-        self.figures.append("wasm: %.2f MB; resources: %.1f MB" % (
-            wasm / 1e6, os.path.getsize(os.path.join(self.folder, "resources.data")) / 1e6))
+        self.figures.append("wasm: %.2f MB; resources: %.1f MB full-size, %.1f MB half-scale" % (
+            wasm / 1e6, os.path.getsize(os.path.join(self.folder, "resources-full.data")) / 1e6,
+            os.path.getsize(os.path.join(self.folder, "resources-half.data")) / 1e6))
         for line in self.figures:
             print("figure: " + line)
         self.server.shutdown()
