@@ -53,4 +53,6 @@ void UIManager::removeSplashScreen() {
     for (const char* name : {"splashScreen", "dots", "loading"}) {
         hostLayer->removeChildByName(name, true);
     }
+    // Never shown again: its picture leaves memory with it.
+    TextureCache::getInstance().removeTextureForKey("MainMenu/SplashScreen.png");
 }

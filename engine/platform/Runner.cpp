@@ -350,7 +350,9 @@ bool Session::drawFrame(float dt) {
 
 void Session::waitForLoads() {
     const auto giveUp = std::chrono::steady_clock::now() + kLongestLoadWait;
-    while (TextureCache::getInstance().getPendingCount() > 0) {
+    TextureCache& cache = TextureCache::getInstance();
+    while (cache.getPendingCount() > 0) {
+        cache.uploadArrived();  // each picture goes to the renderer while the others decode
         if (std::chrono::steady_clock::now() > giveUp) {
             engine::log("run: pictures still loading after %lld s; going on without them",
                         static_cast<long long>(kLongestLoadWait.count()));
@@ -358,6 +360,7 @@ void Session::waitForLoads() {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    cache.uploadArrived();
 }
 
 bool Session::writeScreenshot(const std::string& path) {

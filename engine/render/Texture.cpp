@@ -126,7 +126,7 @@ TextureCache::~TextureCache() {
 }
 
 unsigned TextureCache::getWorkerCount() {
-    return std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    return std::max(std::thread::hardware_concurrency(), 1u);
 }
 
 std::string TextureCache::fullPathOf(const std::string& path) {
@@ -223,25 +223,24 @@ void TextureCache::decodeSlice() {
             job = std::move(jobs_.front());
             jobs_.pop_front();
         }
-        Decoded result{job.path, job.fullPath, job.pointsPerPixel, std::nullopt,
-                       std::move(job.done)};
+        Decoded result{job.path,   job.fullPath, job.pointsPerPixel, std::nullopt,
+                       std::move(job.done), false, nullptr};
         if (!job.path.empty() && !getTextureForKey(job.path)) {
             result.image = gfx::decodeImageFile(job.fullPath);
         }
-        std::lock_guard lock(jobsMutex_);
-        decoded_.emplace(job.ticket, std::move(result));
-        postInOrder();
+        arrive(job.ticket, std::move(result));
     } while (std::chrono::steady_clock::now() < sliceEnd);
     postToMainThread([this] { decodeSlice(); });  // the next frame
 }
 #else
 void TextureCache::startWorkers() {
     std::lock_guard lock(jobsMutex_);
-    if (!workers_.empty() || stopping_) {
+    if (stopping_) {
         return;
     }
-    const unsigned count = getWorkerCount();
-    for (unsigned i = 0; i < count; ++i) {
+    // One more worker for each request beyond those the workers have, up to the core count.
+    const size_t wanted = std::min<size_t>(getWorkerCount(), nextTicket_ - nextToPost_);
+    while (workers_.size() < wanted) {
         workers_.emplace_back([this] { workerLoop(); });
     }
 }
@@ -259,15 +258,26 @@ void TextureCache::workerLoop() {
             job = std::move(jobs_.front());
             jobs_.pop_front();
         }
-        Decoded result{job.path, job.fullPath, job.pointsPerPixel, std::nullopt,
-                       std::move(job.done)};
+        Decoded result{job.path,   job.fullPath, job.pointsPerPixel, std::nullopt,
+                       std::move(job.done), false, nullptr};
         if (!job.path.empty() && !getTextureForKey(job.path)) {
             result.image = gfx::decodeImageFile(job.fullPath);
         }
+        arrive(job.ticket, std::move(result));
+    }
+}
+
+// A decode has finished: the main thread is asked to upload it at once (uploadArrived), and
+// its completion is queued when its turn in the request order comes.
+void TextureCache::arrive(uint64_t ticket, Decoded result) {
+    auto decoded = std::make_shared<Decoded>(std::move(result));
+    {
         std::lock_guard lock(jobsMutex_);
-        decoded_.emplace(job.ticket, std::move(result));
+        decoded_.emplace(ticket, decoded);
+        arrived_.push_back(decoded);
         postInOrder();
     }
+    postToMainThread([this] { uploadArrived(); });
 }
 
 // Called with jobsMutex_ held. Hands over every decoded request whose predecessors have all
@@ -277,29 +287,57 @@ void TextureCache::workerLoop() {
 void TextureCache::postInOrder() {
     for (auto next = decoded_.find(nextToPost_); next != decoded_.end();
          next = decoded_.find(nextToPost_)) {
-        auto decoded = std::make_shared<Decoded>(std::move(next->second));
+        std::shared_ptr<Decoded> decoded = std::move(next->second);
         decoded_.erase(next);
         postToMainThread([this, decoded] { complete(*decoded); });
         ++nextToPost_;
     }
 }
 
-// On the main thread: upload, remember, call back.
-void TextureCache::complete(Decoded& decoded) {
-    Ptr<Texture> texture = getTextureForKey(decoded.path);
-    if (!texture && decoded.image) {
-        texture = Texture::create(std::move(*decoded.image), decoded.path);
-        decoded.image.reset();
-        if (texture) {
-            texture->setSourceFile(decoded.fullPath);
-            texture->setPointsPerPixel(decoded.pointsPerPixel);
-            if (Graphics* graphics = Graphics::current()) {
-                graphics->upload(*texture);
-            }
-            std::lock_guard lock(texturesMutex_);
-            textures_[decoded.path] = texture;
-        }
+void TextureCache::uploadArrived() {
+    std::vector<std::shared_ptr<Decoded>> arrived;
+    {
+        std::lock_guard lock(jobsMutex_);
+        arrived.swap(arrived_);
     }
+    for (const std::shared_ptr<Decoded>& decoded : arrived) {
+        upload(*decoded);
+    }
+}
+
+// On the main thread, once per request: the decoded pixels become the texture (the buffer
+// moves, it is not copied), which goes to the renderer and into the cache.
+void TextureCache::upload(Decoded& decoded) {
+    if (decoded.uploaded) {
+        return;
+    }
+    decoded.uploaded = true;
+    decoded.texture = getTextureForKey(decoded.path);
+    if (decoded.texture || !decoded.image) {
+        decoded.image.reset();
+        return;
+    }
+    Ptr<Texture> texture = Texture::create(std::move(*decoded.image), decoded.path);
+    decoded.image.reset();
+    if (!texture) {
+        return;
+    }
+    texture->setSourceFile(decoded.fullPath);
+    texture->setPointsPerPixel(decoded.pointsPerPixel);
+    if (Graphics* graphics = Graphics::current()) {
+        graphics->upload(*texture);
+    }
+    {
+        std::lock_guard lock(texturesMutex_);
+        textures_[decoded.path] = texture;
+    }
+    decoded.texture = std::move(texture);
+}
+
+// On the main thread, in request order: call back (uploading first if it has not happened).
+void TextureCache::complete(Decoded& decoded) {
+    upload(decoded);
+    Ptr<Texture> texture = std::move(decoded.texture);
     if (!texture) {
         log("Texture \"%s\" could not be loaded", decoded.path.c_str());
     }

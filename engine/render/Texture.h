@@ -140,7 +140,13 @@ public:
     // Asynchronous requests not yet handed to the main thread (decoding, or decoded and
     // waiting for an earlier request).
     size_t getPendingCount() const;
-    // Worker threads decoding asynchronous requests: min(4, hardware threads), at least 1.
+    // On the main thread: turns every picture decoded so far into a texture on the renderer,
+    // whatever its place in the request order (the callbacks still run in that order, from the
+    // main-thread queue). Runs by itself once a frame as pictures arrive; a headless frame that
+    // waits for its loads calls it while it waits, so uploads overlap the decoding.
+    void uploadArrived();
+    // Worker threads decoding asynchronous requests: one per hardware thread, at least 1; they
+    // are started as requests come, never more than there were requests.
     static unsigned getWorkerCount();
 
     ~TextureCache();
@@ -160,6 +166,8 @@ private:
         float pointsPerPixel = 1.0f;
         std::optional<Image> image;
         std::function<void(Ptr<Texture>)> done;
+        bool uploaded = false;  // on the main thread: made into a texture already
+        Ptr<Texture> texture;
     };
     void startWorkers();
     void workerLoop();
@@ -167,7 +175,9 @@ private:
     void decodeSlice();  // a page has no threads: a frame's share of the requests
     bool slicing_ = false;
 #endif
+    void arrive(uint64_t ticket, Decoded result);
     void postInOrder();
+    void upload(Decoded& decoded);
     void complete(Decoded& decoded);
     static void releaseDecodeMemory();
     static std::string fullPathOf(const std::string& path);
@@ -180,7 +190,9 @@ private:
     mutable std::mutex jobsMutex_;
     std::condition_variable jobsReady_;
     std::deque<Job> jobs_;                 // waiting for a worker
-    std::map<uint64_t, Decoded> decoded_;  // finished, by ticket, until their turn comes
+    // Finished, by ticket, until their turn comes; the same ones in arrived_ until uploaded.
+    std::map<uint64_t, std::shared_ptr<Decoded>> decoded_;
+    std::vector<std::shared_ptr<Decoded>> arrived_;
     uint64_t nextTicket_ = 0;              // given to the next request
     uint64_t nextToPost_ = 0;              // the oldest request not yet handed over
     bool stopping_ = false;
