@@ -5,7 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <map>
+#include <mutex>
 #include <set>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -18,6 +22,9 @@ namespace {
 constexpr int kChannels = 32;
 constexpr int kSampleRate = 44100;
 constexpr int kBufferSamples = 1024;
+// Files this large (the music) are decoded on a thread of their own, and only once an instance
+// of them is to be heard: a silent loop costs nothing until its volume goes up.
+constexpr std::uintmax_t kLongFileBytes = 128 * 1024;
 
 float clampVolume(float volume) {
     if (!std::isfinite(volume)) {
@@ -33,7 +40,19 @@ int mixerVolume(float volume) {
 }  // namespace
 
 struct SdlAudio::Impl {
+    // An instance of a long file whose decode has not finished (or not started: it is silent).
+    struct Waiting {
+        std::string path;
+        bool loop = false;
+        float volume = 0;
+    };
+    // Every call holds it: decoder threads start their waiting instances under it too.
+    mutable std::recursive_mutex mutex;
     bool device = false;
+    bool paused = false;
+    std::map<int, Waiting> waiting;       // by instance id
+    std::set<std::string> decoding;       // long files on their decoder thread
+    std::vector<std::thread> decoders;
     std::unordered_map<std::string, Mix_Chunk*> chunks;
     std::set<std::string> unloadable;                          // said once in the log, not retried
     std::vector<int> owner = std::vector<int>(kChannels, -1);  // instance id on each channel
@@ -53,6 +72,64 @@ struct SdlAudio::Impl {
         return -1;
     }
 
+    bool isLong(const std::string& path) const {
+        std::error_code ec;
+        const std::uintmax_t size = std::filesystem::file_size(files::resourcePath(path), ec);
+        return !ec && size >= kLongFileBytes;
+    }
+    // Starts a decoded instance on a free channel; its id, or -1.
+    int start(Mix_Chunk* chunk, const std::string& path, bool loop, float volume, int id) {
+        const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+        if (channel < 0 || channel >= kChannels) {
+            if (!busyLogged) {
+                engine::log("audio: all %d channels are busy; %s is not played", kChannels,
+                            path.c_str());
+                busyLogged = true;
+            }
+            return -1;
+        }
+        busyLogged = false;
+        Mix_Volume(channel, mixerVolume(volume));
+        if (paused) {
+            Mix_Pause(channel);
+        }
+        owner[channel] = id;
+        return id;
+    }
+    // A waiting instance is to be heard: its file is decoded on a thread, which starts it.
+    void decodeFor(const Waiting& w) {
+        if (chunks.count(w.path) != 0 || unloadable.count(w.path) != 0 ||
+            !decoding.insert(w.path).second) {
+            return;
+        }
+        const std::string path = w.path;
+        decoders.emplace_back([this, path] {
+            const std::string full = files::resourcePath(path);
+            Mix_Chunk* chunk = Mix_LoadWAV(full.c_str());
+            std::lock_guard lock(mutex);
+            decoding.erase(path);
+            if (!chunk) {
+                engine::log("audio: cannot load %s: %s", full.c_str(), Mix_GetError());
+                unloadable.insert(path);
+            } else {
+                chunks.emplace(path, chunk);
+            }
+            for (auto it = waiting.begin(); it != waiting.end();) {
+                if (it->second.path != path) {
+                    ++it;
+                    continue;
+                }
+                if (chunk && it->second.volume > 0) {
+                    start(chunk, path, it->second.loop, it->second.volume, it->first);
+                    it = waiting.erase(it);
+                } else if (!chunk) {
+                    it = waiting.erase(it);
+                } else {
+                    ++it;  // silent again meanwhile: it starts when it is heard
+                }
+            }
+        });
+    }
     Mix_Chunk* chunkFor(const std::string& path) {
         if (const auto it = chunks.find(path); it != chunks.end()) {
             return it->second;
@@ -95,6 +172,9 @@ SdlAudio::~SdlAudio() {
     if (!impl_->device) {
         return;
     }
+    for (std::thread& decoder : impl_->decoders) {
+        decoder.join();
+    }
     Mix_HaltChannel(-1);
     for (auto& [path, chunk] : impl_->chunks) {
         Mix_FreeChunk(chunk);
@@ -109,36 +189,53 @@ bool SdlAudio::hasDevice() const {
 }
 
 int SdlAudio::play(const std::string& path, bool loop, float volume) {
-    if (!impl_->device) {
+    std::lock_guard lock(impl_->mutex);
+    if (!impl_->device || impl_->unloadable.count(path) != 0) {
         return -1;
+    }
+    if (impl_->chunks.count(path) == 0 && impl_->isLong(path)) {
+        // Music: not decoded here. The instance exists at once and is heard once decoded.
+        const int id = impl_->nextId++;
+        const Impl::Waiting w{path, loop, clampVolume(volume)};
+        impl_->waiting.emplace(id, w);
+        if (w.volume > 0) {
+            impl_->decodeFor(w);
+        }
+        return id;
     }
     Mix_Chunk* chunk = impl_->chunkFor(path);
     if (!chunk) {
         return -1;
     }
-    const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
-    if (channel < 0 || channel >= kChannels) {
-        if (!impl_->busyLogged) {
-            engine::log("audio: all %d channels are busy; %s is not played", kChannels,
-                        path.c_str());
-            impl_->busyLogged = true;
-        }
-        return -1;
-    }
-    impl_->busyLogged = false;
-    Mix_Volume(channel, mixerVolume(volume));
-    const int id = impl_->nextId++;
-    impl_->owner[channel] = id;
-    return id;
+    return impl_->start(chunk, path, loop, volume, impl_->nextId++);
 }
 
 void SdlAudio::setVolume(int id, float volume) {
+    std::lock_guard lock(impl_->mutex);
+    if (const auto it = impl_->waiting.find(id); it != impl_->waiting.end()) {
+        it->second.volume = clampVolume(volume);
+        if (it->second.volume > 0) {
+            if (const auto chunk = impl_->chunks.find(it->second.path);
+                chunk != impl_->chunks.end()) {
+                const Impl::Waiting w = it->second;
+                impl_->waiting.erase(it);
+                impl_->start(chunk->second, w.path, w.loop, w.volume, id);
+            } else {
+                impl_->decodeFor(it->second);
+            }
+        }
+        return;
+    }
     if (const int ch = impl_->channelOf(id); ch >= 0) {
         Mix_Volume(ch, mixerVolume(volume));
     }
 }
 
 void SdlAudio::stop(int id) {
+    std::lock_guard lock(impl_->mutex);
+    if (impl_->waiting.erase(id) != 0) {
+        return;
+    }
     if (const int ch = impl_->channelOf(id); ch >= 0) {
         Mix_HaltChannel(ch);
         impl_->owner[ch] = -1;
@@ -146,14 +243,18 @@ void SdlAudio::stop(int id) {
 }
 
 void SdlAudio::stopAll() {
+    std::lock_guard lock(impl_->mutex);
     if (!impl_->device) {
         return;
     }
+    impl_->waiting.clear();
     Mix_HaltChannel(-1);
     std::fill(impl_->owner.begin(), impl_->owner.end(), -1);
 }
 
 void SdlAudio::pauseAll() {
+    std::lock_guard lock(impl_->mutex);
+    impl_->paused = true;
     if (impl_->device) {
         // The mixer marks a paused channel with the current tick count, and a mark of 0 reads
         // as "not paused": a pause in SDL's first millisecond would be lost.
@@ -165,21 +266,38 @@ void SdlAudio::pauseAll() {
 }
 
 void SdlAudio::resumeAll() {
+    std::lock_guard lock(impl_->mutex);
+    impl_->paused = false;
     if (impl_->device) {
         Mix_Resume(-1);
     }
 }
 
+// An instance waiting for its decode counts as playing, with the volume it was given.
 bool SdlAudio::isPlaying(int id) const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->waiting.count(id) != 0 || impl_->channelOf(id) >= 0;
+}
+
+bool SdlAudio::isOnChannel(int id) const {
+    std::lock_guard lock(impl_->mutex);
     return impl_->channelOf(id) >= 0;
 }
 
 bool SdlAudio::isPaused(int id) const {
+    std::lock_guard lock(impl_->mutex);
+    if (impl_->waiting.count(id) != 0) {
+        return impl_->paused;
+    }
     const int ch = impl_->channelOf(id);
     return ch >= 0 && Mix_Paused(ch) != 0;
 }
 
 float SdlAudio::getVolume(int id) const {
+    std::lock_guard lock(impl_->mutex);
+    if (const auto it = impl_->waiting.find(id); it != impl_->waiting.end()) {
+        return it->second.volume;
+    }
     const int ch = impl_->channelOf(id);
     if (ch < 0) {
         return -1;
@@ -188,6 +306,7 @@ float SdlAudio::getVolume(int id) const {
 }
 
 bool SdlAudio::preload(const std::string& path) {
+    std::lock_guard lock(impl_->mutex);
     return impl_->device && impl_->chunkFor(path) != nullptr;
 }
 

@@ -30,6 +30,9 @@ public:
     // The instance is still playing (paused counts as playing).
     bool isPlaying(int id) const;
     bool isPaused(int id) const;
+    // On a mixer channel: decoded and started (a long file's instance waits for its decode,
+    // and while silent, for being heard).
+    bool isOnChannel(int id) const;
     // Volume 0-1 of a playing instance; -1 when it has ended.
     float getVolume(int id) const;
     // Decodes a file ahead of its first play; false when it cannot be loaded.
