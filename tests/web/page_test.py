@@ -221,6 +221,8 @@ class Run:
                 if owned:
                     break
             assert owned, "no hero bought in six minutes: %s" % read_save(page)
+            self.figures.append("frame time while the game plays itself (768x1024 at 1x): mean"
+                                " %.1f ms, 95th %.1f ms, longest %.1f ms" % frame_times(page, 4))
             page.wait_for_line("page: save stored", timeout=10)
             time.sleep(1)  # the last write back
             before = read_save(page)
