@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/MainThread.h"
 #include "engine/platform/Files.h"
 
 namespace engine {
@@ -103,7 +104,7 @@ struct SdlAudio::Impl {
             return;
         }
         const std::string path = w.path;
-        decoders.emplace_back([this, path] {
+        auto decode = [this, path] {
             const std::string full = files::resourcePath(path);
             Mix_Chunk* chunk = Mix_LoadWAV(full.c_str());
             std::lock_guard lock(mutex);
@@ -128,7 +129,12 @@ struct SdlAudio::Impl {
                     ++it;  // silent again meanwhile: it starts when it is heard
                 }
             }
-        });
+        };
+#ifdef __EMSCRIPTEN__
+        engine::postToMainThread(decode);  // a page has no threads: decoded at the next frame
+#else
+        decoders.emplace_back(decode);
+#endif
     }
     Mix_Chunk* chunkFor(const std::string& path) {
         if (const auto it = chunks.find(path); it != chunks.end()) {
