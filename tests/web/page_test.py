@@ -254,6 +254,18 @@ class Run:
             time.sleep(1.5)
             picture = page.screenshot()
             assert len(picture.colours()) > 60
+
+            # Back twice on the menu quits: the page says so instead of showing a still game.
+            page.evaluate("history.back()")
+            time.sleep(0.4)
+            page.evaluate("history.back()")
+            page.wait_for_line("run: ended after", timeout=10)
+            time.sleep(0.3)
+            said = page.evaluate("document.getElementById('status').isConnected &&"
+                                 " document.getElementById('status').textContent")
+            assert said and "Reload" in said, said
+            errors = [l for l in page.lines() if l.startswith("page error")]
+            assert not errors, errors
         finally:
             page.close()
 
@@ -265,7 +277,7 @@ class Run:
         self.check("a tap on the hero starts a run, rocks fall, a reload keeps the progress",
                    self.tap_starts_a_run)
         self.check("a bought hero survives a reload", self.purchase_survives_reload)
-        self.check("no storage: a warning and a game", self.no_storage_still_plays)
+        self.check("no storage: a warning and a game; back twice quits", self.no_storage_still_plays)
         wasm = os.path.getsize(os.path.join(self.folder, "giant-guard.wasm"))
         self.figures.append("wasm: %.2f MB; resources: %.1f MB full-size, %.1f MB half-scale" % (
             wasm / 1e6, os.path.getsize(os.path.join(self.folder, "resources-full.data")) / 1e6,
