@@ -160,14 +160,17 @@ TEST(KillAtAnyMoment, ASaveKilledAtRandomMomentsKeepsAllThatWasCommitted) {
     const fs::path save = dir / "save.db";
     const std::vector<std::string> common = {"--headless", "--stats", "off", "--window", "96x128", "--data-dir", dir.string()};
 
-    // A first launch makes the save; coins to spend bring purchases and mission skips.
+    // A first launch makes the save. A player some way into the missions: the star heroes
+    // due are granted at the next start, and the next one asks for mission 25, so the player
+    // inside the program buys coin heroes for a while before it takes that hero's badge for
+    // a price (it then keeps tapping the locked hero).
     {
         auto args = common;
         args.insert(args.end(), {"--frames", "3"});
         ASSERT_EQ(waitFor(spawnGame(args, dir / "first.log")), 0) << tail(dir / "first.log", 20);
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(save.c_str(), &db), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(db, "INSERT OR REPLACE INTO balances(item_id, balance) VALUES('currency_coin', 60)",
+        ASSERT_EQ(sqlite3_exec(db, "INSERT OR REPLACE INTO settings(key, type, value) VALUES('Mission', 'int', 20)",
                                nullptr, nullptr, nullptr),
                   SQLITE_OK);
         sqlite3_close(db);
