@@ -33,11 +33,12 @@ protected:
         }
     }
 
-    // Runs the game headless in its own data folder; answers the exit status.
+    // Runs the game headless in its own data folder; answers the exit status. A small surface
+    // keeps the minutes of drawing cheap; the game and the player work in design points.
     int game(const std::string& name, const std::string& args) {
         const fs::path data = root / name;
         fs::create_directories(data);
-        const std::string command = std::string("\"") + GG_GAME_BINARY + "\" --headless --stats off --data-dir \"" +
+        const std::string command = std::string("\"") + GG_GAME_BINARY + "\" --headless --window 384x512 --stats off --data-dir \"" +
                                     data.string() + "\" " + args + " > \"" + (data / "log.txt").string() +
                                     "\" 2>&1";
         return std::system(command.c_str());
