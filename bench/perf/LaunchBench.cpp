@@ -265,7 +265,7 @@ void registerAll(const Program& program) {
         ->Iterations(1);
     benchmark::RegisterBenchmark(
         (prefix + "PlayFrameCpu").c_str(),
-        [program](benchmark::State& s) { frameCpu(s, program, {"--autoplay"}, 900, 1200); })
+        [program](benchmark::State& s) { frameCpu(s, program, {"--autoplay"}, 900, 600); })
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1);

@@ -238,6 +238,13 @@ void TextureCache::startWorkers() {
     if (stopping_) {
         return;
     }
+#if defined(__GLIBC__)
+    // A decoded picture (megabytes) gets pages of its own, given back the moment its texture
+    // took it over: the allocator would otherwise raise its threshold after the first such
+    // buffer and keep the later ones in the workers' heaps until the batch's trim.
+    static const bool ownPages = mallopt(M_MMAP_THRESHOLD, 1 << 20) == 1;
+    (void)ownPages;
+#endif
     // One more worker for each request beyond those the workers have, up to the core count.
     const size_t wanted = std::min<size_t>(getWorkerCount(), nextTicket_ - nextToPost_);
     while (workers_.size() < wanted) {
