@@ -8,6 +8,8 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Log.h"
 #include "engine/render/Label.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "engine/widgets/Menu.h"
 
 using namespace engine;
@@ -313,6 +315,12 @@ void Autoplay::mainMenu() {
         Node* badge = figure->node->getChildByName("price");
         return badge ? labelNumber(badge->getChildByName("priceText"), -1) : 0;
     };
+    // A coin badge is bought with coins; a star badge only by its mission.
+    const Ptr<SpriteFrame> coinBadge = SpriteFrameCache::getInstance().getSpriteFrameByName("Coins.png");
+    auto forCoins = [&](const Seen* figure) {
+        auto* badge = dynamic_cast<Sprite*>(figure->node->getChildByName("price"));
+        return badge && coinBadge && badge->isFrameDisplayed(coinBadge.get());
+    };
 
     if (buyingTag_ >= 0 && frame_ - buyTapFrame_ > 90) {
         for (const Seen* f : figures) {
@@ -327,7 +335,7 @@ void Autoplay::mainMenu() {
     const Seen* buy = nullptr;
     for (const Seen* f : figures) {
         const int price = priceOf(f);
-        if (price > 0 && price <= coins && cannotBuy_.count(f->node->getTag()) == 0 &&
+        if (price > 0 && price <= coins && forCoins(f) && cannotBuy_.count(f->node->getTag()) == 0 &&
             (!buy || std::abs(f->box.getMidX() - middleX) < std::abs(buy->box.getMidX() - middleX))) {
             buy = f;
         }

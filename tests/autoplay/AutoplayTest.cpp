@@ -102,6 +102,30 @@ TEST_F(AutoplayRun, TenMinutesFromAFreshSaveLearnPlayEarnAndFinishAMission) {
     EXPECT_GT(coinsCollected, 0);
 }
 
+TEST_F(AutoplayRun, WithCoinsToSpareItBuysCoinHeroesAndSkipsAMission) {
+    // A player past the tutorial with 3000 coins.
+    ASSERT_EQ(game("rich", "--frames 10"), 0);
+    {
+        engine::storage::Database db((root / "rich" / "save.db").string());
+        engine::storage::SqliteSettings settings(db);
+        for (int step = 1; step <= 8; ++step) {
+            settings.setBool("TutorialStep" + std::to_string(step), true);
+        }
+        ASSERT_TRUE(db.exec("INSERT OR REPLACE INTO balances (item_id, balance) VALUES ('currency_coin', 3000)"));
+    }
+    ASSERT_EQ(game("rich", "--seed 8 --autoplay --frames 18000"), 0) << file("rich", "log.txt");
+
+    engine::storage::Database db((root / "rich" / "save.db").string());
+    auto owned = db.prepare("SELECT COUNT(*) FROM balances WHERE item_id LIKE '%\\_id' ESCAPE '\\' AND balance > 0");
+    ASSERT_TRUE(owned.next());
+    EXPECT_GE(owned.columnInt(0), 4) << "Basic and at least three bought";
+    auto coins = db.prepare("SELECT balance FROM balances WHERE item_id = 'currency_coin'");
+    ASSERT_TRUE(coins.next());
+    EXPECT_LT(coins.columnInt(0), 3000);
+    EXPECT_FALSE(analytics("rich", "MissionSkip").empty());
+    EXPECT_FALSE(analytics("rich", "Screen:Game").empty()) << "it played as well as it shopped";
+}
+
 TEST_F(AutoplayRun, OneSeedIsOneRunFrameForFrame) {
     // Three sessions of two minutes side by side: two of one seed, one of another.
     const std::string args = "--autoplay --frames 7200 --screenshot ";
