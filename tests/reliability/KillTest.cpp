@@ -160,10 +160,9 @@ TEST(KillAtAnyMoment, ASaveKilledAtRandomMomentsKeepsAllThatWasCommitted) {
     const fs::path save = dir / "save.db";
     const std::vector<std::string> common = {"--headless", "--stats", "off", "--window", "96x128", "--data-dir", dir.string()};
 
-    // A first launch makes the save. A player some way into the missions: the star heroes
-    // due are granted at the next start, and the next one asks for mission 25, so the player
-    // inside the program buys coin heroes for a while before it takes that hero's badge for
-    // a price (it then keeps tapping the locked hero).
+    // A first launch makes the save, then a player some way into the missions: the star heroes
+    // due are granted at the next start and the kills land among mission completions, grants
+    // and coin-hero purchases.
     {
         auto args = common;
         args.insert(args.end(), {"--frames", "3"});

@@ -109,10 +109,11 @@ TEST_F(Soak, RunAfterRunLeavesMemoryTexturesNodesAndListenersFlat) {
         if (inGame) {
             lastInRun = frame;
         }
-        // The player inside the program can lose its way on the main menu: it takes a locked
-        // star hero's mission badge for a price it can pay and taps that hero for ever. After
-        // a minute out of a run, the line-up is dragged back to the free hero, a run started with
-        // it, and a fresh player takes over, as a person who puts the phone down and picks it up again.
+        // Should the player inside the program lose its way on the main menu (it once stood
+        // tapping a locked star hero for ever), after a minute out of a run the line-up is
+        // dragged back to the free hero, a run started with it and a fresh player takes over,
+        // as a person who puts the phone down and picks it up again; the figures count it.
+
         if (!inGame && frame - lastInRun > 60L * 60) {
             dragToFreeHero();
             tap(768, 700);  // and a run started with it
