@@ -113,7 +113,6 @@ TEST_F(Soak, RunAfterRunLeavesMemoryTexturesNodesAndListenersFlat) {
         // tapping a locked star hero for ever), after a minute out of a run the line-up is
         // dragged back to the free hero, a run started with it and a fresh player takes over,
         // as a person who puts the phone down and picks it up again; the figures count it.
-
         if (!inGame && frame - lastInRun > 60L * 60) {
             dragToFreeHero();
             tap(768, 700);  // and a run started with it
