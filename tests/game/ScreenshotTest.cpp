@@ -4,60 +4,15 @@
 #include <set>
 
 #include "GameHarness.h"
+#include "PictureProbe.h"
 #include "engine/platform/gfx/Graphics.h"
 #include "engine/platform/gfx/ImageCodec.h"
 
 using namespace engine;
 
-namespace {
+using picture::worldBox;
 
-// Share of pixels inside `box` (design points) that differ between two frames.
-double changedShare(const Image& a, const Image& b, const Rect& box) {
-    const Director& d = Director::getInstance();
-    const Vec2 topLeft = d.designToFrame({box.getMinX(), box.getMaxY()});
-    const Vec2 bottomRight = d.designToFrame({box.getMaxX(), box.getMinY()});
-    const int x0 = std::max(0, static_cast<int>(topLeft.x)), y0 = std::max(0, static_cast<int>(topLeft.y));
-    const int x1 = std::min(a.width, static_cast<int>(bottomRight.x)), y1 = std::min(a.height, static_cast<int>(bottomRight.y));
-    int changed = 0, total = 0;
-    for (int y = y0; y < y1; ++y) {
-        for (int x = x0; x < x1; ++x) {
-            const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(a.width) + static_cast<size_t>(x)) * 4;
-            int diff = 0;
-            for (int c = 0; c < 3; ++c) {
-                diff += std::abs(static_cast<int>(a.rgba[i + c]) - static_cast<int>(b.rgba[i + c]));
-            }
-            changed += diff > 24 ? 1 : 0;
-            ++total;
-        }
-    }
-    return total ? static_cast<double>(changed) / total : 0;
-}
-
-Rect worldBox(const Node& node) {
-    const Size s = node.getContentSize();
-    return node.getNodeToWorldTransform().applyToRect({0, 0, s.width, s.height});
-}
-
-}  // namespace
-
-class Screenshot : public GameScenario {
-protected:
-    Image frame() {
-        graphics->renderFrame();
-        Image image;
-        EXPECT_TRUE(graphics->readPixels(image));
-        return image;
-    }
-    // The share of `node`'s on-screen box that changes when the node is hidden.
-    double drawnShare(Node& node) {
-        const Image with = frame();
-        node.setVisible(false);
-        const Image without = frame();
-        node.setVisible(true);
-        return changedShare(with, without, worldBox(node));
-    }
-    std::unique_ptr<Graphics> graphics;
-};
+class Screenshot : public GameScenario, protected PictureProbe {};
 
 TEST_F(Screenshot, MainElementsAreDrawnWhereTheSceneSaysTheyAre) {
     graphics = Graphics::createHeadless(768, 1024);

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "GameHarness.h"
+#include "tests/game/PictureProbe.h"
 #include "engine/core/Log.h"
 #include "engine/platform/gfx/Graphics.h"
 #include "engine/platform/gfx/ImageCodec.h"
@@ -16,13 +17,9 @@
 #include "ui/UIManager.h"
 
 using namespace engine;
+using picture::worldBox;
 
 namespace {
-
-Rect worldBox(const Node& node) {
-    const Size s = node.getContentSize();
-    return node.getNodeToWorldTransform().applyToRect({0, 0, s.width, s.height});
-}
 
 size_t indexOf(const std::vector<std::string>& calls, const std::string& call) {
     return static_cast<size_t>(std::find(calls.begin(), calls.end(), call) - calls.begin());
@@ -425,44 +422,10 @@ struct WindowShape {
     int width, height;
 };
 
-class HudOnScreen : public HudScenario, public ::testing::WithParamInterface<WindowShape> {
+class HudOnScreen : public HudScenario,
+                    protected PictureProbe,
+                    public ::testing::WithParamInterface<WindowShape> {
 protected:
-    Image frame() {
-        graphics->renderFrame();
-        Image image;
-        EXPECT_TRUE(graphics->readPixels(image));
-        return image;
-    }
-    // Share of the node's on-screen box that changes when the node is hidden.
-    double drawnShare(Node& n) {
-        const Image with = frame();
-        n.setVisible(false);
-        const Image without = frame();
-        n.setVisible(true);
-        const Director& d = Director::getInstance();
-        const Rect box = worldBox(n);
-        const Vec2 a = d.designToFrame({box.getMinX(), box.getMaxY()});
-        const Vec2 b = d.designToFrame({box.getMaxX(), box.getMinY()});
-        const int x0 = std::max(0, static_cast<int>(a.x)), y0 = std::max(0, static_cast<int>(a.y));
-        const int x1 = std::min(with.width, static_cast<int>(b.x)),
-                  y1 = std::min(with.height, static_cast<int>(b.y));
-        int changed = 0, total = 0;
-        for (int y = y0; y < y1; ++y) {
-            for (int x = x0; x < x1; ++x) {
-                const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(with.width) +
-                                  static_cast<size_t>(x)) *
-                                 4;
-                int diff = 0;
-                for (int c = 0; c < 3; ++c) {
-                    diff += std::abs(static_cast<int>(with.rgba[i + c]) -
-                                     static_cast<int>(without.rgba[i + c]));
-                }
-                changed += diff > 24 ? 1 : 0;
-                ++total;
-            }
-        }
-        return total ? static_cast<double>(changed) / total : 0;
-    }
     // For a person to look at: HUD_SCREENSHOT_DIR=<dir> writes the frame there.
     void keepForAPerson(const std::string& what) {
         if (const char* dir = std::getenv("HUD_SCREENSHOT_DIR")) {
@@ -473,7 +436,6 @@ protected:
             EXPECT_TRUE(gfx::writePngFile(frame(), file));
         }
     }
-    std::unique_ptr<Graphics> graphics;
 };
 
 TEST_P(HudOnScreen, ARunInProgressShowsHeartsScoreBarAndPause) {
