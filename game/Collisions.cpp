@@ -14,6 +14,7 @@
 #include "game/Game.h"
 #include "game/Playfield.h"
 #include "game/Powers.h"
+#include "game/RockLooks.h"
 #include "game/RunEnd.h"
 #include "game/Tutorial.h"
 #include "hero/Hero.h"
@@ -37,23 +38,13 @@ constexpr float kFlashHalf = 0.05f;
 // A collected bubble flies to the hero this long.
 constexpr float kBubbleFlight = 0.25f;
 
-// A rock's look at each size: frames and names by colour, and its trail.
-struct RockSize {
-    std::string_view blueFrame, blueName, redFrame, redName;
-    Vec2 trailSpread;
-    float trailRate;
-};
+// Indexes into kRockLooks.
 enum { kLittle, kMedium, kBig };
-constexpr std::array<RockSize, 3> kRockSizes = {{
-    {"LittleBlueRock.png", "lbr", "LittleRedRock.png", "lrr", {20, 10}, 100},
-    {"MediumBlueRock.png", "mbr", "MediumRedRock.png", "mrr", {40, 10}, 200},
-    {"BigBlueRock.png", "bbr", "BigRedRock.png", "brr", {60, 10}, 300},
-}};
 
 // The size a rock's name says, or -1 for a name that is no rock's.
 int sizeOf(std::string_view name) {
     for (int size = kLittle; size <= kBig; ++size) {
-        const RockSize& look = kRockSizes[static_cast<size_t>(size)];
+        const RockLook& look = kRockLooks[static_cast<size_t>(size)];
         if (name == look.blueName || name == look.redName) {
             return size;
         }
@@ -62,8 +53,8 @@ int sizeOf(std::string_view name) {
 }
 
 bool isRedName(std::string_view name) {
-    return std::any_of(kRockSizes.begin(), kRockSizes.end(),
-                       [name](const RockSize& look) { return name == look.redName; });
+    return std::any_of(kRockLooks.begin(), kRockLooks.end(),
+                       [name](const RockLook& look) { return name == look.redName; });
 }
 
 Vec2 centreOf(const Node& node) {
@@ -80,7 +71,7 @@ void centreChild(Node& rock, std::string_view name) {
 // The rock takes the look of another size: frame, name, trail; its trail and flash are
 // centred on the new picture.
 void resize(Sprite& rock, int size, bool blue) {
-    const RockSize& look = kRockSizes[static_cast<size_t>(size)];
+    const RockLook& look = kRockLooks[static_cast<size_t>(size)];
     rock.setSpriteFrame(std::string(blue ? look.blueFrame : look.redFrame));
     rock.setName(blue ? look.blueName : look.redName);
     if (auto* trail = dynamic_cast<ParticleSystem*>(rock.getChildByName("paritcles"))) {
@@ -224,8 +215,8 @@ void Playfield::smallFlashWrong(Node* flash) {
     // The tag decides the colour here: a doomed rock takes the red names' branch.
     const bool blue = rock->getTag() == kBlue;
     const std::string& name = rock->getName();
-    const RockSize& little = kRockSizes[kLittle];
-    const RockSize& medium = kRockSizes[kMedium];
+    const RockLook& little = kRockLooks[kLittle];
+    const RockLook& medium = kRockLooks[kMedium];
     if (name == (blue ? little.blueName : little.redName)) {
         resize(*rock, kMedium, blue);
     } else if (name == (blue ? medium.blueName : medium.redName)) {

@@ -25,6 +25,7 @@
 #include "game/Difficulty.h"
 #include "game/Game.h"
 #include "game/Powers.h"
+#include "game/RockLooks.h"
 #include "game/Tutorial.h"
 #include "hero/Hero.h"
 #include "services/SoundManager.h"
@@ -64,21 +65,6 @@ constexpr float kRockLeftMargin = 0.15f;
 constexpr float kRockSpread = 0.7f;
 // Where the colour streak ends: never a fourth rock of one colour in a row.
 constexpr int kLongestStreak = 3;
-
-struct RockLook {
-    const char* blueFrame;
-    const char* blueName;
-    const char* redFrame;
-    const char* redName;
-    Vec2 trailSpread;
-    float trailRate;
-};
-// By difficulty::RockSize: little, medium, big.
-constexpr std::array<RockLook, 3> kRockLooks = {{
-    {"LittleBlueRock.png", "lbr", "LittleRedRock.png", "lrr", {20, 10}, 100},
-    {"MediumBlueRock.png", "mbr", "MediumRedRock.png", "mrr", {40, 10}, 200},
-    {"BigBlueRock.png", "bbr", "BigRedRock.png", "brr", {60, 10}, 300},
-}};
 
 // The trail a rock leaves as it falls.
 constexpr const char* kRockTrailImage = "Gameplay/Particle.png";
