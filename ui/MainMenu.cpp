@@ -25,6 +25,7 @@
 #include "services/LanguageManager.h"
 #include "services/PlatformServices.h"
 #include "services/SoundManager.h"
+#include "ui/AudioSwitches.h"
 #include "ui/UIManager.h"
 
 using namespace engine;
@@ -108,18 +109,6 @@ std::string withNumber(const std::string& key, int number) {
 
 Ptr<Label> label(const std::string& content, const char* font, float size) {
     return Label::createWithTTF(content, font, size);
-}
-
-void showPair(Menu* menu, const char* on, const char* off, bool isOn) {
-    if (!menu) {
-        return;
-    }
-    if (Node* item = menu->getChildByName(on)) {
-        item->setScale(isOn ? 1 : 0);
-    }
-    if (Node* item = menu->getChildByName(off)) {
-        item->setScale(isOn ? 0 : 1);
-    }
 }
 
 void showBadge(Node* parent) {
@@ -497,8 +486,8 @@ void MainMenu::toggleMusic() {
     SoundManager& sound = SoundManager::getInstance();
     sound.playButtonClick();
     const bool on = sound.musicOnOff(ui.inGame);
-    showPair(ui.settingsMenu.get(), "musicOn", "musicOff", on);
-    showPair(ui.pauseMenu.get(), "musicOn", "musicOff", on);
+    audio_switches::showMusic(ui.settingsMenu.get(), on);
+    audio_switches::showMusic(ui.pauseMenu.get(), on);
     Storage::getInstance().setMusic(on);
 }
 
@@ -506,19 +495,14 @@ void MainMenu::toggleSounds() {
     SoundManager& sound = SoundManager::getInstance();
     sound.playButtonClick();
     const bool on = sound.soundsOnOff();
-    showPair(ui.settingsMenu.get(), "soundsOn", "soundsOff", on);
-    showPair(ui.pauseMenu.get(), "soundsOn", "soundsOff", on);
+    audio_switches::showSounds(ui.settingsMenu.get(), on);
+    audio_switches::showSounds(ui.pauseMenu.get(), on);
     Storage::getInstance().setSounds(on);
 }
 
 void MainMenu::showStoredSwitches() {
-    Storage& storage = Storage::getInstance();
-    const bool music = storage.getMusic();
-    const bool sounds = storage.getSounds();
-    for (Menu* menu : {ui.settingsMenu.get(), ui.pauseMenu.get()}) {
-        showPair(menu, "musicOn", "musicOff", music);
-        showPair(menu, "soundsOn", "soundsOff", sounds);
-    }
+    audio_switches::showStored(ui.settingsMenu.get());
+    audio_switches::showStored(ui.pauseMenu.get());
 }
 
 // ===== ratings =====

@@ -16,6 +16,7 @@
 #include "progress/Storage.h"
 #include "services/LanguageManager.h"
 #include "services/SoundManager.h"
+#include "ui/AudioSwitches.h"
 #include "ui/UIManager.h"
 
 using namespace engine;
@@ -58,18 +59,6 @@ constexpr float kQuitTextOther = 75;
 constexpr float kQuitScale = 0.5f;
 constexpr float kQuitTextWidth = 0.9f;  // times the window's width
 
-void showPair(Menu* menu, const char* on, const char* off, bool isOn) {
-    if (!menu) {
-        return;
-    }
-    if (Node* item = menu->getChildByName(on)) {
-        item->setScale(isOn ? 1 : 0);
-    }
-    if (Node* item = menu->getChildByName(off)) {
-        item->setScale(isOn ? 0 : 1);
-    }
-}
-
 }  // namespace
 
 // ===== building =====
@@ -111,9 +100,7 @@ void PauseMenu::build() {
 }
 
 void PauseMenu::showStoredSwitches(Menu* menu) {
-    Storage& storage = Storage::getInstance();
-    showPair(menu, "musicOn", "musicOff", storage.getMusic());
-    showPair(menu, "soundsOn", "soundsOff", storage.getSounds());
+    audio_switches::showStored(menu);
 }
 
 // ===== pausing and closing =====
