@@ -7,9 +7,10 @@
 //   MenuFrameCpu, PlayFrameCpu
 //       headless CPU per frame (all threads) on the main menu, and with the built-in player
 //       playing runs: two launches of different lengths, the difference over the extra frames
-//   WindowFrameCpu
-//       in a window (needs a display, e.g. Xvfb, whose GL is Mesa's software one): CPU of the
-//       main thread per frame, sampled from /proc between two moments of one launch
+//   WindowFrameCpu, WindowSoftwareFrameCpu
+//       in a window (needs a display, e.g. Xvfb, whose GL is Mesa's software one) on the GPU
+//       path, and on SDL's software renderer: CPU of the main thread per frame, sampled from
+//       /proc between two moments of one launch, and the frame rate
 //
 // Every figure is the median of 9 launches (the counters). The program measured is this build's
 // giant-guard; GG_BASELINE=/path/to/another/giant-guard measures that one too, in the same run,
@@ -181,31 +182,30 @@ void frameCpu(benchmark::State& state, const Program& program, std::vector<std::
     state.counters["cpuMsPerFrame"] = median(perFrame);
 }
 
-// utime + stime of one thread, in ms.
+// Time one thread has run on a CPU, in ms (the scheduler's nanosecond count).
 double threadCpuMs(pid_t pid, pid_t tid) {
     const std::string stat =
-        readAll("/proc/" + std::to_string(pid) + "/task/" + std::to_string(tid) + "/stat");
-    const size_t close = stat.rfind(')');
-    if (close == std::string::npos) {
+        readAll("/proc/" + std::to_string(pid) + "/task/" + std::to_string(tid) + "/schedstat");
+    if (stat.empty()) {
         return -1;
     }
-    std::istringstream fields(stat.substr(close + 2));
-    std::string field;
-    double utime = 0, stime = 0;
-    for (int i = 3; fields >> field; ++i) {
-        if (i == 14) {
-            utime = std::stod(field);
-        } else if (i == 15) {
-            stime = std::stod(field);
-            break;
-        }
-    }
-    return (utime + stime) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+    return std::stod(stat.substr(0, stat.find(' '))) / 1e6;
 }
 
-// The window draws at most 60 frames a second; the frames between the samples are read from
-// the log line the program writes at its end when it has one, else taken as 60 a second.
-void windowFrameCpu(benchmark::State& state, const Program& program) {
+// The frame rate of the whole launch, from the line the program writes when it ends; 60 (the
+// window's frame interval) when it wrote none.
+double framesPerSecond(const fs::path& log) {
+    std::smatch m;
+    const std::string all = readAll(log);
+    if (std::regex_search(all, m, std::regex("ended after ([0-9]+) frames, ([0-9.]+) s")) &&
+        std::stod(m[2]) > 0) {
+        return std::stod(m[1]) / std::stod(m[2]);
+    }
+    return 60.0;
+}
+
+// `software`: SDL's software renderer in the window (a machine without a GPU).
+void windowFrameCpu(benchmark::State& state, const Program& program, bool software) {
     if (!std::getenv("DISPLAY")) {
         state.SkipWithError("no DISPLAY (run under xvfb-run)");
         return;
@@ -219,7 +219,11 @@ void windowFrameCpu(benchmark::State& state, const Program& program) {
             for (const std::string& a : packArguments(program)) {
                 args.push_back(a);
             }
+            if (software) {
+                ::setenv("SDL_RENDER_DRIVER", "software", 1);
+            }
             const pid_t pid = spawn(program, args, dataDir / "log.txt", false);
+            ::unsetenv("SDL_RENDER_DRIVER");
             // Past the set-up and the menu's entrance.
             std::this_thread::sleep_for(std::chrono::seconds(3));
             const double cpu0 = threadCpuMs(pid, pid);
@@ -231,18 +235,19 @@ void windowFrameCpu(benchmark::State& state, const Program& program) {
             kill(pid, SIGTERM);
             int status = 0;
             waitpid(pid, &status, 0);
+            const double rate = framesPerSecond(dataDir / "log.txt");
             fs::remove_all(dataDir);
             if (cpu0 < 0 || cpu1 < 0) {
                 state.SkipWithError("the program ended early");
                 return;
             }
-            // A frame costs its CPU; at most 60 frames a second are drawn.
-            const double frames = 60.0 * seconds;
-            perFrame.push_back((cpu1 - cpu0) / frames);
+            perFrame.push_back((cpu1 - cpu0) / (rate * seconds));
+            fps.push_back(rate);
         }
         state.SetIterationTime(median(perFrame) / 1000.0);
     }
     state.counters["mainThreadMsPerFrame"] = median(perFrame);
+    state.counters["fps"] = median(fps);
 }
 
 void registerAll(const Program& program) {
@@ -265,12 +270,19 @@ void registerAll(const Program& program) {
         ->Iterations(1);
     benchmark::RegisterBenchmark(
         (prefix + "PlayFrameCpu").c_str(),
-        [program](benchmark::State& s) { frameCpu(s, program, {"--autoplay"}, 900, 600); })
+        [program](benchmark::State& s) { frameCpu(s, program, {"--autoplay"}, 900, 1200); })
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1);
-    benchmark::RegisterBenchmark((prefix + "WindowFrameCpu").c_str(),
-                                 [program](benchmark::State& s) { windowFrameCpu(s, program); })
+    benchmark::RegisterBenchmark(
+        (prefix + "WindowFrameCpu").c_str(),
+        [program](benchmark::State& s) { windowFrameCpu(s, program, false); })
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+    benchmark::RegisterBenchmark(
+        (prefix + "WindowSoftwareFrameCpu").c_str(),
+        [program](benchmark::State& s) { windowFrameCpu(s, program, true); })
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1);
