@@ -2,8 +2,9 @@
 // Reading what a headless frame shows: where a node stands on screen and how much of a box the
 // node really paints (the share of pixels that change when the node is hidden).
 //
-// A picture test boots the game with a headless `graphics` of the window's size, then asks
+// A picture test opens a headless window (`openWindow`), boots the game, then asks
 // `drawnShare(node)` (the node's own box) or `drawnShare(node, box)` (any box, in design points).
+// `keepPicture` writes the frame as a PNG file for a person to look at when a directory is set.
 
 #include <gtest/gtest.h>
 
@@ -11,11 +12,13 @@
 #include <cstddef>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
-#include "engine/platform/gfx/Graphics.h"
-#include "engine/render/Image.h"
 #include "engine/core/Director.h"
 #include "engine/core/Node.h"
+#include "engine/platform/gfx/Graphics.h"
+#include "engine/platform/gfx/ImageCodec.h"
+#include "engine/render/Image.h"
 
 namespace picture {
 
@@ -58,6 +61,21 @@ inline double changedShare(const engine::Image& a, const engine::Image& b,
 // its frames.
 class PictureProbe {
 protected:
+    // A headless window of this many pixels, the design space laid out to it. The test checks
+    // `graphics` is not null before going on.
+    void openWindow(int width, int height) {
+        engine::Director::getInstance().setFrameSize(
+            {static_cast<float>(width), static_cast<float>(height)});
+        graphics = engine::Graphics::createHeadless(width, height);
+    }
+    // With the environment variable `dirVariable` naming a directory, the frame is written
+    // there as `file`.
+    void keepPicture(const char* dirVariable, const std::string& file) {
+        if (const char* dir = std::getenv(dirVariable)) {
+            const std::string path = std::string(dir) + "/" + file;
+            EXPECT_TRUE(engine::gfx::writePngFile(frame(), path)) << path;
+        }
+    }
     // Renders the running scene and reads it back.
     engine::Image frame() {
         graphics->renderFrame();

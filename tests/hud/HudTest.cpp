@@ -5,7 +5,6 @@
 #include <map>
 
 #include "GameHarness.h"
-#include "tests/game/PictureProbe.h"
 #include "engine/core/Log.h"
 #include "engine/platform/gfx/Graphics.h"
 #include "engine/platform/gfx/ImageCodec.h"
@@ -13,6 +12,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/widgets/Menu.h"
+#include "tests/game/PictureProbe.h"
 #include "ui/Hud.h"
 #include "ui/UIManager.h"
 
@@ -428,21 +428,15 @@ class HudOnScreen : public HudScenario,
 protected:
     // For a person to look at: HUD_SCREENSHOT_DIR=<dir> writes the frame there.
     void keepForAPerson(const std::string& what) {
-        if (const char* dir = std::getenv("HUD_SCREENSHOT_DIR")) {
-            const WindowShape shape = GetParam();
-            const std::string file = std::string(dir) + "/hud-" + what + "-" +
-                                     std::to_string(shape.width) + "x" +
-                                     std::to_string(shape.height) + ".png";
-            EXPECT_TRUE(gfx::writePngFile(frame(), file));
-        }
+        const WindowShape shape = GetParam();
+        keepPicture("HUD_SCREENSHOT_DIR", "hud-" + what + "-" + std::to_string(shape.width) + "x" +
+                                              std::to_string(shape.height) + ".png");
     }
 };
 
 TEST_P(HudOnScreen, ARunInProgressShowsHeartsScoreBarAndPause) {
     const WindowShape shape = GetParam();
-    Director::getInstance().setFrameSize(
-        {static_cast<float>(shape.width), static_cast<float>(shape.height)});
-    graphics = Graphics::createHeadless(shape.width, shape.height);
+    openWindow(shape.width, shape.height);
     ASSERT_NE(graphics, nullptr);
     bootGame();
     startRun();
@@ -481,9 +475,7 @@ TEST_P(HudOnScreen, ARunInProgressShowsHeartsScoreBarAndPause) {
 
 TEST_P(HudOnScreen, AReadyBarShowsYellow) {
     const WindowShape shape = GetParam();
-    Director::getInstance().setFrameSize(
-        {static_cast<float>(shape.width), static_cast<float>(shape.height)});
-    graphics = Graphics::createHeadless(shape.width, shape.height);
+    openWindow(shape.width, shape.height);
     ASSERT_NE(graphics, nullptr);
     bootGame();
     startRun();

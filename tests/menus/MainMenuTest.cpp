@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "MenusFixture.h"
-#include "tests/game/PictureProbe.h"
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
 #include "engine/platform/gfx/Graphics.h"
@@ -12,6 +11,7 @@
 #include "engine/render/Sprite.h"
 #include "progress/Roster.h"
 #include "progress/Storage.h"
+#include "tests/game/PictureProbe.h"
 
 using namespace engine;
 using picture::worldBox;
@@ -331,20 +331,16 @@ protected:
 
 TEST_P(MainMenuOnScreen, TheMainElementsStandWholeOnScreenWithTheirTextsOnTheirPlates) {
     const Shape shape = GetParam();
-    Director::getInstance().setFrameSize(
-        {static_cast<float>(shape.width), static_cast<float>(shape.height)});
-    graphics = Graphics::createHeadless(shape.width, shape.height);
+    openWindow(shape.width, shape.height);
     ASSERT_NE(graphics, nullptr);
     device::setLanguage(shape.language);
     LanguageManager::resetForTesting();
     settings->setInt("bestScore", 1234);
     Wallet::getInstance().giveItem("currency_coin", 56789);
     bootInMenu();
-    if (const char* dir = std::getenv("MENUS_SCREENSHOT_DIR")) {
-        gfx::writePngFile(frame(), std::string(dir) + "/main-menu-" + std::to_string(shape.width) +
-                                       "x" + std::to_string(shape.height) + "-" + shape.language +
-                                       ".png");
-    }
+    keepPicture("MENUS_SCREENSHOT_DIR", "main-menu-" + std::to_string(shape.width) + "x" +
+                                            std::to_string(shape.height) + "-" + shape.language +
+                                            ".png");
 
     const Rect screen = {game->getVisibleOrigin(), game->getVisibleSize()};
     auto inside = [&](const Rect& box, const Rect& area, const std::string& what) {

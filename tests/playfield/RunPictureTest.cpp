@@ -19,21 +19,11 @@ struct Window {
 
 class RunPicture : public GameScenario,
                    protected PictureProbe,
-                   public ::testing::WithParamInterface<Window> {
-protected:
-    void keep(const std::string& name) {
-        if (const char* dir = std::getenv("GG_PICTURE_DIR")) {
-            graphics->renderFrame();
-            graphics->writePng(std::string(dir) + "/" + name);
-        }
-    }
-};
+                   public ::testing::WithParamInterface<Window> {};
 
 TEST_P(RunPicture, RocksAndShotsAreDrawnWithTheirTrails) {
     const Window window = GetParam();
-    Director::getInstance().setFrameSize(
-        {static_cast<float>(window.width), static_cast<float>(window.height)});
-    graphics = Graphics::createHeadless(window.width, window.height);
+    openWindow(window.width, window.height);
     ASSERT_NE(graphics, nullptr);
     Director::getInstance().setDisplayStats(false);
     skipTutorial();
@@ -49,7 +39,8 @@ TEST_P(RunPicture, RocksAndShotsAreDrawnWithTheirTrails) {
     seconds(0.1f);
     tap(1200, 1000);
     seconds(0.8f);
-    keep("run-" + std::to_string(window.width) + "x" + std::to_string(window.height) + ".png");
+    keepPicture("GG_PICTURE_DIR", "run-" + std::to_string(window.width) + "x" +
+                                      std::to_string(window.height) + ".png");
     const Vec2 origin = game->getVisibleOrigin();
     const Size visible = game->getVisibleSize();
 

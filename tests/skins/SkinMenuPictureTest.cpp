@@ -30,9 +30,7 @@ class SkinMenuPicture : public GameScenario,
                         public ::testing::WithParamInterface<Shape> {
 protected:
     void bootOwningEveryHero() {
-        Director::getInstance().setFrameSize(
-            {static_cast<float>(GetParam().width), static_cast<float>(GetParam().height)});
-        graphics = Graphics::createHeadless(GetParam().width, GetParam().height);
+        openWindow(GetParam().width, GetParam().height);
         ASSERT_NE(graphics, nullptr);
         skipTutorial();
         for (int index = 0; index < kRosterSize; ++index) {
@@ -46,13 +44,8 @@ protected:
         menu().tabs[2]->getChildByName("bage")->setOpacity(255);
     }
     void shoot(const std::string& name) {
-        const char* dir = std::getenv("GG_SHOT_DIR");
-        if (!dir) {
-            return;
-        }
-        const std::string path = std::string(dir) + "/skins-" + std::to_string(GetParam().width) +
-                                 "x" + std::to_string(GetParam().height) + "-" + name + ".png";
-        EXPECT_TRUE(gfx::writePngFile(frame(), path)) << path;
+        keepPicture("GG_SHOT_DIR", "skins-" + std::to_string(GetParam().width) + "x" +
+                                       std::to_string(GetParam().height) + "-" + name + ".png");
     }
     UIManager& ui() const { return *game->getUIManager(); }
     SkinMenu& menu() const { return *ui().getSkinMenu(); }
