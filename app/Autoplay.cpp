@@ -111,14 +111,14 @@ void Autoplay::step(double) {
 // ===== screens =====
 
 bool Autoplay::answerPopUps() {
-    if (const Seen* rate = find("rateWindow"); rate && onScreen(rate->box)) {
+    if (const Seen* rate = find("rateWindow"); rate && inView(rate->box)) {
         if (const Seen* later = find("later")) {
             tap(centre(later->box));
             wait(60);
         }
         return true;
     }
-    if (const Seen* window = find("AdWindow"); window && onScreen(window->box)) {
+    if (const Seen* window = find("AdWindow"); window && inView(window->box)) {
         // Let it come to rest first: it drops in with a bounce.
         const Vec2 at = centre(window->box);
         const Vec2 middle{origin_.x + size_.width * 0.5f, origin_.y + size_.height * 0.5f};
@@ -153,10 +153,10 @@ bool Autoplay::answerPopUps() {
         }
         return true;
     }
-    if (const Seen* quit = find("QuitPopUp"); quit && onScreen(quit->box)) {
+    if (const Seen* quit = find("QuitPopUp"); quit && inView(quit->box)) {
         return true;  // it goes away by itself
     }
-    if (const Seen* pause = find("substratePause"); pause && onScreen(pause->box)) {
+    if (const Seen* pause = find("substratePause"); pause && inView(pause->box)) {
         back();  // the back key resumes
         wait(60);
         return true;
@@ -495,8 +495,16 @@ const Autoplay::Seen* Autoplay::find(const std::string& name) const {
 }
 
 bool Autoplay::onScreen(const Rect& box) const {
-    return box.getMaxX() > origin_.x && box.getMinX() < origin_.x + size_.width &&
-           box.getMaxY() > origin_.y && box.getMinY() < origin_.y + size_.height;
+    // A sliver along an edge is not something a player would notice.
+    constexpr float kSliver = 8;
+    return box.getMaxX() > origin_.x + kSliver && box.getMinX() < origin_.x + size_.width - kSliver &&
+           box.getMaxY() > origin_.y + kSliver && box.getMinY() < origin_.y + size_.height - kSliver;
+}
+
+bool Autoplay::inView(const Rect& box) const {
+    const Vec2 at = centre(box);
+    return at.x > origin_.x && at.x < origin_.x + size_.width && at.y > origin_.y &&
+           at.y < origin_.y + size_.height;
 }
 
 bool Autoplay::isNumber(const std::string& text) {

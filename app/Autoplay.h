@@ -42,6 +42,8 @@ private:
     // The first visible node of that name on screen, or null.
     const Seen* find(const std::string& name) const;
     bool onScreen(const engine::Rect& box) const;
+    // A pop-up is up when its middle is on screen.
+    bool inView(const engine::Rect& box) const;
     static bool isNumber(const std::string& text);
     static int labelNumber(engine::Node* node, int fallback);
 
