@@ -73,6 +73,19 @@ protected:
         std::filesystem::remove_all(dataDir);
     }
 
+    // The same save, a new process: drops the scene and starts every process-wide object again
+    // (the database and the settings stay). Boot again after it.
+    void relaunch() {
+        engine::Director::getInstance().reset();
+        game = nullptr;
+        scene.reset();
+        Wallet::getInstance().removeAllListeners();
+        SoundManager::resetForTesting();
+        LanguageManager::resetForTesting();
+        AdsManager::resetForTesting();
+        Missions::resetSharedForTesting();
+    }
+
     // Builds the scene as the application does and waits for the set-up to finish.
     void boot() {
         scene = Game::createScene();

@@ -125,12 +125,7 @@ protected:
 
     // A second launch on the same save.
     void restart() {
-        Director::getInstance().reset();
-        game = nullptr;
-        scene.reset();
-        Wallet::getInstance().removeAllListeners();
-        SoundManager::resetForTesting();
-        Missions::resetSharedForTesting();
+        relaunch();
         boot();
         frames(40);
     }

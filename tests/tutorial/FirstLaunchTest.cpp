@@ -36,14 +36,7 @@ protected:
     }
     // The same save, a new process: the scene and every process-wide object start again.
     void restart() {
-        Director::getInstance().reset();
-        game = nullptr;
-        scene.reset();
-        Wallet::getInstance().removeAllListeners();
-        SoundManager::resetForTesting();
-        LanguageManager::resetForTesting();
-        AdsManager::resetForTesting();
-        Missions::resetSharedForTesting();
+        relaunch();
         Director::getInstance().setDesignResolution({1536, 2048});
         Director::getInstance().setFrameSize({768, 1024});
         bootInMenu();
