@@ -4,8 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "GameHarness.h"
-#include "engine/core/Device.h"
+#include "TutorialFixture.h"
 #include "engine/render/Label.h"
 #include "game/Playfield.h"
 #include "game/Tutorial.h"
@@ -15,36 +14,18 @@ using namespace engine;
 
 namespace {
 
-bool paused() {
-    return Director::getInstance().isPaused();
-}
-
 constexpr float kLeftX = 300, kRightX = 1236, kTapY = 1000;
 
 }  // namespace
 
-class FirstLaunch : public GameScenario {
+class FirstLaunch : public TutorialGame {
 protected:
-    void SetUp() override {
-        device::setLanguage("en");
-        GameScenario::SetUp();
-    }
-    void bootInMenu() {
-        boot();
-        frames(40);
-        ASSERT_TRUE(game->getUIManager()->mainMenuShown);
-    }
     // The same save, a new process: the scene and every process-wide object start again.
     void restart() {
         relaunch();
         Director::getInstance().setDesignResolution({1536, 2048});
         Director::getInstance().setFrameSize({768, 1024});
         bootInMenu();
-    }
-    void startRun() {
-        tap(768, 700);
-        frames(1);
-        ASSERT_TRUE(game->getUIManager()->inGame) << "the tap on the middle hero started no run";
     }
     // Steps frames until `done` holds or `limit` seconds have passed; answers whether it held.
     bool stepUntil(const std::function<bool()>& done, float limit) {
@@ -57,11 +38,6 @@ protected:
         return done();
     }
     bool promptShows() { return paused() && cloud() != nullptr; }
-    bool stepDone(int step) {
-        return settings->getBool("TutorialStep" + std::to_string(step), false);
-    }
-    Node* cloud() { return game->getChildByName("TutorialCloud"); }
-    Node* arrow() { return game->getChildByName("TutorialCloud2"); }
     std::string cloudText() {
         Node* c = cloud();
         if (!c || c->getChildren().empty()) {
@@ -69,9 +45,6 @@ protected:
         }
         auto* label = dynamic_cast<Label*>(c->getChildren().front().get());
         return label ? label->getString() : "<no label>";
-    }
-    std::string text(const std::string& key) {
-        return LanguageManager::getInstance().getStringForKey(key);
     }
     size_t shots() { return game->getPlayfield().getShotCount(); }
     std::vector<std::string> tutorialFlurry() {

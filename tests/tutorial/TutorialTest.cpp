@@ -4,8 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "GameHarness.h"
-#include "engine/core/Device.h"
+#include "TutorialFixture.h"
 #include "engine/render/Label.h"
 #include "game/Playfield.h"
 #include "game/RunEnd.h"
@@ -15,20 +14,8 @@
 
 using namespace engine;
 
-namespace {
-
-bool paused() {
-    return Director::getInstance().isPaused();
-}
-
-}  // namespace
-
-class TutorialScenario : public GameScenario {
+class TutorialScenario : public TutorialGame {
 protected:
-    void SetUp() override {
-        device::setLanguage("en");
-        GameScenario::SetUp();
-    }
     void TearDown() override {
         GameScenario::TearDown();
         device::setLanguage("en");
@@ -39,23 +26,7 @@ protected:
             settings->setBool("TutorialStep" + std::to_string(step), step < stage);
         }
     }
-    void bootInMenu() {
-        boot();
-        frames(40);
-        ASSERT_TRUE(game->getUIManager()->mainMenuShown);
-    }
-    void startRun() {
-        tap(768, 700);
-        frames(1);
-        ASSERT_TRUE(game->getUIManager()->inGame) << "the tap on the middle hero started no run";
-    }
     Tutorial& tutorial() { return game->getTutorial(); }
-    bool stepDone(int step) {
-        return settings->getBool("TutorialStep" + std::to_string(step), false);
-    }
-
-    Node* cloud() { return game->getChildByName("TutorialCloud"); }
-    Node* arrow() { return game->getChildByName("TutorialCloud2"); }
     // The text of the cloud's label (the changing one when it has one).
     std::string cloudText() {
         Node* c = cloud();
@@ -71,9 +42,6 @@ protected:
             }
         }
         return "<no label>";
-    }
-    std::string text(const std::string& key) {
-        return LanguageManager::getInstance().getStringForKey(key);
     }
     std::vector<std::string> tutorialCalls() {
         std::vector<std::string> out;
