@@ -3,8 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <zlib.h>
-
+#include "../render/TextEncoding.h"
 #include "ArtFixture.h"
 #include "engine/render/DrawContext.h"
 #include "engine/render/ParticleSystem.h"
@@ -176,38 +175,6 @@ std::string tiff(const Image& image) {
     return out;
 }
 
-std::string gzipped(const std::string& data) {
-    z_stream z{};
-    deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-    std::string out(deflateBound(&z, data.size()) + 64, '\0');
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-    z.avail_in = static_cast<uInt>(data.size());
-    z.next_out = reinterpret_cast<Bytef*>(out.data());
-    z.avail_out = static_cast<uInt>(out.size());
-    deflate(&z, Z_FINISH);
-    out.resize(z.total_out);
-    deflateEnd(&z);
-    return out;
-}
-
-std::string base64(const std::string& data) {
-    static const char* k = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    for (size_t i = 0; i < data.size(); i += 3) {
-        uint32_t n = static_cast<uint8_t>(data[i]) << 16;
-        n |= i + 1 < data.size() ? static_cast<uint8_t>(data[i + 1]) << 8 : 0;
-        n |= i + 2 < data.size() ? static_cast<uint8_t>(data[i + 2]) : 0;
-        out += k[(n >> 18) & 63];
-        out += k[(n >> 12) & 63];
-        out += i + 1 < data.size() ? k[(n >> 6) & 63] : '=';
-        out += i + 2 < data.size() ? k[n & 63] : '=';
-        if (out.size() % 77 == 76) {
-            out += '\n';  // editors wrap the text
-        }
-    }
-    return out;
-}
-
 TEST_F(ParticleFiles, EmbeddedGzipTiffIsThePicture) {
     Image picture(3, 2);
     for (int y = 0; y < 2; ++y) {
@@ -223,7 +190,7 @@ TEST_F(ParticleFiles, EmbeddedGzipTiffIsThePicture) {
         "<plist><dict><key>maxParticles</key><real>10</real>"
         "<key>textureFileName</key><string>/Users/ann/fire.tiff</string>"
         "<key>textureImageData</key><string>\n" +
-            base64(gzipped(tiff(picture))) + "\n</string></dict></plist>",
+            base64(gzipped(tiff(picture)), true) + "\n</string></dict></plist>",
         "", "tiff.plist");
     ASSERT_NE(ps, nullptr);
     EXPECT_EQ(ps->getTextureSource(), "embedded 3x2 picture");

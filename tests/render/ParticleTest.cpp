@@ -3,9 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <zlib.h>
-
 #include "RenderFixture.h"
+#include "TextEncoding.h"
 #include "engine/render/DrawContext.h"
 #include "engine/render/ParticleSystem.h"
 
@@ -206,37 +205,6 @@ std::string particlePlist(const std::string& extra) {
            extra + "</dict></plist>";
 }
 
-std::string gzip(const std::string& data) {
-    z_stream s{};
-    deflateInit2(&s, Z_BEST_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-    std::string out(deflateBound(&s, data.size()) + 32, '\0');
-    s.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-    s.avail_in = static_cast<uInt>(data.size());
-    s.next_out = reinterpret_cast<Bytef*>(out.data());
-    s.avail_out = static_cast<uInt>(out.size());
-    deflate(&s, Z_FINISH);
-    out.resize(s.total_out);
-    deflateEnd(&s);
-    return out;
-}
-
-std::string base64(const std::string& data) {
-    static const char* k = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    for (size_t i = 0; i < data.size(); i += 3) {
-        uint32_t n = static_cast<uint8_t>(data[i]) << 16;
-        if (i + 1 < data.size())
-            n |= static_cast<uint8_t>(data[i + 1]) << 8;
-        if (i + 2 < data.size())
-            n |= static_cast<uint8_t>(data[i + 2]);
-        out += k[(n >> 18) & 63];
-        out += k[(n >> 12) & 63];
-        out += i + 1 < data.size() ? k[(n >> 6) & 63] : '=';
-        out += i + 2 < data.size() ? k[n & 63] : '=';
-    }
-    return out;
-}
-
 TEST_F(Particles, FileGivesEveryStandardKey) {
     writePng("Gameplay/dot.png", solidImage(8, 8, {255, 255, 255, 255}));
     writeText("Gameplay/trail.plist",
@@ -281,7 +249,7 @@ TEST_F(Particles, EmbeddedCompressedTextureIsUsedWhenNoFileIsThere) {
     writeText("embedded.plist",
               particlePlist("<key>textureFileName</key><string>absent.png</string>"
                             "<key>textureImageData</key><string>" +
-                            base64(gzip(png)) + "</string>"));
+                            base64(gzipped(png)) + "</string>"));
     const Ptr<ParticleSystem> ps = ParticleSystem::create("embedded.plist");
     ASSERT_NE(ps, nullptr);
     ASSERT_NE(ps->getTexture(), nullptr);
