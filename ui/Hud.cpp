@@ -40,6 +40,7 @@ constexpr int kClipZ = 10;
 // Placement inside the panels, as fractions of the picture sizes.
 constexpr float kHeartScale = 0.75f;
 constexpr float kHeartX[3] = {0.5f, 1.4f, 2.3f};  // times the heart's width
+constexpr float kFitMargin = 0.94f;  // the share of the gap the score panel may fill
 constexpr float kScorePanelStretch =
     1.4f;  // the score panel is this much wider than the lives panel
 constexpr float kBarX = 0.62f;
@@ -147,8 +148,20 @@ void Hud::build() {
         pauseWidth = frame->getOriginalSize().width;
         pauseX = o.x + v.width - 1.25f * pauseWidth;
     }
-    const float livesRight = lives->getPositionX() + 0.5f * livesSize.width;
     const float pauseLeft = pauseX - 0.5f * pauseWidth;
+    // On a screen narrower than 9:16 the two panels would run into each other and the pause
+    // button: both shrink together until the score panel fits its gap with a small margin.
+    const float room = pauseLeft - o.x;
+    // With both at scale s the lives panel ends at 1.25 s of its width from the left edge, and
+    // s x the score panel's width must fit kFitMargin of what is left before the button.
+    const float fit =
+        std::min(1.0f, kFitMargin * room / (panel.width + 1.25f * kFitMargin * livesSize.width));
+    if (fit < 1.0f) {
+        lives->setScale(fit);
+        score->setScale(fit);
+        lives->setPositionX(o.x + 0.75f * fit * livesSize.width);
+    }
+    const float livesRight = lives->getPositionX() + 0.5f * fit * livesSize.width;
     score->setPosition(0.5f * (livesRight + pauseLeft), o.y + v.height + panel.height);
     host->addChild(score, kHudZ, "substrateScore");
     substrateScore = score.get();

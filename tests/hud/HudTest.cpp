@@ -467,6 +467,9 @@ TEST_P(HudOnScreen, ARunInProgressShowsHeartsScoreBarAndPause) {
     Node* pause = ui->mainMenu ? ui->mainMenu->getChildByName("pause") : nullptr;
     ASSERT_NE(pause, nullptr) << "the main menu built no pause button";
     EXPECT_LE(worldBox(*pause).getMaxY(), screen.getMaxY() + 0.5f);
+    // Side by side, never over each other, however narrow the screen.
+    EXPECT_LE(worldBox(node("substrateLifes")).getMaxX(), worldBox(node("substrateScore")).getMinX());
+    EXPECT_LE(worldBox(node("substrateScore")).getMaxX(), worldBox(*pause).getMinX());
     EXPECT_GT(drawnShare(*pause), 0.3);
     ASSERT_NE(ui->scoreAtlas, nullptr) << "the main menu built no score display";
     EXPECT_EQ(scoreShown(), "128");
@@ -499,7 +502,7 @@ TEST_P(HudOnScreen, AReadyBarShowsYellow) {
 
 INSTANTIATE_TEST_SUITE_P(Hud, HudOnScreen,
                          ::testing::Values(WindowShape{768, 1024}, WindowShape{600, 1066},
-                                           WindowShape{1000, 1000}),
+                                           WindowShape{1000, 1000}, WindowShape{390, 844}),
                          [](const auto& shapeInfo) {
                              return std::to_string(shapeInfo.param.width) + "x" +
                                     std::to_string(shapeInfo.param.height);
