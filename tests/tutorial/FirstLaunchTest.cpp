@@ -38,6 +38,17 @@ protected:
         return done();
     }
     bool promptShows() { return paused() && cloud() != nullptr; }
+    // Fires red shots, one each half second at most 40 times, until a prompt shows; answers
+    // whether one did.
+    bool fireRedUntilPrompt() {
+        for (int i = 0; i < 40; ++i) {
+            tap(kRightX, kTapY);
+            if (stepUntil([&] { return promptShows(); }, 0.5f)) {
+                return true;
+            }
+        }
+        return false;
+    }
     std::string cloudText() {
         Node* c = cloud();
         if (!c || c->getChildren().empty()) {
@@ -229,12 +240,7 @@ TEST_F(FirstLaunch, ARestartAtStageSixOrSevenPlaysOnByRedShots) {
         bootInMenu();
         startRun();
         // A player who fires red now and then brings the next prompt.
-        bool prompted = false;
-        for (int i = 0; i < 40 && !prompted; ++i) {
-            tap(kRightX, kTapY);
-            prompted = stepUntil([&] { return promptShows(); }, 0.5f);
-        }
-        ASSERT_TRUE(prompted);
+        ASSERT_TRUE(fireRedUntilPrompt());
         EXPECT_EQ(cloudText(), text(stage == 6 ? "TutorialStep5" : "TutorialStep7"));
         Director::getInstance().resume();
         TearDown();
@@ -293,12 +299,7 @@ TEST_F(FirstLaunch, ARunLostInsideTheTutorialGoesOnInTheNext) {
     EXPECT_EQ(cloud(), nullptr);
     startRun();
     // Red shots until one meets a blue rock: the wrong-colour prompt.
-    bool prompted = false;
-    for (int i = 0; i < 40 && !prompted; ++i) {
-        tap(kRightX, kTapY);
-        prompted = stepUntil([&] { return promptShows(); }, 0.5f);
-    }
-    ASSERT_TRUE(prompted);
+    ASSERT_TRUE(fireRedUntilPrompt());
     EXPECT_EQ(cloudText(), text("TutorialStep5"));
     tap(kRightX, kTapY);
     EXPECT_TRUE(stepDone(6));
