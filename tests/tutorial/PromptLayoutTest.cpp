@@ -75,7 +75,8 @@ protected:
 };
 
 TEST_F(PromptLayout, EveryPromptFitsItsCloudAndTheScreen) {
-    const Shape shapes[] = {{"768x1024", {768, 1024}}, {"600x1066", {600, 1066}}};
+    const Shape shapes[] = {
+        {"768x1024", {768, 1024}}, {"600x1066", {600, 1066}}, {"390x844", {390, 844}}};
     const PromptCase prompts[] = {
         {2, 1.5f, "TutorialStep2"}, {3, 2.0f, "TutorialStep3"}, {4, 2.0f, "TutorialStep4"},
         {6, 0.2f, "TutorialStep5"}, {8, 2.0f, "TutorialStep7"},
@@ -115,7 +116,8 @@ TEST_F(PromptLayout, EveryPromptFitsItsCloudAndTheScreen) {
 }
 
 TEST_F(PromptLayout, TheNewHeroCloudFitsTheScreen) {
-    const Shape shapes[] = {{"768x1024", {768, 1024}}, {"600x1066", {600, 1066}}};
+    const Shape shapes[] = {
+        {"768x1024", {768, 1024}}, {"600x1066", {600, 1066}}, {"390x844", {390, 844}}};
     for (const char* language : {"en", "ru"}) {
         for (const Shape& shape : shapes) {
             const std::string what = std::string("NewSkin (") + language + ", " + shape.name + ")";

@@ -388,10 +388,10 @@ std::vector<Picture> gameplayClouds() {
 }
 
 Picture tutorialCloud() {
-    // A prompt: a broad body under a row of puffs, room for five lines of text clear of the
-    // outline, and narrow enough to stand whole in the left half of a phone screen (the
-    // visible width can be 1152 points).
-    const int w = 570, h = 500;
+    // A prompt: a broad body under a row of puffs, room for seven lines of text clear of the
+    // outline, and narrow enough to stand whole in the left half of a tall phone's screen
+    // (the visible width can be about 946 points, at 390 x 844).
+    const int w = 460, h = 560;
     const double outline = 5, m = outline + 4, puff = 78;
     Picture p("Cloud.png", w, h);
     auto holder = p.draw();
