@@ -99,33 +99,20 @@ bool Wallet::giveItem(const std::string& itemId, int amount) {
 }
 
 bool Wallet::takeItem(const std::string& itemId, int amount) {
-    if (!HalvornStore::isKnownItem(itemId) || amount < 0) {
-        engine::log("wallet: refused to take %d of %s", amount, itemId.c_str());
-        return false;
-    }
-    int balance = 0;
-    const bool committed = db().transaction([&] {
-        const int now = getItemBalance(itemId);
-        if (amount > now) {
-            engine::log("wallet: refused to take %d of %s, which holds only %d", amount,
-                        itemId.c_str(), now);
-            return false;
-        }
-        balance = now - amount;
-        return writeBalance(itemId, balance);
-    });
-    if (!committed) {
-        return false;
-    }
-    announce(itemId, balance, -amount);
-    return true;
+    return take(itemId, amount, nullptr);
 }
 
 bool Wallet::takeItemWith(const std::string& itemId, int amount, const std::function<bool()>& alongside) {
+    return take(itemId, amount, &alongside);
+}
+
+bool Wallet::take(const std::string& itemId, int amount, const std::function<bool()>* alongside) {
     if (!HalvornStore::isKnownItem(itemId) || amount < 0) {
         engine::log("wallet: refused to take %d of %s", amount, itemId.c_str());
         return false;
     }
+    // With writes of its own alongside, a take of nothing writes and announces nothing.
+    const bool nothing = alongside && amount == 0;
     int balance = 0;
     const bool committed = db().transaction([&] {
         const int now = getItemBalance(itemId);
@@ -135,12 +122,12 @@ bool Wallet::takeItemWith(const std::string& itemId, int amount, const std::func
             return false;
         }
         balance = now - amount;
-        return (amount == 0 || writeBalance(itemId, balance)) && alongside();
+        return (nothing || writeBalance(itemId, balance)) && (!alongside || (*alongside)());
     });
     if (!committed) {
         return false;
     }
-    if (amount > 0) {
+    if (!nothing) {
         announce(itemId, balance, -amount);
     }
     return true;

@@ -48,6 +48,8 @@ private:
     Wallet() = default;
     engine::storage::Database& db();
     bool writeBalance(const std::string& itemId, long long balance);
+    // takeItem and takeItemWith: `alongside` null for a take on its own.
+    bool take(const std::string& itemId, int amount, const std::function<bool()>* alongside);
     void announce(const std::string& itemId, int balance, int added);
 
     struct Registered {
