@@ -223,12 +223,7 @@ void TextureCache::decodeSlice() {
             job = std::move(jobs_.front());
             jobs_.pop_front();
         }
-        Decoded result{job.path,   job.fullPath, job.pointsPerPixel, std::nullopt,
-                       std::move(job.done), false, nullptr};
-        if (!job.path.empty() && !getTextureForKey(job.path)) {
-            result.image = gfx::decodeImageFile(job.fullPath);
-        }
-        arrive(job.ticket, std::move(result));
+        decode(std::move(job));
     } while (std::chrono::steady_clock::now() < sliceEnd);
     postToMainThread([this] { decodeSlice(); });  // the next frame
 }
@@ -253,6 +248,15 @@ void TextureCache::startWorkers() {
 }
 #endif
 
+void TextureCache::decode(Job job) {
+    Decoded result{job.path,   job.fullPath, job.pointsPerPixel, std::nullopt,
+                   std::move(job.done), false, nullptr};
+    if (!job.path.empty() && !getTextureForKey(job.path)) {
+        result.image = gfx::decodeImageFile(job.fullPath);
+    }
+    arrive(job.ticket, std::move(result));
+}
+
 void TextureCache::workerLoop() {
     for (;;) {
         Job job;
@@ -265,12 +269,7 @@ void TextureCache::workerLoop() {
             job = std::move(jobs_.front());
             jobs_.pop_front();
         }
-        Decoded result{job.path,   job.fullPath, job.pointsPerPixel, std::nullopt,
-                       std::move(job.done), false, nullptr};
-        if (!job.path.empty() && !getTextureForKey(job.path)) {
-            result.image = gfx::decodeImageFile(job.fullPath);
-        }
-        arrive(job.ticket, std::move(result));
+        decode(std::move(job));
     }
 }
 

@@ -176,6 +176,8 @@ private:
     bool slicing_ = false;
 #endif
     void arrive(uint64_t ticket, Decoded result);
+    // Decodes one request (unless its picture is already cached) and hands it to arrive.
+    void decode(Job job);
     void postInOrder();
     void upload(Decoded& decoded);
     void complete(Decoded& decoded);

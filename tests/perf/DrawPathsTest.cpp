@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "PictureDifference.h"
 #include "RenderFixture.h"
 #include "engine/platform/gfx/Graphics.h"
 #include "engine/render/ClippingNode.h"
@@ -31,28 +32,7 @@ Image gradientPicture(int w, int h) {
     return image;
 }
 
-struct Difference {
-    double meanLevels = 0;       // per channel, over the whole frame
-    double shareOff = 0;         // share of pixels with a channel more than 48 levels off
-};
-
-Difference compare(const Image& a, const Image& b) {
-    Difference d;
-    long off = 0;
-    double sum = 0;
-    for (int y = 0; y < a.height; ++y) {
-        for (int x = 0; x < a.width; ++x) {
-            const Color4B p = pixelAt(a, x, y), q = pixelAt(b, x, y);
-            const int dr = std::abs(p.r - q.r), dg = std::abs(p.g - q.g), db = std::abs(p.b - q.b);
-            sum += dr + dg + db;
-            off += std::max({dr, dg, db}) > 48;
-        }
-    }
-    const double pixels = static_cast<double>(a.width) * a.height;
-    d.meanLevels = sum / (3 * pixels);
-    d.shareOff = off / pixels;
-    return d;
-}
+constexpr int kOffBy = 48;  // levels a channel may be off before a pixel counts as off
 
 class DrawPaths : public RenderFixture {
 protected:
@@ -91,7 +71,7 @@ protected:
         const Image triangles = draw(false);
         const int geometryCalls = graphics_->getLastFrameStats().rendererCalls;
         const Image copies = draw(true);
-        const Difference d = compare(triangles, copies);
+        const Difference d = compare(triangles, copies, kOffBy);
         if (const char* dump = std::getenv("GG_DUMP_DRAW_PATHS")) {
             const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
             gfx::writePngFile(triangles, std::string(dump) + "/" + name + "-triangles.png");

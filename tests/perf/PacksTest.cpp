@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "PictureDifference.h"
 #include "RenderFixture.h"
 #include "engine/platform/gfx/ImageCodec.h"
 
@@ -78,28 +79,7 @@ protected:
     int runs_ = 0;
 };
 
-struct Difference {
-    double meanLevels = 0;
-    double shareOff = 0;  // pixels with a channel more than 64 levels off
-};
-
-Difference compare(const Image& a, const Image& b) {
-    Difference d;
-    double sum = 0;
-    long off = 0;
-    for (int y = 0; y < a.height; ++y) {
-        for (int x = 0; x < a.width; ++x) {
-            const Color4B p = pixelAt(a, x, y), q = pixelAt(b, x, y);
-            const int dr = std::abs(p.r - q.r), dg = std::abs(p.g - q.g), db = std::abs(p.b - q.b);
-            sum += dr + dg + db;
-            off += std::max({dr, dg, db}) > 64;
-        }
-    }
-    const double pixels = static_cast<double>(a.width) * a.height;
-    d.meanLevels = sum / (3 * pixels);
-    d.shareOff = off / pixels;
-    return d;
-}
+constexpr int kOffBy = 64;  // levels a channel may be off before a pixel counts as off
 
 TEST_F(Packs, BothPacksShowTheSameMenuAndRunAt768x1024) {
     for (const std::string pack : {"full", "half"}) {
@@ -119,7 +99,7 @@ TEST_F(Packs, BothPacksShowTheSameMenuAndRunAt768x1024) {
         ASSERT_EQ(full->width, 768);
         ASSERT_EQ(half->width, full->width);
         ASSERT_EQ(half->height, full->height);
-        const Difference d = compare(*full, *half);
+        const Difference d = compare(*full, *half, kOffBy);
         EXPECT_LT(d.meanLevels, 3.0);
         EXPECT_LT(d.shareOff, 0.01);
     }
