@@ -7,6 +7,8 @@
 //
 // GG_KILLS (default 10) and GG_KILL_SEED (default 7) set the count and the dice.
 #include <gtest/gtest.h>
+
+#include "tests/reliability/LongForm.h"
 #include <signal.h>
 #include <spawn.h>
 #include <sqlite3.h>
@@ -31,16 +33,6 @@ extern char** environ;
 namespace fs = std::filesystem;
 
 namespace {
-
-long envNumber(const char* name, long fallback) {
-    const char* text = std::getenv(name);
-    if (!text || !*text) {
-        return fallback;
-    }
-    char* end = nullptr;
-    const long value = std::strtol(text, &end, 10);
-    return end && *end == '\0' && value > 0 ? value : fallback;
-}
 
 // What a player would miss if it went back: every balance and the progress settings.
 struct SaveState {

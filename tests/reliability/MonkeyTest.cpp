@@ -16,6 +16,7 @@
 #include "SceneCensus.h"
 #include "app/AppLifecycle.h"
 #include "tests/game/GameHarness.h"
+#include "tests/reliability/LongForm.h"
 #include "engine/render/Label.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
@@ -26,16 +27,6 @@
 using namespace engine;
 
 namespace {
-
-long envNumber(const char* name, long fallback) {
-    const char* text = std::getenv(name);
-    if (!text || !*text) {
-        return fallback;
-    }
-    char* end = nullptr;
-    const long value = std::strtol(text, &end, 10);
-    return end && *end == '\0' && value > 0 ? value : fallback;
-}
 
 struct Save {
     const char* name;

@@ -19,21 +19,12 @@
 #include "engine/render/Texture.h"
 #include "progress/Roster.h"
 #include "tests/game/GameHarness.h"
+#include "tests/reliability/LongForm.h"
 #include "ui/UIManager.h"
 
 using namespace engine;
 
 namespace {
-
-long envNumber(const char* name, long fallback) {
-    const char* text = std::getenv(name);
-    if (!text || !*text) {
-        return fallback;
-    }
-    char* end = nullptr;
-    const long value = std::strtol(text, &end, 10);
-    return end && *end == '\0' && value > 0 ? value : fallback;
-}
 
 size_t residentKiB() {
     std::ifstream statm("/proc/self/statm");
