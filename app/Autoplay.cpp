@@ -294,7 +294,8 @@ void Autoplay::mainMenu() {
     if (frame_ - menuSince_ < 90) {
         return;
     }
-    const int coins = labelNumber(find("coins") ? find("coins")->node : nullptr, 0);
+    const Seen* counter = find("coins");
+    const int coins = labelNumber(counter ? counter->node : nullptr, 0);
     const float middleX = origin_.x + size_.width * 0.5f;
     std::vector<const Seen*> figures;
     for (const Seen& s : seen_) {
