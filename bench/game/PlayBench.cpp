@@ -21,6 +21,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Services.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Texture.h"
 #include "game/Game.h"
 #include "game/Playfield.h"
 #include "game/Powers.h"
@@ -173,6 +174,19 @@ void BM_HeaviestFrame(benchmark::State& state) {
             std::fprintf(stderr, "%4d %s %d\n", batch.quadCount,
                          batch.texture ? batch.texture->getKey().c_str() : "-",
                          static_cast<int>(batch.blend));
+        }
+        // What each shared page holds.
+        const TextureAtlas& atlas = TextureCache::getInstance().getAtlas();
+        for (size_t p = 0; p < atlas.getPageCount(); ++p) {
+            const Texture& page = *atlas.getPage(p);
+            std::fprintf(stderr, "%s (%dx%d):", page.getKey().c_str(), page.getPixelsWide(),
+                         page.getPixelsHigh());
+            for (size_t i = 0; i < page.getPagePictureCount(); ++i) {
+                if (const Ptr<Texture> picture = page.getPagePicture(i)) {
+                    std::fprintf(stderr, " %s", picture->getKey().c_str());
+                }
+            }
+            std::fprintf(stderr, "\n");
         }
     }
     const double frames = static_cast<double>(state.iterations());

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/Texture.h"
+
 namespace engine {
 namespace {
 
@@ -32,6 +34,7 @@ void DrawContext::begin(const Affine& designToPixels, Size outputPixels) {
     vertices_.clear();
     batches_.clear();
     clips_.clear();
+    invertedClips_ = 0;
     forceNewBatch_ = false;
 }
 
@@ -104,11 +107,23 @@ bool DrawContext::quadOnScreen(const Vertex v[4]) const {
     return true;
 }
 
-void DrawContext::appendQuad(const Texture* texture, BlendMode blend, const Vertex v[4]) {
-    if (!quadOnScreen(v)) {
+void DrawContext::appendQuad(const Texture* texture, BlendMode blend, const Vertex quad[4]) {
+    if (!quadOnScreen(quad)) {
         return;
     }
-    const ClipRect clip = currentClip();
+    Vertex v[4] = {quad[0], quad[1], quad[2], quad[3]};
+    if (texture && texture->getPage()) {
+        for (Vertex& corner : v) {
+            const Vec2 uv = texture->toPageUV({corner.u, corner.v});
+            corner.u = uv.x;
+            corner.v = uv.y;
+        }
+        texture = texture->getPage();
+    }
+    ClipRect clip = currentClip();
+    if (!clip.none() && invertedClips_ == 0 && cropToClip(v, clip)) {
+        clip = ClipRect{};
+    }
     if (forceNewBatch_ || batches_.empty() || batches_.back().texture != texture ||
         batches_.back().blend != blend || !(batches_.back().clip == clip)) {
         batches_.push_back({texture, blend, clip, static_cast<int>(vertices_.size()), 0});
@@ -116,6 +131,69 @@ void DrawContext::appendQuad(const Texture* texture, BlendMode blend, const Vert
     }
     vertices_.insert(vertices_.end(), v, v + 4);
     ++batches_.back().quadCount;
+}
+
+// A quad square to the output (edges along x and y, in either turn) is cut to the clip
+// rectangle here, its texture coordinates and colours taken at the new corners; it then needs
+// no clip rectangle of its own and batches with what was drawn before the clip. Other quads
+// (turned at an angle) keep the clip. The caller knows the quad reaches into the rectangle.
+bool DrawContext::cropToClip(Vertex v[4], const ClipRect& clip) {
+    constexpr float kSquare = 1e-3f;  // pixels
+    const bool edgesAlongX = std::fabs(v[0].y - v[1].y) < kSquare &&
+                             std::fabs(v[2].y - v[3].y) < kSquare &&
+                             std::fabs(v[0].x - v[3].x) < kSquare &&
+                             std::fabs(v[1].x - v[2].x) < kSquare;
+    const bool edgesAlongY = std::fabs(v[0].x - v[1].x) < kSquare &&
+                             std::fabs(v[2].x - v[3].x) < kSquare &&
+                             std::fabs(v[0].y - v[3].y) < kSquare &&
+                             std::fabs(v[1].y - v[2].y) < kSquare;
+    if (!edgesAlongX && !edgesAlongY) {
+        return false;
+    }
+    const float x0 = static_cast<float>(clip.x), x1 = static_cast<float>(clip.x + clip.w);
+    const float y0 = static_cast<float>(clip.y), y1 = static_cast<float>(clip.y + clip.h);
+    float minX = v[0].x, maxX = v[0].x, minY = v[0].y, maxY = v[0].y;
+    for (int i = 1; i < 4; ++i) {
+        minX = std::min(minX, v[i].x);
+        maxX = std::max(maxX, v[i].x);
+        minY = std::min(minY, v[i].y);
+        maxY = std::max(maxY, v[i].y);
+    }
+    if (minX >= x0 && maxX <= x1 && minY >= y0 && maxY <= y1) {
+        return true;  // wholly inside: nothing to cut
+    }
+    // Where a point lies along the quad's two edges from corner 0 (0..1 each).
+    const float e1x = v[1].x - v[0].x, e1y = v[1].y - v[0].y;
+    const float e2x = v[3].x - v[0].x, e2y = v[3].y - v[0].y;
+    const float e1 = e1x * e1x + e1y * e1y;
+    const float e2 = e2x * e2x + e2y * e2y;
+    if (e1 <= 0 || e2 <= 0) {
+        return false;
+    }
+    const Vertex original[4] = {v[0], v[1], v[2], v[3]};
+    const auto mix = [](float a, float b, float t) { return a + (b - a) * t; };
+    const auto channel = [&](uint8_t Vertex::*c, float s, float t) {
+        const float bottom = mix(original[0].*c, original[1].*c, s);
+        const float top = mix(original[3].*c, original[2].*c, s);
+        return static_cast<uint8_t>(std::lround(std::clamp(mix(bottom, top, t), 0.0f, 255.0f)));
+    };
+    for (int i = 0; i < 4; ++i) {
+        const float x = std::clamp(original[i].x, x0, x1);
+        const float y = std::clamp(original[i].y, y0, y1);
+        const float dx = x - original[0].x, dy = y - original[0].y;
+        const float s = (dx * e1x + dy * e1y) / e1;
+        const float t = (dx * e2x + dy * e2y) / e2;
+        Vertex& c = v[i];
+        c.x = x;
+        c.y = y;
+        c.u = mix(mix(original[0].u, original[1].u, s), mix(original[3].u, original[2].u, s), t);
+        c.v = mix(mix(original[0].v, original[1].v, s), mix(original[3].v, original[2].v, s), t);
+        c.r = channel(&Vertex::r, s, t);
+        c.g = channel(&Vertex::g, s, t);
+        c.b = channel(&Vertex::b, s, t);
+        c.a = channel(&Vertex::a, s, t);
+    }
+    return true;
 }
 
 void DrawContext::addQuad(const Texture* texture, BlendMode blend, const Vec2 corners[4],
@@ -200,6 +278,7 @@ void DrawContext::pushInvertedClip(const Rect& designRect) {
     state.hole = view_.applyToRect(designRect);
     state.firstBatch = batches_.size();
     clips_.push_back(state);
+    ++invertedClips_;
     forceNewBatch_ = true;
 }
 
@@ -209,8 +288,12 @@ void DrawContext::popClip() {
     }
     const ClipState state = clips_.back();
     clips_.pop_back();
+    if (!state.inverted) {
+        return;
+    }
+    --invertedClips_;
     forceNewBatch_ = true;
-    if (!state.inverted || state.firstBatch >= batches_.size()) {
+    if (state.firstBatch >= batches_.size()) {
         return;
     }
     // What was drawn inside an inverted clip is submitted once for each strip around the hole:

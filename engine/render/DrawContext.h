@@ -6,8 +6,10 @@
 // opacity down where a node cascades them, and skips invisible subtrees and those at scale 0. Nodes
 // add textured, coloured quads in design points; the context maps them to output pixels, drops
 // quads wholly off screen and merges consecutive quads of one texture, blend mode and clip
-// rectangle into one batch (one draw call). Nothing here allocates once the arrays have grown to a
-// scene's size.
+// rectangle into one batch (one draw call). A picture on a shared page (TextureAtlas) is drawn
+// from its page, so pictures sharing a page batch together; a quad square to the output inside
+// a clip rectangle is cut to the rectangle instead of carrying it, so clipped parts of a screen
+// batch with the rest. Nothing here allocates once the arrays have grown to a scene's size.
 //
 // Sections: vertices and batches | the walk | adding quads | clipping | results
 
@@ -100,7 +102,8 @@ private:
         ClipRect outer;
     };
     ClipRect currentClip() const;
-    void appendQuad(const Texture* texture, BlendMode blend, const Vertex v[4]);
+    void appendQuad(const Texture* texture, BlendMode blend, const Vertex quad[4]);
+    static bool cropToClip(Vertex v[4], const ClipRect& clip);
     bool quadOnScreen(const Vertex v[4]) const;
 
     Affine view_;
@@ -109,6 +112,7 @@ private:
     std::vector<Batch> batches_;
     std::vector<ClipState> clips_;
     std::vector<Batch> scratch_;
+    int invertedClips_ = 0;  // open inverted clips: their batches are repeated whole
     bool forceNewBatch_ = false;
 };
 

@@ -32,6 +32,7 @@ Texture::Texture(Image image, std::string key) : image_(std::move(image)), key_(
 Texture::~Texture() = default;
 
 void Texture::setImage(Image image) {
+    leavePage();
     image_ = std::move(image);
     alpha_.clear();
     sourceFile_.clear();
@@ -99,8 +100,63 @@ uint8_t Texture::getAlpha(int pointX, int pointY) const {
 }
 
 void Texture::setAntiAliased(bool on) {
+    if (!on) {
+        leavePage();  // pages are sampled smoothly
+    }
     if (antiAliased_ != on) {
         antiAliased_ = on;
+        ++revision_;
+    }
+}
+
+// ----- shared pages -----
+
+Ptr<Texture> Texture::createPage(int width, int height, std::string key) {
+    Image size;
+    size.width = width;
+    size.height = height;
+    auto page = std::make_shared<Texture>(std::move(size), std::move(key));
+    page->page_.isPage = true;
+    return page;
+}
+
+void Texture::placeOnPage(const Ptr<Texture>& picture, const Ptr<Texture>& page, int x, int y,
+                          PageBorder border) {
+    if (!picture || !page || !page->isPage() || picture.get() == page.get()) {
+        return;
+    }
+    picture->leavePage();
+    picture->device_ = DeviceSlot{};  // a copy of its own, if it was drawn before, is let go
+    PagePlace& place = picture->page_;
+    place.page = page;
+    place.x = x;
+    place.y = y;
+    place.border = border;
+    const float pw = static_cast<float>(page->getPixelsWide());
+    const float ph = static_cast<float>(page->getPixelsHigh());
+    place.u = x / pw;
+    place.v = y / ph;
+    place.uSpan = picture->getPixelsWide() / pw;
+    place.vSpan = picture->getPixelsHigh() / ph;
+    page->page_.pictures.push_back(picture);
+    ++page->revision_;
+}
+
+Ptr<Texture> Texture::getPagePicture(size_t i) const {
+    if (i >= page_.pictures.size()) {
+        return nullptr;
+    }
+    Ptr<Texture> picture = page_.pictures[i].lock();
+    return picture && picture->getPage() == this ? picture : nullptr;
+}
+
+// Back to a texture of its own: drawn, and uploaded, by itself from now on. Its place on the
+// page stays unused.
+void Texture::leavePage() {
+    if (page_.page) {
+        page_.page.reset();
+        page_.u = page_.v = 0;
+        page_.uSpan = page_.vSpan = 1;
         ++revision_;
     }
 }
@@ -179,6 +235,7 @@ Ptr<Texture> TextureCache::addImage(const std::string& path) {
     }
     texture->setSourceFile(file);
     texture->setPointsPerPixel(pointsPerPixel);
+    atlas_.place(texture);
     if (Graphics* graphics = Graphics::current()) {
         graphics->upload(*texture);
     }
@@ -330,7 +387,10 @@ void TextureCache::upload(Decoded& decoded) {
     }
     texture->setSourceFile(decoded.fullPath);
     texture->setPointsPerPixel(decoded.pointsPerPixel);
-    if (Graphics* graphics = Graphics::current()) {
+    if (atlas_.suits(texture->getPixelsWide(), texture->getPixelsHigh(),
+                     texture->getPointsPerPixel())) {
+        awaitingPage_.push_back(texture);  // placed with the rest of its batch (complete)
+    } else if (Graphics* graphics = Graphics::current()) {
         graphics->upload(*texture);
     }
     {
@@ -343,6 +403,9 @@ void TextureCache::upload(Decoded& decoded) {
 // On the main thread, in request order: call back (uploading first if it has not happened).
 void TextureCache::complete(Decoded& decoded) {
     upload(decoded);
+    if (getPendingCount() == 0) {
+        placeAwaiting();
+    }
     Ptr<Texture> texture = std::move(decoded.texture);
     if (!texture) {
         log("Texture \"%s\" could not be loaded", decoded.path.c_str());
@@ -352,6 +415,23 @@ void TextureCache::complete(Decoded& decoded) {
     }
     if (getPendingCount() == 0) {
         releaseDecodeMemory();
+    }
+}
+
+// The small pictures of a batch of requests go onto the shared pages together once the last
+// of them has arrived, tallest first: placed in arrival order (which varies from run to run)
+// they would leave the pages' room in pieces. Each then goes to the renderer.
+void TextureCache::placeAwaiting() {
+    if (awaitingPage_.empty()) {
+        return;
+    }
+    std::vector<Ptr<Texture>> batch;
+    batch.swap(awaitingPage_);
+    atlas_.placeAll(batch);
+    if (Graphics* graphics = Graphics::current()) {
+        for (const Ptr<Texture>& texture : batch) {
+            graphics->upload(*texture);
+        }
     }
 }
 
@@ -386,6 +466,8 @@ void TextureCache::removeTextureForKey(const std::string& path) {
 void TextureCache::removeAll() {
     std::lock_guard lock(texturesMutex_);
     textures_.clear();
+    awaitingPage_.clear();
+    atlas_.clear();
 }
 
 size_t TextureCache::getTextureCount() const {

@@ -14,6 +14,11 @@
 // The cache loads PNG files synchronously or on a small pool of worker threads; asynchronous
 // completions always run on the main thread and in the order they were requested, whichever
 // decode finishes first.
+//
+// Small pictures the cache reads share pages (TextureAtlas): each is written onto a page with a
+// border of its own edge pixels, and every quad drawn with it goes to the page's batch with its
+// texture coordinates mapped there, so quads of different small pictures batch together. The
+// picture keeps its own size, alpha and file; only drawing takes the page.
 
 #include <condition_variable>
 #include <cstdint>
@@ -31,6 +36,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Node.h"
 #include "engine/render/Image.h"
+#include "engine/render/TextureAtlas.h"
 
 namespace engine {
 
@@ -94,10 +100,45 @@ public:
         std::shared_ptr<gfx::DeviceTexture> texture;
         uint64_t rendererId = 0;
         uint64_t revision = 0;
+        size_t picturesWritten = 0;  // a page's: how many of its pictures this copy has
     };
     DeviceSlot& deviceSlot() const { return device_; }
 
+    // ----- shared pages -----
+    // A page: its size in pixels, no pixels of its own; its pictures are written onto the
+    // renderer's copy as they come (the renderer asks for them by getPagePicture).
+    static Ptr<Texture> createPage(int width, int height, std::string key);
+    bool isPage() const { return page_.isPage; }
+    // Puts `picture` on `page` at pixel (x, y) (its top-left corner); the page's revision
+    // changes so the renderer writes it.
+    static void placeOnPage(const Ptr<Texture>& picture, const Ptr<Texture>& page, int x, int y,
+                            PageBorder border);
+    // The page this picture is drawn from; nullptr when it is drawn on its own. New pixels, or
+    // nearest-pixel sampling, take a picture off its page.
+    const Texture* getPage() const { return page_.page.get(); }
+    // A texture coordinate of this picture (0..1 across it) on its page.
+    Vec2 toPageUV(Vec2 uv) const {
+        return {page_.u + uv.x * page_.uSpan, page_.v + uv.y * page_.vSpan};
+    }
+    // Where the picture lies on its page (pixels, top-left corner).
+    int getPageX() const { return page_.x; }
+    int getPageY() const { return page_.y; }
+    PageBorder getPageBorder() const { return page_.border; }
+    // A page's pictures in the order they were placed (nullptr for one that is gone or left).
+    size_t getPagePictureCount() const { return page_.pictures.size(); }
+    Ptr<Texture> getPagePicture(size_t i) const;
+
 private:
+    void leavePage();
+    struct PagePlace {
+        bool isPage = false;
+        std::vector<std::weak_ptr<Texture>> pictures;  // a page's own
+        Ptr<Texture> page;                             // a picture's page
+        int x = 0, y = 0;
+        PageBorder border;
+        float u = 0, v = 0, uSpan = 1, vSpan = 1;
+    };
+
     std::optional<Image> decodeSourceFile() const;
 
     mutable Image image_;
@@ -108,6 +149,7 @@ private:
     float pointsPerPixel_ = 1.0f;
     uint64_t revision_ = 1;
     mutable DeviceSlot device_;
+    PagePlace page_;
 };
 
 class TextureCache {
@@ -134,6 +176,8 @@ public:
     std::string resolvePackPath(const std::string& path, float* pointsPerPixel = nullptr) const;
 
     Ptr<Texture> getTextureForKey(const std::string& path) const;
+    // The shared pages small pictures are drawn from.
+    const TextureAtlas& getAtlas() const { return atlas_; }
     void removeTextureForKey(const std::string& path);
     void removeAll();
     size_t getTextureCount() const;
@@ -181,11 +225,14 @@ private:
     void postInOrder();
     void upload(Decoded& decoded);
     void complete(Decoded& decoded);
+    void placeAwaiting();
     static void releaseDecodeMemory();
     static std::string fullPathOf(const std::string& path);
 
     std::string packFolder_;
     float packPointsPerPixel_ = 1.0f;
+    TextureAtlas atlas_;  // the main thread's
+    std::vector<Ptr<Texture>> awaitingPage_;  // arrived, placed when their batch is complete
     mutable std::mutex texturesMutex_;
     std::unordered_map<std::string, Ptr<Texture>> textures_;
 

@@ -67,7 +67,8 @@ protected:
         return image;
     }
 
-    void expectSamePicture() {
+    // `copiesTaken`: the scene has quads the copy path draws (more calls than batches).
+    void expectSamePicture(bool copiesTaken = true) {
         const Image triangles = draw(false);
         const int geometryCalls = graphics_->getLastFrameStats().rendererCalls;
         const Image copies = draw(true);
@@ -79,8 +80,10 @@ protected:
         }
         EXPECT_LT(d.meanLevels, 3.0);
         EXPECT_LT(d.shareOff, 0.035);
-        // The copy path really was taken: more calls than batches.
-        EXPECT_GT(graphics_->getLastFrameStats().rendererCalls, geometryCalls);
+        if (copiesTaken) {
+            // The copy path really was taken: more calls than batches.
+            EXPECT_GT(graphics_->getLastFrameStats().rendererCalls, geometryCalls);
+        }
     }
 
     std::unique_ptr<Graphics> graphics_;
@@ -135,7 +138,16 @@ TEST_F(DrawPaths, ClippedSpritesStayInsideTheirRectangleOnBothPaths) {
         clip->addChild(s);
     }
     scene_->addChild(clip);
-    expectSamePicture();
+    // The two upright sprites are cut to the rectangle before they are submitted (pieces of
+    // texels, drawn as triangles on both paths); the turned one carries the clip rectangle.
+    const DrawContext& frame = graphics_->buildFrame();
+    int clipped = 0;
+    for (const DrawContext::Batch& b : frame.getBatches()) {
+        clipped += b.clip.none() ? 0 : b.quadCount;
+    }
+    EXPECT_EQ(frame.getQuadCount(), 3);
+    EXPECT_EQ(clipped, 1);
+    expectSamePicture(false);
     // Nothing outside the clip (design 140..260 x 110..190, pixels 70..130 x 55..95).
     const Image copies = draw(true);
     for (int y = 0; y < copies.height; ++y) {

@@ -173,10 +173,13 @@ TEST_F(Labels, CharacterMapDrawsOneCellPerCharacter) {
     context.begin(Affine::identity(), {100, 100});
     context.visit(*label);
     ASSERT_EQ(context.getQuadCount(), 9);
-    // '7' is the third cell of the second row.
+    // '7' is the third cell of the second row (on the shared page the small picture went to).
     const DrawContext::Vertex* seven = &context.getVertices()[4 * 5];
-    EXPECT_FLOAT_EQ(seven[0].u, 10 / 25.f);
-    EXPECT_FLOAT_EQ(seven[0].v, 16 / 16.f);
+    const Ptr<Texture> map = TextureCache::getInstance().getTextureForKey("score.png");
+    ASSERT_NE(map, nullptr);
+    const Vec2 corner = map->toPageUV({10 / 25.f, 16 / 16.f});
+    EXPECT_FLOAT_EQ(seven[0].u, corner.x);
+    EXPECT_FLOAT_EQ(seven[0].v, corner.y);
     EXPECT_FLOAT_EQ(seven[0].x, 25);
 
     label->setString("1 A");  // no cell for ' ' or 'A': gaps

@@ -269,7 +269,142 @@ void Graphics::writePixels(SDL_Texture* sdl, const Image& image, int pad) {
     SDL_UnlockTexture(sdl);
 }
 
+// A rectangle of RGBA pixels into the device texture at (x, y), converted to the software
+// renderer's layout there.
+void Graphics::writeRect(SDL_Texture* sdl, int x, int y, int w, int h, const uint8_t* rgba,
+                         int pitch) {
+    if (w <= 0 || h <= 0) {
+        return;
+    }
+    const SDL_Rect rect{x, y, w, h};
+    if (!software_) {
+        SDL_UpdateTexture(sdl, &rect, rgba, pitch);
+        return;
+    }
+    void* pixels = nullptr;
+    int targetPitch = 0;
+    if (SDL_LockTexture(sdl, &rect, &pixels, &targetPitch) != 0) {
+        log("A texture cannot be written: %s", SDL_GetError());
+        return;
+    }
+    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, rgba, pitch, kSoftwareFormat, pixels,
+                      targetPitch);
+    SDL_UnlockTexture(sdl);
+}
+
+// A picture onto its page: the picture itself, then its border if it has one (its edge pixels
+// repeated, cut where the page ends), so that filtering at its edge sees what clamping would
+// show on a texture of its own.
+void Graphics::writeOntoPage(SDL_Texture* sdl, const Texture& page, const Texture& picture) {
+    const Image& image = picture.getImage();
+    const int x = picture.getPageX();
+    const int y = picture.getPageY();
+    writeRect(sdl, x, y, image.width, image.height, image.rgba.data(), image.width * 4);
+    const PageBorder b = picture.getPageBorder();
+    const int pageW = page.getPixelsWide();
+    const int pageH = page.getPixelsHigh();
+    std::vector<uint8_t> strip;
+    const auto border = [&](int x0, int y0, int x1, int y1) {
+        x0 = std::max(x0, 0);
+        y0 = std::max(y0, 0);
+        x1 = std::min(x1, pageW);
+        y1 = std::min(y1, pageH);
+        if (x1 <= x0 || y1 <= y0) {
+            return;
+        }
+        const int w = x1 - x0;
+        strip.resize(static_cast<size_t>(w) * (y1 - y0) * 4);
+        for (int row = y0; row < y1; ++row) {
+            const int sy = std::clamp(row - y, 0, image.height - 1);
+            uint8_t* out = &strip[static_cast<size_t>(row - y0) * w * 4];
+            for (int col = x0; col < x1; ++col) {
+                const int sx = std::clamp(col - x, 0, image.width - 1);
+                std::memcpy(out + static_cast<size_t>(col - x0) * 4, image.pixel(sx, sy), 4);
+            }
+        }
+        writeRect(sdl, x0, y0, w, y1 - y0, strip.data(), w * 4);
+    };
+    const int right = x + image.width;
+    const int bottom = y + image.height;
+    border(x - b.left, y - b.top, right + b.right, y);            // above, corners included
+    border(x - b.left, bottom, right + b.right, bottom + b.bottom);  // below
+    border(x - b.left, y, x, bottom);                               // left
+    border(right, y, right + b.right, bottom);                      // right
+}
+
+// A shared page on this renderer: one device texture of the page's size, cleared once; each
+// picture is written into its place the first time the page is used after it was placed. A
+// renderer made later gets a copy of its own with every picture written again, each decoded
+// once more from its file where its pixels were let go.
+void* Graphics::pageDeviceTexture(const Texture& page) {
+    Texture::DeviceSlot& slot = page.deviceSlot();
+    const bool here = slot.rendererId == id_;
+    if (slot.texture && here && slot.revision == page.getRevision()) {
+        return slot.texture->texture;
+    }
+    if (!slot.texture && here && slot.revision == page.getRevision()) {
+        return nullptr;  // failed on this renderer already
+    }
+    const int pad = software_ ? 1 : 0;
+    if (!slot.texture || !here) {
+        const int w = page.getPixelsWide() + pad;
+        const int h = page.getPixelsHigh() + pad;
+        const Uint32 format =
+            software_ ? kSoftwareFormat : static_cast<Uint32>(SDL_PIXELFORMAT_RGBA32);
+        SDL_Texture* sdl = SDL_CreateTexture(
+            renderer_, format, software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
+            w, h);
+        slot.texture.reset();
+        slot.rendererId = id_;
+        slot.revision = page.getRevision();
+        slot.picturesWritten = 0;
+        if (!sdl) {
+            log("Texture \"%s\" (%dx%d) cannot be made: %s", page.getKey().c_str(), w, h,
+                SDL_GetError());
+            return nullptr;
+        }
+        // Transparent to begin with, a band of rows at a time.
+        constexpr int kBand = 64;
+        const std::vector<uint8_t> clear(static_cast<size_t>(w) * kBand * 4, 0);
+        for (int row = 0; row < h; row += kBand) {
+            writeRect(sdl, 0, row, w, std::min(kBand, h - row), clear.data(), w * 4);
+        }
+        SDL_SetTextureScaleMode(sdl, SDL_ScaleModeLinear);
+        auto device = std::make_shared<gfx::DeviceTexture>();
+        device->texture = sdl;
+        device->renderer = aliveToken(id_);
+        device->width = page.getPixelsWide();
+        device->height = page.getPixelsHigh();
+        slot.texture = std::move(device);
+    }
+    const size_t count = page.getPagePictureCount();
+    for (size_t i = slot.picturesWritten; i < count; ++i) {
+        const Ptr<Texture> picture = page.getPagePicture(i);
+        if (!picture) {
+            continue;  // gone, or drawn on its own now
+        }
+        if (!picture->hasPixels() && !picture->restorePixels()) {
+            log("Texture \"%s\" has no pixels left to write onto %s", picture->getKey().c_str(),
+                page.getKey().c_str());
+            continue;
+        }
+        writeOntoPage(slot.texture->texture, page, *picture);
+        if (!isHeadless() || picture->canRestorePixels()) {
+            picture->releasePixels();
+        }
+    }
+    slot.picturesWritten = count;
+    slot.revision = page.getRevision();
+    return slot.texture->texture;
+}
+
 void* Graphics::deviceTextureFor(const Texture* texture) {
+    if (texture->isPage()) {
+        return pageDeviceTexture(*texture);
+    }
+    if (const Texture* page = texture->getPage()) {
+        return pageDeviceTexture(*page);
+    }
     Texture::DeviceSlot& slot = texture->deviceSlot();
     if (slot.texture && slot.rendererId == id_ && slot.revision == texture->getRevision()) {
         return slot.texture->texture;

@@ -93,6 +93,10 @@ private:
     const DrawContext::Vertex* widenForSoftwareSampling(const DrawContext::Vertex* quads,
                                                         int quadCount, const Texture* texture);
     void writePixels(struct SDL_Texture* sdl, const Image& image, int pad);
+    void writeRect(struct SDL_Texture* sdl, int x, int y, int w, int h, const uint8_t* rgba,
+                   int pitch);
+    void writeOntoPage(struct SDL_Texture* sdl, const Texture& page, const Texture& picture);
+    void* pageDeviceTexture(const Texture& page);
     int submitGeometry(const Texture* owner, struct SDL_Texture* texture,
                        const DrawContext::Vertex* quads, int quadCount);
     int submitSoftware(const DrawContext::Batch& batch, struct SDL_Texture* texture,
