@@ -15,6 +15,7 @@
 
 #ifdef GG_ASSETS_WITH_ENGINE
 #include "engine/platform/Files.h"
+#include "engine/platform/gfx/ImageCodec.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/Texture.h"
@@ -89,6 +90,57 @@ TEST(EngineLoad, TextureCacheDecodesThePicturesLoadedByPath) {
         EXPECT_NE(engine::TextureCache::getInstance().addImage(file), nullptr) << file;
     }
 }
+
+// The four smoke lists, each loaded by its own name, draw from one texture.
+TEST(EngineLoad, SmokeColumnsDrawFromOneTexture) {
+    engine::files::setResourceRoot(GG_RESOURCE_DIR);
+    auto& cache = engine::SpriteFrameCache::getInstance();
+    cache.removeAll();
+    for (int k = 1; k <= 4; ++k) {
+        ASSERT_TRUE(cache.addSpriteFramesWithFile("City/Smoke" + std::to_string(k) + ".plist"));
+    }
+    const auto first = cache.getSpriteFrameByName("Smoke10002.png");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->getTexture(),
+              engine::TextureCache::getInstance().getTextureForKey("City/Smoke.png"));
+    for (const char* name : {"Smoke20027.png", "Smoke30059.png", "Smoke40001.png"}) {
+        const auto frame = cache.getSpriteFrameByName(name);
+        ASSERT_NE(frame, nullptr) << name;
+        EXPECT_EQ(frame->getTexture(), first->getTexture()) << name;
+    }
+    cache.removeAll();
+}
+
+// Each digit stands inside its own cell of the score map, five cells to a row: ink round the
+// cell's middle, a clear rim, so no digit shows a sliver of its neighbour, in both packs.
+TEST(EngineLoad, ScoreDigitsStayInTheirCells) {
+    for (const auto& [file, pixelsPerCellPoint] :
+         {std::pair<const char*, double>{"MainMenu/score (2).png", 1.0},
+          std::pair<const char*, double>{"half/MainMenu/score (2).png", 0.5}}) {
+        const std::optional<engine::Image> map =
+            engine::gfx::decodeImageFile(assets_test::resource(file));
+        ASSERT_TRUE(map) << file;
+        const double cw = 247 * pixelsPerCellPoint, ch = 352 * pixelsPerCellPoint;
+        ASSERT_GE(map->width, static_cast<int>(5 * cw)) << file;
+        ASSERT_GE(map->height, static_cast<int>(2 * ch)) << file;
+        for (int cell = 0; cell < 10; ++cell) {
+            SCOPED_TRACE(std::string(file) + ", digit " + std::to_string(cell));
+            const double x0 = (cell % 5) * cw, y0 = (cell / 5) * ch;
+            int ink = 0, rim = 0;
+            for (int y = static_cast<int>(y0); y < static_cast<int>(y0 + ch); ++y) {
+                for (int x = static_cast<int>(x0); x < static_cast<int>(x0 + cw); ++x) {
+                    const bool seen = map->pixel(x, y)[3] > 16;
+                    const bool edge =
+                        x < x0 + 2 || x >= x0 + cw - 2 || y < y0 + 2 || y >= y0 + ch - 2;
+                    rim += edge && seen;
+                    ink += !edge && seen;
+                }
+            }
+            EXPECT_EQ(rim, 0);
+            EXPECT_GT(ink, cw * ch / 10);
+        }
+    }
+}
 #endif
 
 // Same bytes on every build: a second run of the generator writes an identical pack.
@@ -113,6 +165,14 @@ TEST(Generator, WritesTheSameBytesEveryRun) {
         ++files;
     }
     EXPECT_GT(files, 90u);
+    // The smoke columns' one-column pictures are no longer written: their lists share a page.
+    EXPECT_TRUE(fs::is_regular_file(again / "City/Smoke.png"));
+    EXPECT_TRUE(fs::is_regular_file(again / "half/City/Smoke.png"));
+    for (int k = 1; k <= 4; ++k) {
+        const std::string old = "City/Smoke" + std::to_string(k) + ".png";
+        EXPECT_FALSE(fs::exists(again / old)) << old;
+        EXPECT_FALSE(fs::exists(again / "half" / old)) << "half/" << old;
+    }
     fs::remove_all(again);
 }
 

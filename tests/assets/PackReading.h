@@ -30,7 +30,7 @@ struct Frame {
 };
 
 struct Sheet {
-    std::string textureFile;
+    std::string textureFile, realTextureFile;
     int width = 0, height = 0;
     std::map<std::string, Frame> frames;
 };
@@ -54,6 +54,7 @@ inline Sheet readSheet(const std::string& base) {
     const pugi::xml_node root = doc.child("plist").child("dict");
     const pugi::xml_node meta = valueOf(root, "metadata");
     sheet.textureFile = valueOf(meta, "textureFileName").text().get();
+    sheet.realTextureFile = valueOf(meta, "realTextureFileName").text().get();
     std::sscanf(valueOf(meta, "size").text().get(), "{%d,%d}", &sheet.width, &sheet.height);
     const pugi::xml_node frames = valueOf(root, "frames");
     for (pugi::xml_node k = frames.child("key"); k; k = k.next_sibling("key")) {

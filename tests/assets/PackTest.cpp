@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -271,49 +272,136 @@ TEST(Pack, NoFrameNameIsInTwoSheets) {
     }
 }
 
-TEST(Pack, SheetsFitTheirTexturesWithoutOverlaps) {
+std::vector<std::string> allSheets() {
     std::vector<std::string> sheets = kMainSheets;
     for (const OwnSheet& own : kOwnSheets) {
         sheets.push_back(own.sheet);
     }
-    for (const std::string& base : sheets) {
-        const auto sheet = readSheet(base);
-        ASSERT_FALSE(sheet.textureFile.empty()) << base;
-        const auto [tw, th] =
-            pngSize((fs::path(resource(base)).parent_path() / sheet.textureFile).string());
-        EXPECT_EQ(tw, sheet.width) << base;
-        EXPECT_EQ(th, sheet.height) << base;
-        EXPECT_LE(tw, 4096) << base;
-        EXPECT_LE(th, 4096) << base;
-        std::vector<Frame> list;
-        for (const auto& [name, f] : sheet.frames) {
-            EXPECT_GE(f.x, 0) << name;
-            EXPECT_GE(f.y, 0) << name;
-            EXPECT_LE(f.x + f.storedW(), tw) << name;
-            EXPECT_LE(f.y + f.storedH(), th) << name;
-            for (const Frame& other : list) {
-                const bool apart = f.x + f.storedW() <= other.x ||
-                                   other.x + other.storedW() <= f.x ||
-                                   f.y + f.storedH() <= other.y || other.y + other.storedH() <= f.y;
-                EXPECT_TRUE(apart) << base << ": " << name << " overlaps " << other.name;
+    return sheets;
+}
+
+// The pictures of both packs: the full-size one and the half-scale one beside it.
+const std::vector<std::string> kPacks = {"", "half/"};
+
+// Every list names a texture beside it; the lists naming one texture (a page) fit it, and no
+// two frames on a page overlap, whichever lists they belong to.
+TEST(Pack, SheetsFitTheirPagesWithoutOverlaps) {
+    for (const std::string& pack : kPacks) {
+        std::map<std::string, std::vector<Frame>> pages;
+        for (const std::string& base : allSheets()) {
+            const auto sheet = readSheet(pack + base);
+            ASSERT_FALSE(sheet.textureFile.empty()) << pack + base;
+            EXPECT_EQ(sheet.realTextureFile, sheet.textureFile) << pack + base;
+            const std::string page =
+                (fs::path(pack + base).parent_path() / sheet.textureFile).string();
+            const auto [tw, th] = pngSize(resource(page));
+            EXPECT_EQ(tw, sheet.width) << pack + base;
+            EXPECT_EQ(th, sheet.height) << pack + base;
+            for (const auto& [name, f] : sheet.frames) {
+                EXPECT_GE(f.x, 0) << name;
+                EXPECT_GE(f.y, 0) << name;
+                EXPECT_LE(f.x + f.storedW(), tw) << name;
+                EXPECT_LE(f.y + f.storedH(), th) << name;
+                pages[page].push_back(f);
             }
-            list.push_back(f);
+        }
+        for (const auto& [page, frames] : pages) {
+            for (size_t i = 0; i < frames.size(); ++i) {
+                for (size_t j = i + 1; j < frames.size(); ++j) {
+                    const Frame& f = frames[i];
+                    const Frame& g = frames[j];
+                    const bool apart = f.x + f.storedW() <= g.x || g.x + g.storedW() <= f.x ||
+                                       f.y + f.storedH() <= g.y || g.y + g.storedH() <= f.y;
+                    EXPECT_TRUE(apart) << page << ": " << f.name << " overlaps " << g.name;
+                }
+            }
         }
     }
 }
 
-// Trimmed frames: the stored part lies inside the untrimmed picture at a whole-pixel place,
-// and each sheet is a power of two on each side.
-TEST(Pack, TrimmedFramesSitInsideTheirPicturesOnWholePixels) {
-    std::vector<std::string> sheets = kMainSheets;
-    for (const OwnSheet& own : kOwnSheets) {
-        sheets.push_back(own.sheet);
+// A page is packed tight, not rounded up: its sides are multiples of 4 up to 4096, it is
+// little larger than its frames with their 2-pixel gaps, and no side is more than twice the
+// other unless one frame is that long.
+TEST(Pack, PagesAreTight) {
+    for (const std::string& pack : kPacks) {
+        std::map<std::string, long> framed;
+        std::map<std::string, int> longest;
+        std::map<std::string, std::pair<int, int>> sizes;
+        for (const std::string& base : allSheets()) {
+            const auto sheet = readSheet(pack + base);
+            const std::string page =
+                (fs::path(pack + base).parent_path() / sheet.textureFile).string();
+            sizes[page] = {sheet.width, sheet.height};
+            for (const auto& [name, f] : sheet.frames) {
+                framed[page] += static_cast<long>(f.w + 2) * (f.h + 2);
+                longest[page] = std::max({longest[page], f.w, f.h});
+            }
+        }
+        for (const auto& [page, size] : sizes) {
+            const auto [w, h] = size;
+            SCOPED_TRACE(page + " is " + std::to_string(w) + "x" + std::to_string(h));
+            EXPECT_EQ(w % 4, 0);
+            EXPECT_EQ(h % 4, 0);
+            EXPECT_LE(w, 4096);
+            EXPECT_LE(h, 4096);
+            EXPECT_LE(static_cast<double>(w) * h, 1.4 * static_cast<double>(framed[page]));
+            if (longest[page] * 2 <= std::max(w, h)) {
+                EXPECT_LE(std::max(w, h), 2 * std::min(w, h));
+            }
+        }
     }
-    const auto powerOfTwo = [](int n) { return n > 0 && (n & (n - 1)) == 0; };
-    for (const std::string& base : sheets) {
+}
+
+// The four smoke columns rise side by side in play: their four lists, under their own names,
+// share one picture, in both packs, and the old one-column pictures are gone from the lists.
+TEST(Pack, SmokeColumnsShareOnePage) {
+    for (const std::string& pack : kPacks) {
+        const auto [w, h] = pngSize(resource(pack + "City/Smoke.png"));
+        ASSERT_GT(w, 0) << pack;
+        std::set<std::string> names;
+        for (int k = 1; k <= 4; ++k) {
+            const auto sheet = readSheet(pack + "City/Smoke" + std::to_string(k));
+            SCOPED_TRACE(pack + "City/Smoke" + std::to_string(k));
+            EXPECT_EQ(sheet.textureFile, "Smoke.png");
+            EXPECT_EQ(sheet.realTextureFile, "Smoke.png");
+            EXPECT_EQ(sheet.width, w);
+            EXPECT_EQ(sheet.height, h);
+            const std::string prefix = "Smoke" + std::to_string(k);
+            for (const auto& [name, f] : sheet.frames) {
+                EXPECT_EQ(name.rfind(prefix, 0), 0u) << name << " is not a frame of this column";
+                names.insert(name);
+            }
+        }
+        EXPECT_EQ(names.size(), 22u + 27 + 59 + 27);
+    }
+}
+
+// What play draws one after the other comes from one sheet: the rocks, bubbles and clouds, the
+// intact houses, the townsfolk and the grass in front of them; the skylines keep a sheet of
+// their own.
+TEST(Pack, FramesDrawnTogetherInPlayShareTheirSheet) {
+    for (const std::string& pack : kPacks) {
+        const auto objects = readSheet(pack + "GameObjects/GameObjects");
+        for (const char* name :
+             {"LittleBlueRock.png", "BigRedRock.png", "BubbleBlue.png", "Coin.png", "Heart.png",
+              "Cloud1.png", "House1.png", "House2.png", "House3.png", "little_man_in_blue.png",
+              "little_man_in_green.png", "little_man_in_red.png", "little_man_in_yellow.png",
+              "grass.png"}) {
+            EXPECT_TRUE(objects.frames.count(name)) << pack << name;
+        }
+        const auto city = readSheet(pack + "City/GameObjects2");
+        std::set<std::string> names;
+        for (const auto& [name, f] : city.frames) {
+            names.insert(name);
+        }
+        EXPECT_EQ(names, (std::set<std::string>{"City.png", "City2.png", "City3.png"})) << pack;
+    }
+}
+
+// Trimmed frames: the stored part lies inside the untrimmed picture at a whole-pixel place.
+TEST(Pack, TrimmedFramesSitInsideTheirPicturesOnWholePixels) {
+    for (const std::string& base : allSheets()) {
         const auto sheet = readSheet(base);
-        EXPECT_TRUE(powerOfTwo(sheet.width) && powerOfTwo(sheet.height))
-            << base << " is " << sheet.width << "x" << sheet.height;
         for (const auto& [name, f] : sheet.frames) {
             SCOPED_TRACE(base + ": " + name);
             ASSERT_GT(f.w, 0);
@@ -366,11 +454,15 @@ TEST(Pack, PicturesSuitTheLayout) {
     }
 }
 
-TEST(Pack, CharacterMapHasTenDigitCells) {
+// Ten 247 x 352 cells, five to a row, in points: the half pack's map has half the pixels.
+TEST(Pack, CharacterMapHasTenDigitCellsFiveToARow) {
     const auto [w, h] = pngSize(resource("MainMenu/score (2).png"));
-    EXPECT_EQ(h, 352);
-    EXPECT_EQ(w % 247, 0);
-    EXPECT_GE(w / 247, 10);
+    EXPECT_EQ(w, 5 * 247);
+    EXPECT_EQ(h, 2 * 352);
+    const auto [hw, hh] = pngSize(resource("half/MainMenu/score (2).png"));
+    EXPECT_EQ(2 * hw / 247, 5);
+    EXPECT_EQ(2 * hh / 352, 2);
+    EXPECT_EQ(2 * hh % 352, 0);
 }
 
 TEST(Pack, ParticleFilesShareTheBatchTexture) {

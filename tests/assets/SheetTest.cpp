@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -150,8 +152,10 @@ TEST_F(SheetWriter, TrimmedFramesRebuildTheirPicturesExactly) {
     EXPECT_LT(corner->getRect().size.width * corner->getRect().size.height, 31 * 21 / 4);
 }
 
-TEST_F(SheetWriter, SheetIsTheSmallestPowerOfTwoAndFramesTurnOnlyToFit) {
-    // 250 x 60 and 60 x 250 once trimmed: upright they need 256 x 256; one turned, 256 x 128.
+TEST_F(SheetWriter, SheetIsTightAndFramesTurnWhereThatSavesAnEighth) {
+    // 250 x 60 and 60 x 250 once trimmed, 2 px apart: upright they need 252 x 312; with the
+    // tall one turned they lie one above the other in 252 x 124, which the rule that no side
+    // be more than twice the other makes 252 x 128.
     const std::vector<Picture> pictures = {
         block("Wide.png", 270, 80, 10, 10, 248, 58, assetgen::hex(0x806020)),
         block("Tall.png", 80, 270, 10, 10, 58, 248, assetgen::hex(0x206080)),
@@ -162,31 +166,119 @@ TEST_F(SheetWriter, SheetIsTheSmallestPowerOfTwoAndFramesTurnOnlyToFit) {
     const auto tall = engine::SpriteFrameCache::getInstance().getSpriteFrameByName("Tall.png");
     ASSERT_NE(wide, nullptr);
     ASSERT_NE(tall, nullptr);
-    EXPECT_EQ(wide->getTexture()->getPixelsWide(), 256);
+    EXPECT_EQ(wide->getTexture()->getPixelsWide(), 252);
     EXPECT_EQ(wide->getTexture()->getPixelsHigh(), 128);
     EXPECT_FALSE(wide->isRotated());
     EXPECT_TRUE(tall->isRotated());
     EXPECT_EQ(tall->getRect().size, engine::Size(60, 250));
 }
 
-TEST_F(SheetWriter, FramesThatFitUprightStayUpright) {
-    // Both fit 64 x 64 upright (A on top of B); turned B would fit as well.
+TEST_F(SheetWriter, FramesStayUprightWhereTurningSavesLittle) {
+    // Upright, A (60 x 20) above B (20 x 24) take 60 x 48; B turned would save a twelfth
+    // (60 x 44), not enough to turn it.
     const std::vector<Picture> pictures = {
         block("A.png", 60, 20, 0, 0, 60, 20, assetgen::hex(0x102030)),
-        block("B.png", 20, 40, 0, 0, 20, 40, assetgen::hex(0x302010)),
+        block("B.png", 20, 24, 0, 0, 20, 24, assetgen::hex(0x302010)),
     };
     packAndLoad(pictures);
-    EXPECT_EQ(engine::SpriteFrameCache::getInstance()
-                  .getSpriteFrameByName("A.png")
-                  ->getTexture()
-                  ->getPixelsWide(),
-              64);
+    const auto a = engine::SpriteFrameCache::getInstance().getSpriteFrameByName("A.png");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->getTexture()->getPixelsWide(), 60);
+    EXPECT_EQ(a->getTexture()->getPixelsHigh(), 48);
     for (const char* name : {"A.png", "B.png"}) {
         EXPECT_FALSE(
             engine::SpriteFrameCache::getInstance().getSpriteFrameByName(name)->isRotated())
             << name;
     }
     expectSameAsAlone(pictures);
+}
+
+TEST_F(SheetWriter, ALongFrameKeepsALongSheet) {
+    // A 1000 x 10 strip alone: a sheet no more than twice as long as high would be 1000 x 500,
+    // nearly all of it empty; the strip keeps its own shape (the height a multiple of 4).
+    const std::vector<Picture> pictures = {
+        block("Strip.png", 1000, 10, 0, 0, 1000, 10, assetgen::hex(0x405060)),
+    };
+    packAndLoad(pictures);
+    const auto strip = engine::SpriteFrameCache::getInstance().getSpriteFrameByName("Strip.png");
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip->getTexture()->getPixelsWide(), 1000);
+    EXPECT_EQ(strip->getTexture()->getPixelsHigh(), 12);
+    expectSameAsAlone(pictures);
+}
+
+TEST_F(SheetWriter, ManyFramesMakeASquarishSheet) {
+    // Forty 60 x 30 frames would pack tightest in a long strip or column; the sheet is kept
+    // no more than twice as long as it is high, at little cost.
+    std::vector<Picture> pictures;
+    for (int i = 0; i < 40; ++i) {
+        pictures.push_back(block("F" + std::to_string(i) + ".png", 60, 30, 0, 0, 60, 30,
+                                 assetgen::hex(0x101010 * (i % 15 + 1))));
+    }
+    packAndLoad(pictures);
+    const auto f = engine::SpriteFrameCache::getInstance().getSpriteFrameByName("F0.png");
+    ASSERT_NE(f, nullptr);
+    const int w = f->getTexture()->getPixelsWide(), h = f->getTexture()->getPixelsHigh();
+    EXPECT_LE(std::max(w, h), 2 * std::min(w, h)) << w << "x" << h;
+    EXPECT_LE(w * h, 40 * 62 * 32 * 9 / 8) << w << "x" << h;
+    expectSameAsAlone(pictures);
+}
+
+TEST_F(SheetWriter, ListsOfOnePageShareItsPicture) {
+    assetgen::Pack pack(root_.string());
+    pack.alsoAtHalfScale((root_ / "half").string());
+    const std::vector<Picture> first = {
+        block("One1.png", 40, 30, 2, 3, 30, 20, assetgen::hex(0xc03020)),
+        block("One2.png", 50, 50, 10, 10, 20, 30, assetgen::hex(0x20c030)),
+    };
+    const std::vector<Picture> second = {
+        block("Two1.png", 64, 16, 0, 0, 64, 16, assetgen::hex(0x2030c0)),
+    };
+    pack.writePage("S/Both", {{"S/First", first}, {"S/Second", second}});
+    for (const char* folder : {"S", "half/S"}) {
+        SCOPED_TRACE(folder);
+        EXPECT_TRUE(fs::is_regular_file(root_ / folder / "Both.png"));
+        EXPECT_FALSE(fs::exists(root_ / folder / "First.png"));
+        EXPECT_FALSE(fs::exists(root_ / folder / "Second.png"));
+        for (const char* list : {"First.plist", "Second.plist"}) {
+            const std::optional<std::string> text =
+                engine::files::readFile((root_ / folder / list).string());
+            ASSERT_TRUE(text) << list;
+            EXPECT_NE(text->find("<key>textureFileName</key>\n        <string>Both.png</string>"),
+                      std::string::npos)
+                << list;
+            EXPECT_NE(
+                text->find("<key>realTextureFileName</key>\n        <string>Both.png</string>"),
+                std::string::npos)
+                << list;
+        }
+    }
+    auto& frames = engine::SpriteFrameCache::getInstance();
+    ASSERT_TRUE(frames.addSpriteFramesWithFile("S/First.plist"));
+    ASSERT_TRUE(frames.addSpriteFramesWithFile("S/Second.plist"));
+    // Each list holds its own frames only; all of them draw from the one picture.
+    EXPECT_EQ(frames.getFrameCount(), 3u);
+    EXPECT_EQ(frames.getSpriteFrameByName("One1.png")->getTexture(),
+              frames.getSpriteFrameByName("Two1.png")->getTexture());
+    EXPECT_EQ(frames.getSpriteFrameByName("Two1.png")->getTexture(),
+              engine::TextureCache::getInstance().getTextureForKey("S/Both.png"));
+    std::vector<Picture> all = first;
+    all.insert(all.end(), second.begin(), second.end());
+    expectSameAsAlone(all);
+    frames.removeAll();
+    ASSERT_TRUE(frames.addSpriteFramesWithFile("S/Second.plist"));
+    EXPECT_EQ(frames.getFrameCount(), 1u);
+}
+
+TEST_F(SheetWriter, APageRefusesAListElsewhereAndAFrameTwice) {
+    assetgen::Pack pack(root_.string());
+    const Picture a = block("A.png", 10, 10, 0, 0, 10, 10, assetgen::hex(0x102030));
+    const Picture b = block("B.png", 10, 10, 0, 0, 10, 10, assetgen::hex(0x302010));
+    // The loader reads a list's texture beside the list: a list in another folder would miss it.
+    EXPECT_THROW(pack.writePage("S/Page", {{"S/One", {a}}, {"T/Two", {b}}}), std::runtime_error);
+    EXPECT_THROW(pack.writePage("S/Page", {{"S/One", {a}}, {"S/Two", {a.renamed("A.png")}}}),
+                 std::runtime_error);
+    EXPECT_FALSE(fs::exists(root_ / "S/Page.png"));
 }
 
 }  // namespace

@@ -2,14 +2,20 @@
 // The parts of the pack, each written by its own module; main runs them side by side.
 
 #include <string>
+#include <vector>
+
+#include "tools/assetgen/Canvas.h"
 
 namespace assetgen {
 
 class Pack;
 
-void writeHeroSheets(Pack& pack);        // Heroes.cpp
-void writeGameplay(Pack& pack);          // Gameplay.cpp: rocks, bubbles, shots, powers, wave
-void writeCity(Pack& pack);              // City.cpp: skyline, houses, smoke, skies, townsfolk
+void writeHeroSheets(Pack& pack);  // Heroes.cpp
+void writeGameplay(Pack& pack);    // Gameplay.cpp: rocks, bubbles, shots, powers, wave
+void writeCity(Pack& pack);        // City.cpp: skylines, house animations, smoke, skies
+// City.cpp: the intact houses, the four townsfolk and the grass strip, frames of the game
+// objects' sheet.
+std::vector<Picture> streetPictures();
 void writeMenus(Pack& pack);             // Menus.cpp: every screen's pictures, digits, splash
 void writeParticles(Pack& pack);         // Particles.cpp
 void writeSounds(Pack& pack);            // Sound.cpp: the short effects

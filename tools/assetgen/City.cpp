@@ -1,6 +1,7 @@
 // The city: skylines for three, two and one life, the houses and their damage animations,
 // the smoke columns, the skies (narrow gradients the game stretches x120), the townsfolk and
-// the grass strip.
+// the grass strip (the intact houses, the townsfolk and the grass are packed with the game
+// objects).
 
 #include <cmath>
 #include <cstdio>
@@ -349,29 +350,47 @@ Picture grass() {
 
 }  // namespace
 
+std::vector<Picture> streetPictures() {
+    return {house("House1.png", kHouse1Size, kHouse1),
+            house("House2.png", kHouse2Size, kHouse2),
+            house("House3.png", kHouse3Size, kHouse3),
+            townsman("little_man_in_blue.png", hex(0x3f8fe0)),
+            townsman("little_man_in_green.png", hex(0x5ac24a)),
+            townsman("little_man_in_red.png", hex(0xe8423a)),
+            townsman("little_man_in_yellow.png", hex(0xf6c23a)),
+            grass()};
+}
+
 void writeCity(Pack& pack) {
-    pack.writeSheet(
-        "City/GameObjects2",
-        {skyline("City.png", 0), skyline("City2.png", 1), skyline("City3.png", 2),
-         house("House1.png", kHouse1Size, kHouse1), house("House2.png", kHouse2Size, kHouse2),
-         house("House3.png", kHouse3Size, kHouse3), townsman("little_man_in_blue.png", hex(0x3f8fe0)),
-         townsman("little_man_in_green.png", hex(0x5ac24a)),
-         townsman("little_man_in_red.png", hex(0xe8423a)),
-         townsman("little_man_in_yellow.png", hex(0xf6c23a)), grass()});
+    // The skylines alone: the intact houses, the townsfolk and the grass are drawn in play
+    // among the rocks, bubbles and hearts, so they live in the game objects' sheet
+    // (streetPictures), and the skylines stay small enough to share a texture page.
+    pack.writeSheet("City/GameObjects2",
+                    {skyline("City.png", 0), skyline("City2.png", 1), skyline("City3.png", 2)});
 
     // Which house each animation plays on decides its look: "House1.x" loops on house3,
     // "House2.x" on house1 and house4, "House3.x" on house2.
-    pack.writeSheet("Houses/Home1.1", houseAnimation("Home110%02d.png", 16, kHouse3Size, kHouse3, 1));
-    pack.writeSheet("Houses/Home1.2", houseAnimation("Home120%02d.png", 16, kHouse3Size, kHouse3, 2));
-    pack.writeSheet("Houses/Home2.1", houseAnimation("Home210%02d.png", 16, kHouse1Size, kHouse1, 1));
-    pack.writeSheet("Houses/Home2.2", houseAnimation("Home220%02d.png", 16, kHouse1Size, kHouse1, 2));
-    pack.writeSheet("Houses/Home3.1", houseAnimation("Home310%02d.png", 14, kHouse2Size, kHouse2, 1));
-    pack.writeSheet("Houses/Home3.2", houseAnimation("Home320%02d.png", 14, kHouse2Size, kHouse2, 2));
+    pack.writeSheet("Houses/Home1.1",
+                    houseAnimation("Home110%02d.png", 16, kHouse3Size, kHouse3, 1));
+    pack.writeSheet("Houses/Home1.2",
+                    houseAnimation("Home120%02d.png", 16, kHouse3Size, kHouse3, 2));
+    pack.writeSheet("Houses/Home2.1",
+                    houseAnimation("Home210%02d.png", 16, kHouse1Size, kHouse1, 1));
+    pack.writeSheet("Houses/Home2.2",
+                    houseAnimation("Home220%02d.png", 16, kHouse1Size, kHouse1, 2));
+    pack.writeSheet("Houses/Home3.1",
+                    houseAnimation("Home310%02d.png", 14, kHouse2Size, kHouse2, 1));
+    pack.writeSheet("Houses/Home3.2",
+                    houseAnimation("Home320%02d.png", 14, kHouse2Size, kHouse2, 2));
 
+    // The four smoke columns rise side by side: one page holds all their frames, so they are
+    // drawn together. Each column keeps its own list.
     const int smokeFrames[4] = {22, 27, 59, 27};
+    std::vector<Pack::SheetList> smoke;
     for (int k = 1; k <= 4; ++k) {
-        pack.writeSheet("City/Smoke" + std::to_string(k), smokeAnimation(k, smokeFrames[k - 1]));
+        smoke.push_back({"City/Smoke" + std::to_string(k), smokeAnimation(k, smokeFrames[k - 1])});
     }
+    pack.writePage("City/Smoke", smoke);
 
     pack.writeImage("City/Background.png",
                     sky("Background.png", {{0, 0x5fb6f5}, {0.6, 0xa9dcff}, {1, 0xe6f6ff}}, false));

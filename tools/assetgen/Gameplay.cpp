@@ -433,6 +433,11 @@ void writeGameplay(Pack& pack) {
     for (Picture& c : gameplayClouds()) {
         objects.push_back(c);
     }
+    // The city's houses, townsfolk and grass are drawn between rocks, bubbles and the HUD's
+    // hearts in play: on the same texture they join the same draw calls.
+    for (Picture& p : streetPictures()) {
+        objects.push_back(p);
+    }
     pack.writeSheet("GameObjects/GameObjects", objects);
 
     std::vector<Picture> blue, red, crown;

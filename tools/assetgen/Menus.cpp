@@ -444,7 +444,8 @@ Picture window3() {
     // Film strips down both sides: this window offers a video. The top is left to the title,
     // the bottom to the icons.
     for (const double x : {44.0, w - 74.0}) {
-        shape(cr, hex(0x2a3a6a), [&](cairo_t* k) { roundRect(k, x, 140, 30, 560, 10); }, {3, 2, false});
+        shape(cr, hex(0x2a3a6a), [&](cairo_t* k) { roundRect(k, x, 140, 30, 560, 10); },
+              {3, 2, false});
         for (int i = 0; i < 10; ++i) {
             flat(cr, white(), [&](cairo_t* k) { roundRect(k, x + 8, 156 + i * 54.0, 14, 26, 3); });
         }
@@ -606,20 +607,28 @@ std::vector<Picture> dots() {
     return frames;
 }
 
-// The score digits: '0' to '9' and ':' in 247 x 352 cells, left to right.
+// The score digits: '0' to '9' in 247 x 352 cells, five to a row, row by row ('0' to '4' on
+// top), so the map is small enough to share a texture page with the other small pictures.
+constexpr int kScoreCellW = 247, kScoreCellH = 352, kScoreColumns = 5;
+
 Picture scoreDigits() {
-    const int cw = 247, ch = 352;
+    const int cw = kScoreCellW, ch = kScoreCellH;
     const std::string chars = "0123456789";
-    Picture p("score (2).png", cw * static_cast<int>(chars.size()), ch);
+    const int rows = (static_cast<int>(chars.size()) + kScoreColumns - 1) / kScoreColumns;
+    Picture p("score (2).png", cw * kScoreColumns, ch * rows);
     auto holder = p.draw();
     cairo_t* cr = holder.get();
     for (size_t i = 0; i < chars.size(); ++i) {
-        const double cx = cw * (i + 0.5), cy = ch * 0.52;
+        const double x0 = cw * static_cast<double>(i % kScoreColumns);
+        const double y0 = ch * static_cast<double>(i / kScoreColumns);
+        const double cx = x0 + cw * 0.5, cy = y0 + ch * 0.52;
         const std::string s(1, chars[i]);
+        cairo_save(cr);
+        cairo_rectangle(cr, x0, y0, cw, ch);
+        cairo_clip(cr);  // a digit stays in its own cell
         text(cr, s, cx + 8, cy + 10, 300, hex(0x3a2a60), hex(0x3a2a60), 16);
         text(cr, s, cx, cy, 300, hex(0xffd23a), hex(0x3a2a60), 12);
-        cairo_save(cr);
-        cairo_rectangle(cr, cw * i, 0, cw, ch * 0.42);
+        cairo_rectangle(cr, x0, y0, cw, ch * 0.42);
         cairo_clip(cr);
         text(cr, s, cx, cy, 300, hex(0xfff2a0), {0, 0, 0, 0}, 0);
         cairo_restore(cr);
@@ -816,9 +825,8 @@ void writeMenus(Pack& pack) {
     }
     pack.writeImage("HeroMenu/Dice2.png", dice());
     pack.writeImage("HeroMenu/Off.png", noAccessory());
-    pack.writeImage("HeroMenu/Square.png",
-                    plate("Square.png", kSkinTileSize, kSkinTileSize, hex(0xeaf3ff), 8, 8, 40,
-                          {6, 6, true, 0.3}));
+    pack.writeImage("HeroMenu/Square.png", plate("Square.png", kSkinTileSize, kSkinTileSize,
+                                                 hex(0xeaf3ff), 8, 8, 40, {6, 6, true, 0.3}));
 }
 
 }  // namespace assetgen

@@ -186,9 +186,10 @@ void writeScreens(const std::vector<Pack::Entry>& entries, const std::string& di
                 cairo_save(cr);
                 cairo_rectangle(cr, W / 2 - 247 + d * 247, 2048 - 0.75 * H - 176, 247, 352);
                 cairo_clip(cr);
-                const int digit = d == 0 ? 4 : 2;
-                cairo_set_source_surface(cr, digits.surface(), W / 2 - 247 + d * 247 - digit * 247,
-                                         2048 - 0.75 * H - 176);
+                const int digit = d == 0 ? 4 : 7;  // cells five to a row
+                cairo_set_source_surface(cr, digits.surface(),
+                                         W / 2 - 247 + d * 247 - (digit % 5) * 247,
+                                         2048 - 0.75 * H - 176 - (digit / 5) * 352);
                 cairo_paint(cr);
                 cairo_restore(cr);
             }

@@ -18,29 +18,15 @@ namespace fs = std::filesystem;
 
 namespace {
 constexpr int kPadding = 2;
-constexpr int kMinSide = 32;
+constexpr int kSideStep = 4;  // every side of a sheet is a multiple of this
 constexpr int kMaxSide = 4096;
 
 std::string fileNameOf(const std::string& relative) {
     return fs::path(relative).filename().string();
 }
 
-// Power-of-two sheet sizes, smallest area first; of two with the same area the squarer, then
-// the wider.
-std::vector<std::pair<int, int>> sheetSizes() {
-    std::vector<std::pair<int, int>> sizes;
-    for (int w = kMinSide; w <= kMaxSide; w *= 2) {
-        for (int h = kMinSide; h <= kMaxSide; h *= 2) {
-            sizes.emplace_back(w, h);
-        }
-    }
-    const auto key = [](std::pair<int, int> s) {
-        const long area = static_cast<long>(s.first) * s.second;
-        const int longer = std::max(s.first, s.second);
-        return std::tuple(area, longer, -s.first);
-    };
-    std::stable_sort(sizes.begin(), sizes.end(), [&](auto a, auto b) { return key(a) < key(b); });
-    return sizes;
+int roundUp(int n, int step) {
+    return (n + step - 1) / step * step;
 }
 
 // Which frames are stored turned a quarter turn clockwise: none, the tall ones (so that every
@@ -51,27 +37,129 @@ bool turned(Turn turn, const Trim& t) {
     return (turn == Turn::Tall && t.h > t.w) || (turn == Turn::Wide && t.w > t.h);
 }
 
-// The positions of the frames in a width x height sheet, or an empty list when they do not fit
-// with this packing rule. Each frame takes its stored size plus the padding; the padding of
-// frames along the right and bottom edges may hang over the sheet.
-std::vector<stbrp_rect> packInto(const std::vector<Trim>& trims, Turn turn, int heuristic,
-                                 int width, int height) {
-    std::vector<stbrp_rect> rects(trims.size());
+// Frames placed on a sheet of width x height.
+struct Placement {
+    std::vector<stbrp_rect> rects;
+    Turn turn = Turn::None;
+    int width = 0, height = 0;
+    long area() const { return static_cast<long>(width) * height; }
+};
+
+// Of two sheets, the one of less area; of the same area the squarer, then the wider.
+bool smaller(const Placement& a, const Placement& b) {
+    const auto key = [](const Placement& p) {
+        return std::tuple(p.area(), std::max(p.width, p.height), -p.width);
+    };
+    return key(a) < key(b);
+}
+
+// The frames packed into a strip `width` wide and as high as they need; empty when they do not
+// fit this width. Each frame takes its stored size plus the padding; the padding of frames
+// along the right and bottom edges may hang over the sheet.
+Placement packInto(const std::vector<Trim>& trims, Turn turn, int heuristic, int width) {
+    Placement p;
+    p.turn = turn;
+    p.rects.resize(trims.size());
     for (size_t i = 0; i < trims.size(); ++i) {
         const bool t = turned(turn, trims[i]);
-        rects[i].id = static_cast<int>(i);
-        rects[i].w = (t ? trims[i].h : trims[i].w) + kPadding;
-        rects[i].h = (t ? trims[i].w : trims[i].h) + kPadding;
+        p.rects[i].id = static_cast<int>(i);
+        p.rects[i].w = (t ? trims[i].h : trims[i].w) + kPadding;
+        p.rects[i].h = (t ? trims[i].w : trims[i].h) + kPadding;
     }
     std::vector<stbrp_node> nodes(width + kPadding);
     stbrp_context ctx;
-    stbrp_init_target(&ctx, width + kPadding, height + kPadding, nodes.data(),
+    stbrp_init_target(&ctx, width + kPadding, kMaxSide + kPadding, nodes.data(),
                       static_cast<int>(nodes.size()));
     stbrp_setup_heuristic(&ctx, heuristic);
-    if (!stbrp_pack_rects(&ctx, rects.data(), static_cast<int>(rects.size()))) {
+    if (!stbrp_pack_rects(&ctx, p.rects.data(), static_cast<int>(p.rects.size()))) {
         return {};
     }
-    return rects;
+    int bottom = 0;
+    for (const stbrp_rect& r : p.rects) {
+        bottom = std::max(bottom, r.y + r.h - kPadding);
+    }
+    p.width = width;
+    p.height = roundUp(std::max(bottom, 1), kSideStep);
+    if (p.height > kMaxSide) {
+        return {};
+    }
+    return p;
+}
+
+// No side of a sheet more than twice the other: one small enough by area for the engine's
+// shared texture pages is then also narrow enough for them.
+bool squarish(const Placement& p) {
+    return p.width <= 2 * p.height && p.height <= 2 * p.width;
+}
+
+// The smallest sheet the packer finds for the frames stored this way: every width from the
+// widest frame up to 4096 is tried, each with the height its layout needs. Of those, the
+// smallest squarish one (a strip made higher where that is what it takes), unless it is more
+// than twice the smallest of any shape, as for a single long frame. Empty when they do not fit
+// into 4096 x 4096.
+Placement tightest(const std::vector<Trim>& trims, Turn turn) {
+    int widest = 1, tallest = 1;
+    long area = 0;
+    for (const Trim& t : trims) {
+        const bool r = turned(turn, t);
+        widest = std::max(widest, r ? t.h : t.w);
+        tallest = std::max(tallest, r ? t.w : t.h);
+        area += static_cast<long>(t.w + kPadding) * (t.h + kPadding);
+    }
+    Placement any, square;
+    const auto keep = [](Placement& slot, const Placement& p) {
+        if (slot.rects.empty() || smaller(p, slot)) {
+            slot = p;
+        }
+    };
+    for (int width = roundUp(widest, kSideStep); width <= kMaxSide; width += kSideStep) {
+        // The least height this width can have: no lower than the tallest frame, nor than the
+        // frames' area spread over the width; a squarish sheet half its width.
+        const long byFrames = std::max(static_cast<long>(roundUp(tallest, kSideStep)),
+                                       area / (width + kPadding) - kPadding);
+        const long bySquare = std::max(byFrames, static_cast<long>((width + 1) / 2));
+        const bool anyDone = !any.rects.empty() && width * static_cast<long>(tallest) > any.area();
+        const bool squareDone = !square.rects.empty() &&
+                                width * std::max<long>(tallest, (width + 1) / 2) > square.area();
+        if (anyDone && squareDone) {
+            break;  // a wider sheet can only be larger
+        }
+        if ((!any.rects.empty() && width * byFrames > any.area()) &&
+            (!square.rects.empty() && width * bySquare > square.area())) {
+            continue;
+        }
+        for (const int heuristic :
+             {STBRP_HEURISTIC_Skyline_BL_sortHeight, STBRP_HEURISTIC_Skyline_BF_sortHeight}) {
+            Placement p = packInto(trims, turn, heuristic, width);
+            if (p.rects.empty()) {
+                continue;
+            }
+            keep(any, p);
+            p.height = std::max(p.height, roundUp((width + 1) / 2, kSideStep));
+            if (p.height <= kMaxSide && squarish(p)) {
+                keep(square, p);
+            }
+        }
+    }
+    if (!square.rects.empty() && square.area() <= 2 * any.area()) {
+        return square;
+    }
+    return any;
+}
+
+// Upright, unless the frames do not fit upright or turning some saves an eighth of the area.
+Placement chooseLayout(const std::vector<Trim>& trims) {
+    Placement upright = tightest(trims, Turn::None);
+    Placement turnedBest = tightest(trims, Turn::Tall);
+    if (Placement wide = tightest(trims, Turn::Wide);
+        !wide.rects.empty() && (turnedBest.rects.empty() || smaller(wide, turnedBest))) {
+        turnedBest = std::move(wide);
+    }
+    if (upright.rects.empty() ||
+        (!turnedBest.rects.empty() && turnedBest.area() * 8 <= upright.area() * 7)) {
+        return turnedBest;
+    }
+    return upright;
 }
 
 // Grows [from, to) of a side `length` long by one pixel each way where there is room, then by
@@ -165,76 +253,66 @@ std::string sheetPlist(const std::string& textureFile, int width, int height,
 }
 
 void Pack::writeSheet(const std::string& base, const std::vector<Picture>& frames) {
+    writePage(base, {{base, frames}});
+}
+
+void Pack::writePage(const std::string& page, const std::vector<SheetList>& lists) {
     if (half_) {
-        std::vector<Picture> halves;
-        halves.reserve(frames.size());
-        for (const Picture& f : frames) {
-            halves.push_back(f.halved());
+        std::vector<SheetList> halves;
+        for (const SheetList& list : lists) {
+            SheetList& h = halves.emplace_back(SheetList{list.base, {}});
+            h.frames.reserve(list.frames.size());
+            for (const Picture& f : list.frames) {
+                h.frames.push_back(f.halved());
+            }
         }
-        half_->writeSheet(base, halves);
+        half_->writePage(page, halves);
     }
+    // Every frame of the page, in list order, with the list it belongs to.
+    std::vector<const Picture*> frames;
+    std::vector<size_t> listOf;
     {
         std::set<std::string> names;
-        for (const Picture& f : frames) {
-            if (!names.insert(f.name()).second) {
-                throw std::runtime_error(base + ": the frame " + f.name() + " comes twice");
+        for (size_t l = 0; l < lists.size(); ++l) {
+            if (fs::path(lists[l].base).parent_path() != fs::path(page).parent_path()) {
+                throw std::runtime_error(lists[l].base + " is not in the folder of its page " +
+                                         page);
+            }
+            for (const Picture& f : lists[l].frames) {
+                if (!names.insert(f.name()).second) {
+                    throw std::runtime_error(page + ": the frame " + f.name() + " comes twice");
+                }
+                frames.push_back(&f);
+                listOf.push_back(l);
             }
         }
     }
     std::vector<Trim> trims;
-    long area = 0;
-    for (const Picture& f : frames) {
-        trims.push_back(trimOf(f));
-        area += static_cast<long>(trims.back().w + kPadding) * (trims.back().h + kPadding);
+    trims.reserve(frames.size());
+    for (const Picture* f : frames) {
+        trims.push_back(trimOf(*f));
     }
-    const std::vector<std::pair<int, int>> sizes = sheetSizes();
-    for (size_t group = 0; group < sizes.size();) {
-        // Sizes of one area; upright first, frames turned only where that is what fits them.
-        size_t end = group;
-        while (end < sizes.size() &&
-               static_cast<long>(sizes[end].first) * sizes[end].second ==
-                   static_cast<long>(sizes[group].first) * sizes[group].second) {
-            ++end;
-        }
-        for (const Turn turn : {Turn::None, Turn::Tall, Turn::Wide}) {
-            for (size_t i = group; i < end; ++i) {
-                const auto [w, h] = sizes[i];
-                if (static_cast<long>(w + kPadding) * (h + kPadding) < area) {
-                    continue;
-                }
-                for (const int heuristic : {STBRP_HEURISTIC_Skyline_BL_sortHeight,
-                                            STBRP_HEURISTIC_Skyline_BF_sortHeight}) {
-                    const std::vector<stbrp_rect> placed = packInto(trims, turn, heuristic, w, h);
-                    if (!placed.empty()) {
-                        std::vector<bool> rotated;
-                        for (const Trim& t : trims) {
-                            rotated.push_back(turned(turn, t));
-                        }
-                        writePacked(base, frames, trims, placed, rotated, w, h);
-                        return;
-                    }
-                }
-            }
-        }
-        group = end;
+    const Placement layout = chooseLayout(trims);
+    if (layout.rects.empty()) {
+        throw std::runtime_error(page + ": the frames do not fit into 4096 x 4096");
     }
-    throw std::runtime_error(base + ": the frames do not fit into 4096 x 4096");
-}
 
-void Pack::writePacked(const std::string& base, const std::vector<Picture>& frames,
-                       const std::vector<Trim>& trims, const std::vector<stbrp_rect>& placed,
-                       const std::vector<bool>& rotated, int width, int height) {
-    Picture sheet(base + ".png", width, height);
-    std::vector<PlacedFrame> list(frames.size());
+    Picture sheet(page + ".png", layout.width, layout.height);
+    std::vector<std::vector<PlacedFrame>> placed(lists.size());
+    for (size_t l = 0; l < lists.size(); ++l) {
+        placed[l].reserve(lists[l].frames.size());
+    }
     {
         auto holder = sheet.draw();
         cairo_t* cr = holder.get();
         cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-        for (const stbrp_rect& r : placed) {
-            const Picture& f = frames[r.id];
+        std::vector<PlacedFrame> byFrame(frames.size());
+        for (const stbrp_rect& r : layout.rects) {
+            const Picture& f = *frames[r.id];
             const Trim& t = trims[r.id];
+            const bool rotated = turned(layout.turn, t);
             cairo_save(cr);
-            if (rotated[r.id]) {
+            if (rotated) {
                 // A quarter turn clockwise: the picture's left edge runs along the top.
                 cairo_translate(cr, r.x + t.h, r.y);
                 cairo_rotate(cr, kPi / 2);
@@ -245,25 +323,32 @@ void Pack::writePacked(const std::string& base, const std::vector<Picture>& fram
             cairo_rectangle(cr, 0, 0, t.w, t.h);
             cairo_fill(cr);
             cairo_restore(cr);
-            list[r.id] = {f.name(),
-                          r.x,
-                          r.y,
-                          t.w,
-                          t.h,
-                          f.width(),
-                          f.height(),
-                          (2 * t.x + t.w - f.width()) / 2,
-                          (f.height() - t.h - 2 * t.y) / 2,
-                          rotated[r.id]};
+            byFrame[r.id] = {f.name(),
+                             r.x,
+                             r.y,
+                             t.w,
+                             t.h,
+                             f.width(),
+                             f.height(),
+                             (2 * t.x + t.w - f.width()) / 2,
+                             (f.height() - t.h - 2 * t.y) / 2,
+                             rotated};
+        }
+        for (size_t i = 0; i < frames.size(); ++i) {
+            placed[listOf[i]].push_back(byFrame[i]);
         }
     }
-    prepare(base + ".png");
-    if (!sheet.writePng(path(base + ".png"))) {
-        throw std::runtime_error("cannot write " + path(base + ".png"));
+    prepare(page + ".png");
+    if (!sheet.writePng(path(page + ".png"))) {
+        throw std::runtime_error("cannot write " + path(page + ".png"));
     }
-    writeText(base + ".plist", sheetPlist(fileNameOf(base + ".png"), width, height, list));
-    for (const Picture& f : frames) {
-        record(base, f);
+    const std::string textureFile = fileNameOf(page + ".png");
+    for (size_t l = 0; l < lists.size(); ++l) {
+        writeText(lists[l].base + ".plist",
+                  sheetPlist(textureFile, layout.width, layout.height, placed[l]));
+        for (const Picture& f : lists[l].frames) {
+            record(lists[l].base, f);
+        }
     }
 }
 

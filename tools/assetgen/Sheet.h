@@ -10,8 +10,6 @@
 
 #include "tools/assetgen/Canvas.h"
 
-struct stbrp_rect;  // stb_rect_pack
-
 namespace assetgen {
 
 // The part of a picture kept in a sheet: its box in the picture (pixels, y down).
@@ -40,10 +38,25 @@ public:
     // "Parts/Parts1". Each frame is stored trimmed of its transparent border (one transparent
     // pixel kept round it, so filtering at the edge sees what it saw before), 2 px apart; the
     // property list gives its untrimmed size and where the trimmed part sits, so the game sees
-    // the same picture at the same size. The sheet is the smallest power-of-two size the
-    // packer fits them into, upright or, where only that makes them fit, with frames turned a
-    // quarter turn. Throws when they do not fit into 4096 x 4096.
+    // the same picture at the same size. The sheet is as small as the packer makes it, not
+    // rounded up: it tries every width (each side a multiple of 4, at most 4096) with the
+    // height that width needs and keeps the least area, with no side more than twice the other
+    // unless that would double it (a single long frame keeps a long sheet). Frames are stored
+    // upright, turned a quarter turn only where upright they do not fit or turning saves at
+    // least an eighth of the area. Throws when they do not fit into 4096 x 4096.
     void writeSheet(const std::string& base, const std::vector<Picture>& frames);
+
+    // Several frame lists on one page: the frames of every list are packed together into
+    // "<page>.png", and each list's "<base>.plist" names that picture as its texture, so the
+    // game still loads each list by its own name and draws all of them from one texture. The
+    // lists lie in the page's folder (the loader reads the texture beside the list); no frame
+    // name comes twice on a page. The page is packed as a sheet is (writeSheet).
+    struct SheetList {
+        std::string base;
+        std::vector<Picture> frames;
+    };
+    void writePage(const std::string& page, const std::vector<SheetList>& lists);
+
     // A picture loaded by its path, e.g. "City/Background1.png".
     void writeImage(const std::string& relative, const Picture& picture);
     void writeText(const std::string& relative, const std::string& content);
@@ -57,9 +70,6 @@ public:
     std::vector<Entry> entries() const;
 
 private:
-    void writePacked(const std::string& base, const std::vector<Picture>& frames,
-                     const std::vector<Trim>& trims, const std::vector<stbrp_rect>& placed,
-                     const std::vector<bool>& rotated, int width, int height);
     void record(const std::string& group, const Picture& picture);
 
     std::string root_;
