@@ -1,5 +1,6 @@
 #include "city/City.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -125,8 +126,10 @@ City::City(Node* host) : hostLayer(host) {
 std::vector<std::string> City::sheetTextures() {
     std::vector<std::string> textures;
     for (const AnimationRow& row : kAnimations) {
-        std::string sheet = row.sheet;
-        textures.push_back(sheet.substr(0, sheet.size() - std::string_view(".plist").size()) + ".png");
+        std::string texture = SpriteFrameCache::textureOfSheet(row.sheet);  // sheets share pages
+        if (std::find(textures.begin(), textures.end(), texture) == textures.end()) {
+            textures.push_back(std::move(texture));
+        }
     }
     return textures;
 }

@@ -13,7 +13,8 @@
 class City {
 public:
     explicit City(engine::Node* hostLayer);
-    // The picture files of the animation sheets the city reads when it is built.
+    // The picture files of the animation sheets the city reads when it is built (each once:
+    // sheets may share a picture).
     static std::vector<std::string> sheetTextures();
 
     void startGame();

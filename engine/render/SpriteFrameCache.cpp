@@ -126,6 +126,31 @@ SpriteFrameCache& SpriteFrameCache::getInstance() {
     return cache;
 }
 
+namespace {
+
+// The texture a parsed sheet names in its metadata, beside the list; else the .png of the
+// list's own name.
+std::string textureNamedBy(const std::string& plist, const PlistValue& root) {
+    std::string textureName;
+    if (const PlistValue* meta = root.findDict("metadata")) {
+        textureName = meta->getString("realTextureFileName");
+        if (textureName.empty()) {
+            textureName = meta->getString("textureFileName");
+        }
+    }
+    const std::string beside = fileBeside(directoryOf(plist), textureName);
+    return beside.empty() ? withPngExtension(plist) : beside;
+}
+
+}  // namespace
+
+std::string SpriteFrameCache::textureOfSheet(const std::string& plist) {
+    const std::optional<std::string> text = files::readResource(plist);
+    std::string error;
+    const std::optional<PlistValue> root = text ? parsePlist(*text, error) : std::nullopt;
+    return root && root->isDict() ? textureNamedBy(plist, *root) : withPngExtension(plist);
+}
+
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     const std::optional<std::string> text = files::readResource(plist);
     if (!text) {
@@ -142,15 +167,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
         log("Sprite sheet \"%s\" has no \"frames\" dictionary", plist.c_str());
         return false;
     }
-    std::string textureName;
-    if (const PlistValue* meta = root->findDict("metadata")) {
-        textureName = meta->getString("realTextureFileName");
-        if (textureName.empty()) {
-            textureName = meta->getString("textureFileName");
-        }
-    }
-    const std::string beside = fileBeside(directoryOf(plist), textureName);
-    const std::string texturePath = beside.empty() ? withPngExtension(plist) : beside;
+    const std::string texturePath = textureNamedBy(plist, *root);
     Ptr<Texture> texture = TextureCache::getInstance().addImage(texturePath);
     if (!texture && texturePath != withPngExtension(plist)) {
         texture = TextureCache::getInstance().addImage(withPngExtension(plist));

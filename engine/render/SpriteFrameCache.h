@@ -19,6 +19,9 @@ public:
     // the plist), else the .png with the plist's name. False and a log line naming the file
     // when the sheet or its texture cannot be read; frames already known stay.
     bool addSpriteFramesWithFile(const std::string& plist);
+    // The texture that call reads for the sheet (what its metadata names, beside the list, or
+    // the .png of the list's name), e.g. to load it ahead of time.
+    static std::string textureOfSheet(const std::string& plist);
     // With a texture that is already loaded.
     bool addSpriteFramesWithFile(const std::string& plist, Ptr<Texture> texture);
     // The same from the text of a plist (`name` is only used in log lines).

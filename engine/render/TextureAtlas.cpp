@@ -18,8 +18,8 @@ int TextureAtlas::sideFor(float pointsPerPixel) const {
 
 bool TextureAtlas::suits(int width, int height, float pointsPerPixel) const {
     const long long side = sideFor(pointsPerPixel);
-    return width > 0 && height > 0 && width <= side / 2 && height <= side / 2 &&
-           static_cast<long long>(width) * height <= side * side / 8;
+    return width > 0 && height > 0 && width <= side * 5 / 8 && height <= side * 5 / 8 &&
+           static_cast<long long>(width) * height <= side * side / 6;
 }
 
 bool TextureAtlas::place(const Ptr<Texture>& picture) {

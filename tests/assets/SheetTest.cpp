@@ -152,7 +152,7 @@ TEST_F(SheetWriter, TrimmedFramesRebuildTheirPicturesExactly) {
     EXPECT_LT(corner->getRect().size.width * corner->getRect().size.height, 31 * 21 / 4);
 }
 
-TEST_F(SheetWriter, SheetIsTightAndFramesTurnWhereThatSavesAnEighth) {
+TEST_F(SheetWriter, SheetIsTightAndFramesTurnWhereThatSavesAQuarter) {
     // 250 x 60 and 60 x 250 once trimmed, 2 px apart: upright they need 252 x 312; with the
     // tall one turned they lie one above the other in 252 x 124, which the rule that no side
     // be more than twice the other makes 252 x 128.
@@ -175,7 +175,7 @@ TEST_F(SheetWriter, SheetIsTightAndFramesTurnWhereThatSavesAnEighth) {
 
 TEST_F(SheetWriter, FramesStayUprightWhereTurningSavesLittle) {
     // Upright, A (60 x 20) above B (20 x 24) take 60 x 48; B turned would save a twelfth
-    // (60 x 44), not enough to turn it.
+    // (60 x 44).
     const std::vector<Picture> pictures = {
         block("A.png", 60, 20, 0, 0, 60, 20, assetgen::hex(0x102030)),
         block("B.png", 20, 24, 0, 0, 20, 24, assetgen::hex(0x302010)),

@@ -80,11 +80,11 @@ TEST(TextureAtlasPacking, WhatGoesOntoWhichPage) {
         bool placed;
     };
     const Case cases[] = {
-        {"half the page's side", 128, 64, 1, true},
-        {"wider than half the page", 129, 8, 1, false},
-        {"more than an eighth of the page's area", 128, 65, 1, false},
-        {"a half-scale picture on its own page of 128", 64, 32, 2, true},
-        {"too large for the half-scale page", 65, 8, 2, false},
+        {"five eighths of the page's side, a sixth of its area", 160, 68, 1, true},
+        {"wider than five eighths of the page", 161, 8, 1, false},
+        {"more than a sixth of the page's area", 160, 69, 1, false},
+        {"a half-scale picture on its own page of 128", 80, 34, 2, true},
+        {"too large for the half-scale page", 81, 8, 2, false},
     };
     for (const Case& c : cases) {
         const Ptr<Texture> t = picture(c.w, c.h, c.what, c.pointsPerPixel);

@@ -147,7 +147,9 @@ Placement tightest(const std::vector<Trim>& trims, Turn turn) {
     return any;
 }
 
-// Upright, unless the frames do not fit upright or turning some saves an eighth of the area.
+// Upright, unless the frames do not fit upright or turning some saves a quarter of the area: the
+// software renderer draws a turned frame as a turned copy (the picture rotated in memory) every
+// time, which costs more than a few pixels are worth.
 Placement chooseLayout(const std::vector<Trim>& trims) {
     Placement upright = tightest(trims, Turn::None);
     Placement turnedBest = tightest(trims, Turn::Tall);
@@ -156,7 +158,7 @@ Placement chooseLayout(const std::vector<Trim>& trims) {
         turnedBest = std::move(wide);
     }
     if (upright.rects.empty() ||
-        (!turnedBest.rects.empty() && turnedBest.area() * 8 <= upright.area() * 7)) {
+        (!turnedBest.rects.empty() && turnedBest.area() * 4 <= upright.area() * 3)) {
         return turnedBest;
     }
     return upright;

@@ -42,8 +42,9 @@ public:
     // rounded up: it tries every width (each side a multiple of 4, at most 4096) with the
     // height that width needs and keeps the least area, with no side more than twice the other
     // unless that would double it (a single long frame keeps a long sheet). Frames are stored
-    // upright, turned a quarter turn only where upright they do not fit or turning saves at
-    // least an eighth of the area. Throws when they do not fit into 4096 x 4096.
+    // upright, turned a quarter turn only where upright they do not fit or turning saves a
+    // quarter of the area (the software renderer draws a turned frame as a turned copy, at a
+    // price every frame). Throws when they do not fit into 4096 x 4096.
     void writeSheet(const std::string& base, const std::vector<Picture>& frames);
 
     // Several frame lists on one page: the frames of every list are packed together into
