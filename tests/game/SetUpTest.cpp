@@ -1,7 +1,9 @@
 #include <set>
 
 #include "GameHarness.h"
+#include "city/City.h"
 #include "engine/core/MainThread.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "engine/render/Texture.h"
 #include "progress/Roster.h"
 #include "progress/Storage.h"
@@ -211,4 +213,45 @@ TEST_F(Startup, TearingTheSceneDownWhileSheetsLoadIsSafe) {
     const size_t heroesBefore = SpriteFrameCache::getInstance().getFrameCount();
     engine::drainMainThreadQueue();  // the completions find no layer and do nothing
     EXPECT_EQ(SpriteFrameCache::getInstance().getFrameCount(), heroesBefore);
+}
+
+// Every picture of a run but the smoke and the hero's parts draws from one shared texture
+// page, so a frame of play is a handful of draw calls; a sheet grown past what a page takes,
+// or a page too full, splits them again.
+TEST_F(Startup, ThePicturesOfARunShareOneTexturePage) {
+    std::vector<std::string> pictures = {
+        "GameObjects/GameObjects.png", "MainMenu/MainMenu.png", "City/GameObjects2.png",
+        "SuperPower/SuperPower.png", "Gameplay/BluePower.png", "Gameplay/RedPower.png",
+        "Gameplay/Particle.png", "Gameplay/particle_texture.png", "Gameplay/BlueAttack0001.png",
+        "Gameplay/RedAttack0001.png", "City/Background.png", "City/Background1.png",
+        "City/Background2.png", "City/Background3.png", "MainMenu/score (2).png",
+        "Booster/Flash.png"};
+    for (const std::string& sheet : City::sheetTextures()) {
+        if (sheet.rfind("Houses/", 0) == 0) {
+            pictures.push_back(sheet);
+        }
+    }
+    // Both packs: the full one, and the half-scale one small screens load.
+    for (const char* pack : {"", "half"}) {
+        SCOPED_TRACE(*pack ? "the half-scale pack" : "the full pack");
+        TextureCache::getInstance().removeAll();
+        SpriteFrameCache::getInstance().removeAll();
+        TextureCache::getInstance().setPicturePack(pack, 2.0f);
+        relaunch();
+        boot();
+        const Texture* page = nullptr;
+        for (const std::string& name : pictures) {
+            const Ptr<Texture> texture = TextureCache::getInstance().addImage(name);
+            ASSERT_NE(texture, nullptr) << name;
+            EXPECT_EQ(texture->getPointsPerPixel(), *pack ? 2.0f : 1.0f) << name;
+            ASSERT_NE(texture->getPage(), nullptr) << name << " is drawn on its own";
+            if (!page) {
+                page = texture->getPage();
+            }
+            EXPECT_EQ(texture->getPage(), page) << name;
+        }
+    }
+    TextureCache::getInstance().removeAll();
+    SpriteFrameCache::getInstance().removeAll();
+    TextureCache::getInstance().setPicturePack("", 1.0f);
 }
