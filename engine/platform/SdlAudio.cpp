@@ -171,6 +171,12 @@ SdlAudio::SdlAudio() : impl_(std::make_unique<Impl>()) {
         return;
     }
     Mix_AllocateChannels(kChannels);
+    // SDL reads the processor's features and picks its sample converters the first time a
+    // sound is converted, without a lock. Done here, before any decoding thread starts: two
+    // first decodes at once could otherwise find no converter ("No conversion from source
+    // format to float available") and the music would never play.
+    SDL_AudioCVT warmUp;
+    SDL_BuildAudioCVT(&warmUp, AUDIO_S16SYS, 2, kSampleRate / 2, AUDIO_F32SYS, 2, kSampleRate);
     impl_->device = true;
 }
 

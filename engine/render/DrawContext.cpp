@@ -83,14 +83,19 @@ DrawContext::ClipRect DrawContext::currentClip() const {
     return clips_.empty() ? ClipRect{} : clips_.back().rect;
 }
 
-bool DrawContext::quadOnScreen(const Vertex v[4]) const {
-    float minX = v[0].x, maxX = v[0].x, minY = v[0].y, maxY = v[0].y;
+DrawContext::Bounds DrawContext::boundsOf(const Vertex v[4]) {
+    Bounds b{v[0].x, v[0].y, v[0].x, v[0].y};
     for (int i = 1; i < 4; ++i) {
-        minX = std::min(minX, v[i].x);
-        maxX = std::max(maxX, v[i].x);
-        minY = std::min(minY, v[i].y);
-        maxY = std::max(maxY, v[i].y);
+        b.minX = std::min(b.minX, v[i].x);
+        b.maxX = std::max(b.maxX, v[i].x);
+        b.minY = std::min(b.minY, v[i].y);
+        b.maxY = std::max(b.maxY, v[i].y);
     }
+    return b;
+}
+
+bool DrawContext::quadOnScreen(const Vertex v[4]) const {
+    const auto [minX, minY, maxX, maxY] = boundsOf(v);
     if (maxX <= 0 || maxY <= 0 || minX >= output_.width || minY >= output_.height) {
         return false;
     }
@@ -152,13 +157,7 @@ bool DrawContext::cropToClip(Vertex v[4], const ClipRect& clip) {
     }
     const float x0 = static_cast<float>(clip.x), x1 = static_cast<float>(clip.x + clip.w);
     const float y0 = static_cast<float>(clip.y), y1 = static_cast<float>(clip.y + clip.h);
-    float minX = v[0].x, maxX = v[0].x, minY = v[0].y, maxY = v[0].y;
-    for (int i = 1; i < 4; ++i) {
-        minX = std::min(minX, v[i].x);
-        maxX = std::max(maxX, v[i].x);
-        minY = std::min(minY, v[i].y);
-        maxY = std::max(maxY, v[i].y);
-    }
+    const auto [minX, minY, maxX, maxY] = boundsOf(v);
     if (minX >= x0 && maxX <= x1 && minY >= y0 && maxY <= y1) {
         return true;  // wholly inside: nothing to cut
     }

@@ -92,6 +92,11 @@ public:
     Size getOutputSize() const { return output_; }
 
     static Color4B toColor4B(const Color4F& c);
+    // The smallest axis-aligned box round a quad (output pixels).
+    struct Bounds {
+        float minX, minY, maxX, maxY;
+    };
+    static Bounds boundsOf(const Vertex v[4]);
 
 private:
     struct ClipState {

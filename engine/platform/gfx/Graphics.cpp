@@ -707,13 +707,7 @@ const DrawContext::Vertex* Graphics::splitForSoftware(const DrawContext::Vertex*
     constexpr double kSafe = static_cast<double>(1 << 28);
     const double texSize = std::max(texture->getPixelsWide(), texture->getPixelsHigh());
     const auto piecesFor = [&](const DrawContext::Vertex* v) {
-        float minX = v[0].x, maxX = v[0].x, minY = v[0].y, maxY = v[0].y;
-        for (int i = 1; i < 4; ++i) {
-            minX = std::min(minX, v[i].x);
-            maxX = std::max(maxX, v[i].x);
-            minY = std::min(minY, v[i].y);
-            maxY = std::max(maxY, v[i].y);
-        }
+        const auto [minX, minY, maxX, maxY] = DrawContext::boundsOf(v);
         const double load = static_cast<double>(maxX - minX) * (maxY - minY) * texSize;
         // Worked out in floating point first: a huge (or NaN) load must not meet an int cast.
         return load < kSafe ? 1
