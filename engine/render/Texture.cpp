@@ -155,8 +155,6 @@ Ptr<Texture> Texture::getPagePicture(size_t i) const {
 void Texture::leavePage() {
     if (page_.page) {
         page_.page.reset();
-        page_.u = page_.v = 0;
-        page_.uSpan = page_.vSpan = 1;
         ++revision_;
     }
 }

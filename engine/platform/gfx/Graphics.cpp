@@ -363,11 +363,19 @@ void* Graphics::pageDeviceTexture(const Texture& page) {
                 SDL_GetError());
             return nullptr;
         }
-        // Transparent to begin with, a band of rows at a time.
-        constexpr int kBand = 64;
-        const std::vector<uint8_t> clear(static_cast<size_t>(w) * kBand * 4, 0);
-        for (int row = 0; row < h; row += kBand) {
-            writeRect(sdl, 0, row, w, std::min(kBand, h - row), clear.data(), w * 4);
+        // Transparent to begin with (zero bytes in either layout): the software renderer's
+        // surface at once, a GPU texture a band of rows at a time.
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (software_ && SDL_LockTexture(sdl, nullptr, &pixels, &pitch) == 0) {
+            std::memset(pixels, 0, static_cast<size_t>(pitch) * h);
+            SDL_UnlockTexture(sdl);
+        } else {
+            constexpr int kBand = 64;
+            const std::vector<uint8_t> clear(static_cast<size_t>(w) * kBand * 4, 0);
+            for (int row = 0; row < h; row += kBand) {
+                writeRect(sdl, 0, row, w, std::min(kBand, h - row), clear.data(), w * 4);
+            }
         }
         SDL_SetTextureScaleMode(sdl, SDL_ScaleModeLinear);
         auto device = std::make_shared<gfx::DeviceTexture>();
