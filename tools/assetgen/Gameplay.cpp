@@ -198,6 +198,20 @@ Picture bubbleRed() {
 // ---------------------------------------------------------------------------------------------
 // Clouds
 // ---------------------------------------------------------------------------------------------
+// A cloud's body: its outline (if it has one), a slightly darker fill, and the fill itself
+// lifted a little up and to the left, which leaves a shaded rim below.
+void paintCloud(cairo_t* cr, const PathFn& path, Col fill, double outline) {
+    if (outline > 0) {
+        line(cr, darker(fill, 0.55), outline * 2, path);
+    }
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    flat(cr, darker(fill, 0.9), path);
+    cairo_save(cr);
+    cairo_translate(cr, -3, -6);
+    flat(cr, fill, path);
+    cairo_restore(cr);
+}
+
 Picture cloud(const std::string& name, int w, int h, int puffs, Col fill, double outline) {
     Picture p(name, w, h);
     auto holder = p.draw();
@@ -219,15 +233,7 @@ Picture cloud(const std::string& name, int w, int h, int puffs, Col fill, double
         }
         roundRect(k, m + h * 0.2, h * 0.5, w - 2 * m - h * 0.4, h * 0.5 - m, h * 0.2);
     };
-    if (outline > 0) {
-        line(cr, darker(fill, 0.55), outline * 2, path);
-    }
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-    flat(cr, darker(fill, 0.9), path);
-    cairo_save(cr);
-    cairo_translate(cr, -3, -6);
-    flat(cr, fill, path);
-    cairo_restore(cr);
+    paintCloud(cr, path, fill, outline);
     return p;
 }
 
@@ -404,13 +410,7 @@ Picture tutorialCloud() {
             ellipse(k, x, m + puff + (i % 2 == 1 ? 14 : 0), puff, puff);
         }
     };
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-    line(cr, darker(fill, 0.55), outline * 2, path);
-    flat(cr, darker(fill, 0.9), path);
-    cairo_save(cr);
-    cairo_translate(cr, -3, -6);
-    flat(cr, fill, path);
-    cairo_restore(cr);
+    paintCloud(cr, path, fill, outline);
     return p;
 }
 
