@@ -17,6 +17,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Services.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/gfx/Graphics.h"
 #include "engine/platform/gfx/ImageCodec.h"
 #include "engine/render/Animation.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -120,6 +121,36 @@ protected:
 
     std::filesystem::path root_;
     std::vector<std::string> logLines;
+};
+
+// A headless renderer of 100 x 100 pixels showing 100 x 100 design points (a point is a
+// pixel, y flipped), with an empty scene running.
+class PixelFixture : public RenderFixture {
+protected:
+    void SetUp() override {
+        RenderFixture::SetUp();
+        Director::getInstance().setDesignResolution({100, 100});
+        Director::getInstance().setFrameSize({100, 100});
+        graphics_ = Graphics::createHeadless(100, 100);
+        ASSERT_NE(graphics_, nullptr);
+        scene_ = Scene::create();
+        Director::getInstance().runWithScene(scene_);
+    }
+    void TearDown() override {
+        graphics_.reset();
+        RenderFixture::TearDown();
+    }
+
+    // Draws a frame and reads it back.
+    Image frame() {
+        graphics_->renderFrame();
+        Image image;
+        EXPECT_TRUE(graphics_->readPixels(image));
+        return image;
+    }
+
+    std::unique_ptr<Graphics> graphics_;
+    Ptr<Scene> scene_;
 };
 
 }  // namespace engine::testing

@@ -22,23 +22,8 @@ constexpr Color4B kYellow{255, 255, 0, 255};
 constexpr Color4B kBlack{0, 0, 0, 255};
 constexpr Color4B kWhite{255, 255, 255, 255};
 
-class Renderer : public RenderFixture {
+class Renderer : public PixelFixture {
 protected:
-    void SetUp() override {
-        RenderFixture::SetUp();
-        // 100 x 100 design points on 100 x 100 pixels: a design point is a pixel (y flipped).
-        Director::getInstance().setDesignResolution({100, 100});
-        Director::getInstance().setFrameSize({100, 100});
-        graphics_ = Graphics::createHeadless(100, 100);
-        ASSERT_NE(graphics_, nullptr);
-        scene_ = Scene::create();
-        Director::getInstance().runWithScene(scene_);
-    }
-    void TearDown() override {
-        graphics_.reset();
-        RenderFixture::TearDown();
-    }
-
     static Ptr<Sprite> box(Color4B colour, Size size, Vec2 at) {
         auto sprite = Sprite::createWithTexture(Texture::create(
             solidImage(static_cast<int>(size.width), static_cast<int>(size.height), colour)));
@@ -46,20 +31,10 @@ protected:
         return sprite;
     }
 
-    Image frame() {
-        graphics_->renderFrame();
-        Image image;
-        EXPECT_TRUE(graphics_->readPixels(image));
-        return image;
-    }
-
     // The pixel under a design point.
     static Color4B at(const Image& image, float x, float y) {
         return pixelAt(image, static_cast<int>(x), static_cast<int>(100 - y));
     }
-
-    std::unique_ptr<Graphics> graphics_;
-    Ptr<Scene> scene_;
 };
 
 TEST_F(Renderer, ConsecutiveQuadsOfOneTextureAndBlendAreOneDrawCall) {

@@ -143,30 +143,8 @@ TEST(TextureAtlasPacking, ABatchGoesTallestFirstWhateverOrderItArrivedIn) {
     EXPECT_EQ(first[0], (std::pair<int, int>{30, 0}));
 }
 
-class AtlasDrawing : public RenderFixture {
+class AtlasDrawing : public PixelFixture {
 protected:
-    void SetUp() override {
-        RenderFixture::SetUp();
-        // 100 x 100 design points on 100 x 100 pixels.
-        Director::getInstance().setDesignResolution({100, 100});
-        Director::getInstance().setFrameSize({100, 100});
-        graphics_ = Graphics::createHeadless(100, 100);
-        ASSERT_NE(graphics_, nullptr);
-        scene_ = Scene::create();
-        Director::getInstance().runWithScene(scene_);
-    }
-    void TearDown() override {
-        graphics_.reset();
-        RenderFixture::TearDown();
-    }
-
-    Image frame() {
-        graphics_->renderFrame();
-        Image image;
-        EXPECT_TRUE(graphics_->readPixels(image));
-        return image;
-    }
-
     // A picture with a different colour in each pixel, opaque to its edges.
     static Image checker(int w, int h, int seed) {
         Image image(w, h);
@@ -201,9 +179,6 @@ protected:
             scene_->addChild(s);
         }
     }
-
-    std::unique_ptr<Graphics> graphics_;
-    Ptr<Scene> scene_;
 };
 
 TEST_F(AtlasDrawing, SmallPicturesDrawFromOnePageExactlyAsOnTheirOwn) {
