@@ -116,12 +116,15 @@ void DrawContext::appendQuad(const Texture* texture, BlendMode blend, const Vert
     if (!quadOnScreen(quad)) {
         return;
     }
-    Vertex v[4] = {quad[0], quad[1], quad[2], quad[3]};
+    // Appended first, then mapped onto its page and cut to its clip where it lies.
+    const int first = static_cast<int>(vertices_.size());
+    vertices_.insert(vertices_.end(), quad, quad + 4);
+    Vertex* v = &vertices_[first];
     if (texture && texture->getPage()) {
-        for (Vertex& corner : v) {
-            const Vec2 uv = texture->toPageUV({corner.u, corner.v});
-            corner.u = uv.x;
-            corner.v = uv.y;
+        for (int i = 0; i < 4; ++i) {
+            const Vec2 uv = texture->toPageUV({v[i].u, v[i].v});
+            v[i].u = uv.x;
+            v[i].v = uv.y;
         }
         texture = texture->getPage();
     }
@@ -131,10 +134,9 @@ void DrawContext::appendQuad(const Texture* texture, BlendMode blend, const Vert
     }
     if (forceNewBatch_ || batches_.empty() || batches_.back().texture != texture ||
         batches_.back().blend != blend || !(batches_.back().clip == clip)) {
-        batches_.push_back({texture, blend, clip, static_cast<int>(vertices_.size()), 0});
+        batches_.push_back({texture, blend, clip, first, 0});
         forceNewBatch_ = false;
     }
-    vertices_.insert(vertices_.end(), v, v + 4);
     ++batches_.back().quadCount;
 }
 
