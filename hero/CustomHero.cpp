@@ -23,8 +23,10 @@ int checkedPart(const char* key, const OwnedTest& owned) {
         return kFirstFreeHero;
     }
     if (!owned(value)) {
-        engine::log("custom hero: \"%s\" names %s, who is not owned; wearing the basic hero's part",
-                    key, rosterName(value).c_str());
+        // An absent key reads as its default, the first hero: say which of the two it was.
+        engine::log("custom hero: \"%s\" %s %s, who is not owned; wearing the basic hero's part", key,
+                    engine::services::settings().has(key) ? "names" : "is absent, so its default names",
+                    rosterName(value).c_str());
         return kFirstFreeHero;
     }
     return value;
@@ -41,8 +43,12 @@ int checkedAccessory(const OwnedTest& owned) {
         return kNoAccessory;
     }
     if (!owned(value)) {
-        engine::log("custom hero: \"%s\" names %s, who is not owned; no accessory",
-                    storage_keys::kFreakAccessory, rosterName(value).c_str());
+        engine::log("custom hero: \"%s\" %s %s, who is not owned; no accessory",
+                    storage_keys::kFreakAccessory,
+                    engine::services::settings().has(storage_keys::kFreakAccessory)
+                        ? "names"
+                        : "is absent, so its default names",
+                    rosterName(value).c_str());
         return kNoAccessory;
     }
     // A hero without an accessory lends none.

@@ -42,9 +42,6 @@ float nonNegativeRead(const char* key, float value) {
     return 0;
 }
 
-// Days before each month of a common year.
-constexpr int kDaysBeforeMonth[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
-
 }  // namespace
 
 Storage& Storage::getInstance() {
@@ -114,16 +111,20 @@ int Storage::getDays() {
     return settings().getInt(kDays, 0);
 }
 
+// Days since 1 March of year 0 of the proleptic Gregorian calendar: counting from March puts
+// the leap day at the end of the counted year, so every month before it has a fixed length.
 double Storage::dayNumber(int yearsSince1900, int month, int day) {
     month = std::clamp(month, 0, 11);
-    double n = yearsSince1900 * 365.25 + kDaysBeforeMonth[month] + day;
-    // A year divisible by 4 has one more day before every date from April on (March is
-    // counted without it). Today and the stamp are both numbered here, so a prompt stamped
-    // yesterday is one day old whatever the month.
-    if (yearsSince1900 % 4 == 0 && month >= 3) {
-        n += 1;
+    long long year = 1900LL + yearsSince1900;
+    const int monthFromMarch = (month + 10) % 12;  // March 0 ... February 11
+    if (month < 2) {
+        --year;  // January and February belong to the year that began the March before
     }
-    return n;
+    const long long era = (year >= 0 ? year : year - 399) / 400;
+    const long long yearOfEra = year - era * 400;
+    const long long dayOfYear = (153 * monthFromMarch + 2) / 5;
+    const long long dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return static_cast<double>(era * 146097 + dayOfEra) + day;
 }
 
 double Storage::daysSinceStamp() {

@@ -61,10 +61,11 @@ public:
     int getMonth();
     int getDays();
 
-    // Days from the stamp to today, counted the game's way (see Storage.cpp).
+    // Whole days from the stamp to today by the calendar (leap years and century years counted).
     double daysSinceStamp();
-    // The day number of a local date (years since 1900, month 0-11, day of the month); today's
-    // and the stamp's are both computed with it.
+    // The day number of a local date (years since 1900, month 0-11, day of the month): a day
+    // later is one more, whatever the month or year. Today's and the stamp's are both computed
+    // with it; a day past the month's end counts on into the next month.
     static double dayNumber(int yearsSince1900, int month, int day);
     // The rate pop-up opens at the end of a run (after the session time is added) when this
     // holds; `videoOfferDue` is AdsManager::isShowVideoAds().

@@ -26,6 +26,7 @@
 #include "services/PlatformServices.h"
 #include "services/SoundManager.h"
 #include "ui/AudioSwitches.h"
+#include "ui/SaveNotice.h"
 #include "ui/UIManager.h"
 
 using namespace engine;
@@ -182,6 +183,7 @@ void MainMenu::build(int mission) {
     host->addChild(best, kBestScoreZ, "mainMenuBestscore");
     bestScore = best.get();
     showBestScore();
+    SaveNotice::addTo(ui, 2.4f * best->getContentSize().height);
 
     ui.menuInputEnabled = true;
     ui.inGame = false;

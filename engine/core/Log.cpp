@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <map>
 #include <mutex>
 #include <vector>
 
@@ -16,6 +17,13 @@ std::mutex& sinkMutex() {
 std::function<void(const std::string&)>& sink() {
     static std::function<void(const std::string&)> s;
     return s;
+}
+
+constexpr size_t kMostRemembered = 4096;
+
+std::map<std::string, int>& repeats() {
+    static std::map<std::string, int> counts;
+    return counts;
 }
 
 }  // namespace
@@ -36,9 +44,29 @@ void log(const char* format, ...) {
     std::lock_guard lock(sinkMutex());
     if (sink()) {
         sink()(line);
-    } else {
-        std::fprintf(stderr, "%s\n", line.c_str());
+        return;
     }
+    // A loader failing on every label says the same thing many times: the reader sees it once,
+    // and how often it came at the end.
+    auto& counts = repeats();
+    if (const auto it = counts.find(line); it != counts.end()) {
+        ++it->second;
+        return;
+    }
+    if (counts.size() < kMostRemembered) {
+        counts.emplace(line, 1);
+    }
+    std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+void flushRepeatedLines() {
+    std::lock_guard lock(sinkMutex());
+    for (const auto& [line, count] : repeats()) {
+        if (count > 1) {
+            std::fprintf(stderr, "%s (logged %d times in all)\n", line.c_str(), count);
+        }
+    }
+    repeats().clear();
 }
 
 void setLogSink(std::function<void(const std::string&)> s) {

@@ -24,6 +24,15 @@ public:
     virtual void resumeAll() = 0;
 };
 
+// Whether what the game changes reaches the disk, and if not, why not.
+enum class SaveState {
+    Saving,    // every change is kept
+    InUse,     // another copy of the game holds the save: this one keeps its changes in memory
+    ReadOnly,  // the save folder or file cannot be written
+    Full,      // the disk is full
+    Failing,   // the disk answers with errors
+};
+
 // Typed values by key that survive restarts. Reading an absent key answers the default.
 class SettingsStore {
 public:
@@ -35,6 +44,8 @@ public:
     virtual void setInt(const std::string& key, int value) = 0;
     virtual void setFloat(const std::string& key, float value) = 0;
     virtual bool has(const std::string& key) = 0;
+    // A store that cannot reach its disk keeps the values in memory and says so here.
+    virtual SaveState saveState() { return SaveState::Saving; }
 };
 
 // Wall-clock time, for date stamps.

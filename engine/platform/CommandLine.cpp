@@ -238,7 +238,8 @@ std::string commandLineHelp() {
                         (default: from the clock, written to the log)
   --window WxH          window size in pixels (default 768x1024); also the headless surface
   --headless            no window: an off-screen surface, frames stepped at a fixed 1/60 s
-  --frames N            run N frames (headless: at least N, or the script's length if longer)
+  --frames N            run N frames, then end (with a script too); headless without it, a
+                        run lasts as long as its script, or one frame
   --screenshot FILE     write the last frame as PNG to FILE (relative to the working directory)
   --script FILE         play timed input from FILE (see below); a bad line stops before the run
   --video-available yes|no     whether a simulated rewarded video is on offer
@@ -256,7 +257,8 @@ std::string commandLineHelp() {
   --help                this text
 
 Script: one command a line, '#' starts a comment; positions are design points (1536 x 2048,
-y up, (0, 0) bottom-left); time is run time.
+y up, (0, 0) bottom-left); time is run time. A script is a file of at most 4 MiB whose waits
+add up to at most 4 hours; a longer one, a folder or an unreadable file stops before the run.
   wait S            let S seconds pass
   tap X Y           finger 0 down and up at (X, Y)
   down ID X Y       finger ID down
@@ -273,7 +275,11 @@ left half, Right arrow or D = a finger on the right half; Escape or Backspace = 
 Minimising the window sends the game to the background; restoring it brings it back.
 
 Environment: GG_RESOURCES overrides the resource folder (default: "resources" beside the
-program).
+program); without a resource folder the game does not start (status 1).
+
+Save: one copy of the game at a time writes a data folder; a second one plays on a copy of the
+save and keeps its progress in memory. When the save cannot be written (a full disk, a
+read-only folder) the game says so on the main menu and tries again every few seconds.
 )";
 }
 

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstdio>
+#include <filesystem>
 #include <set>
 
 #include "engine/platform/Files.h"
@@ -19,6 +21,22 @@ template <class... Parts>
 std::string say(const Parts&... parts) {
     std::string out;
     ((out += parts), ...);
+    return out;
+}
+
+// Bytes of the script as they may be shown in a message: anything but printable ASCII as \xNN.
+std::string escaped(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7f && c != '\\') {
+            out += c;
+        } else {
+            char hex[5];
+            std::snprintf(hex, sizeof hex, "\\x%02x", byte);
+            out += hex;
+        }
+    }
     return out;
 }
 
@@ -103,6 +121,10 @@ public:
                 return "'wait' of more than an hour";
             }
             clock += *seconds;
+            if (clock > kLongestScript) {
+                return say("the waits add up to more than ", std::to_string(static_cast<int>(kLongestScript / 3600)),
+                           " hours of run time");
+            }
             return {};
         }
         if (verb == "tap") {
@@ -196,6 +218,11 @@ private:
 }  // namespace
 
 std::optional<InputScript> parseInputScript(std::string_view text, std::string& error) {
+    if (text.size() > kLargestScript) {
+        error = say("line 1: the script is larger than ", std::to_string(kLargestScript >> 20),
+                    " MiB, the most a script may be");
+        return std::nullopt;
+    }
     InputScript script;
     LineParser parser;
     double clock = 0;
@@ -215,7 +242,7 @@ std::optional<InputScript> parseInputScript(std::string_view text, std::string& 
         }
         if (std::string problem = parser.parse(line, lineNumber, clock, script.commands);
             !problem.empty()) {
-            error = say("line ", std::to_string(lineNumber), ": ", problem);
+            error = say("line ", std::to_string(lineNumber), ": ", escaped(problem));
             return std::nullopt;
         }
     }
@@ -224,16 +251,31 @@ std::optional<InputScript> parseInputScript(std::string_view text, std::string& 
 }
 
 std::optional<InputScript> loadInputScript(const std::string& path, std::string& error) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (std::filesystem::is_directory(status)) {
+        error = say(escaped(path), ": is a folder, not a script");
+        return std::nullopt;
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        error = say(escaped(path), ": cannot be read", ec ? say(" (", ec.message(), ")") : std::string());
+        return std::nullopt;
+    }
+    if (std::filesystem::file_size(path, ec) > kLargestScript) {
+        error = say(escaped(path), ": is larger than ", std::to_string(kLargestScript >> 20),
+                    " MiB, the most a script may be");
+        return std::nullopt;
+    }
     const auto text = files::readFile(path);
     if (!text) {
-        error = say(path, ": cannot be read");
+        error = say(escaped(path), ": cannot be read");
         return std::nullopt;
     }
     std::string problem;
     auto script = parseInputScript(*text, problem);
     if (!script) {
         // "line N: ..." becomes "path:N: ..."
-        error = say(path, ":", problem.substr(std::string_view("line ").size()));
+        error = say(escaped(path), ":", problem.substr(std::string_view("line ").size()));
         return std::nullopt;
     }
     return script;

@@ -13,8 +13,11 @@
 //   screenshot FILE   write the current frame as PNG
 //
 // Positions are design points (y up). Times are seconds of run time from the start. The parser
-// checks the whole script before anything runs, so a bad line never leaves a run half done.
+// checks the whole script before anything runs, so a bad line never leaves a run half done. A
+// script is at most kLargestScript bytes and its waits add up to at most kLongestScript seconds;
+// messages show the script's bytes other than printable ASCII as \xNN.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +26,9 @@
 #include "engine/core/Math.h"
 
 namespace engine {
+
+inline constexpr double kLongestScript = 4 * 3600;   // seconds of run time
+inline constexpr size_t kLargestScript = 4u << 20;  // bytes
 
 struct ScriptCommand {
     enum class Kind { Tap, Down, Move, Up, Cancel, Back, Background, Foreground, Screenshot };

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
@@ -69,14 +70,35 @@ std::string resourceFolder() {
     return dir;
 }
 
-void setUpFiles(const RunOptions& options) {
+// False, with one line naming the folder, when there is no resource folder to play from.
+bool setUpFiles(const RunOptions& options) {
     const std::string resources = resourceFolder();
     if (!std::filesystem::is_directory(resources)) {
-        engine::log("run: the resource folder %s is missing; pictures and sounds will not load",
+        engine::log("run: the resource folder %s is missing; build the pack or set GG_RESOURCES to "
+                    "the folder that holds it",
                     resources.c_str());
+        return false;
     }
     files::setResourceRoot(resources);
     files::setWritableDir(options.dataDir.empty() ? files::defaultWritableDir() : options.dataDir);
+    return true;
+}
+
+// A hang-up (the terminal closed) ends the game as SIGTERM and SIGINT do, through SDL's quit
+// event: the loop finishes its frame and the session closes cleanly.
+volatile std::sig_atomic_t hangUp = 0;
+
+void onHangUp(int) {
+    hangUp = 1;
+}
+
+void catchHangUp() {
+#ifndef __EMSCRIPTEN__
+    struct sigaction action = {};
+    action.sa_handler = onHangUp;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGHUP, &action, nullptr);
+#endif
 }
 
 // The pictures for the screen: the half-scale pack when the view shows the design area at
@@ -308,6 +330,11 @@ void Session::handleWindowEvent(const SDL_Event& event) {
 }
 
 void Session::pollEvents() {
+    if (hangUp) {
+        engine::log("run: hang-up signal; ending the game");
+        hangUp = 0;
+        quit_ = true;
+    }
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
@@ -377,11 +404,13 @@ bool Session::isDone() const {
     if (quit_ || Director::getInstance().isEnding()) {
         return true;
     }
-    if (options_.headless) {
-        const long least = options_.frames.value_or(script_ ? 0 : 1);
-        return iterations_ >= least && (!script_ || script_->isFinished(time_));
+    if (options_.frames) {
+        return iterations_ >= *options_.frames;  // with a script too: --frames is the run's length
     }
-    return options_.frames && iterations_ >= *options_.frames;
+    if (options_.headless) {
+        return script_ ? script_->isFinished(time_) : iterations_ >= 1;
+    }
+    return false;
 }
 
 bool Session::startRecording() {
@@ -497,7 +526,9 @@ int runApplication(Application& app, const RunOptions& options,
         }
     }
 
-    setUpFiles(options);
+    if (!setUpFiles(options)) {
+        return 1;
+    }
     choosePicturePack(options);
     if (!options.lang.empty()) {
         device::setLanguage(options.lang);
@@ -524,6 +555,7 @@ int runApplication(Application& app, const RunOptions& options,
         engine::log("run: cannot start SDL video: %s", SDL_GetError());
         return 1;
     }
+    catchHangUp();
 
     int code = 1;
     {
@@ -541,6 +573,7 @@ int runApplication(Application& app, const RunOptions& options,
         services::setAudio(nullptr);
     }
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    engine::flushRepeatedLines();
     return code;
 }
 

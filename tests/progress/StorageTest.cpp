@@ -80,17 +80,29 @@ struct DateCase {
     double days;
 };
 
-TEST_F(StorageTest, DaysSinceTheStamp) {
+TEST_F(StorageTest, DaysSinceTheStampFollowTheCalendar) {
+    // Years since 1900, months from 0.
     const DateCase cases[] = {
+        {"31 Mar to 1 Apr of a leap year", 124, 2, 31, 124, 3, 1, 1},
+        {"29 Feb to 1 Mar of a leap year", 124, 1, 29, 124, 2, 1, 1},
+        {"28 Feb to 1 Mar of a leap year crosses the leap day", 124, 1, 28, 124, 2, 1, 2},
+        {"28 Feb to 1 Mar of a common year", 123, 1, 28, 123, 2, 1, 1},
         {"28 Feb to 1 Apr of a leap year", 124, 1, 28, 124, 3, 1, 33},
-        {"28 Feb to 1 Mar of a leap year: March gets no correction", 124, 1, 28, 124, 2, 1, 1},
-        {"yesterday, from April on in a leap year, is one day", 124, 6, 9, 124, 6, 10, 1},
-        {"two days, from April on in a leap year", 124, 6, 9, 124, 6, 11, 2},
-        {"a stamp in April of a leap year, a day later in May", 124, 3, 30, 124, 4, 1, 1},
-        {"yesterday in a common year", 123, 6, 9, 123, 6, 10, 1},
+        {"1900 is no leap year", 0, 1, 28, 0, 2, 1, 1},
+        {"2000 is a leap year", 100, 1, 28, 100, 2, 1, 2},
+        {"2100 is no leap year", 200, 1, 28, 200, 2, 1, 1},
+        {"31 Jan to 1 Feb", 124, 0, 31, 124, 1, 1, 1},
+        {"30 Apr to 1 May", 124, 3, 30, 124, 4, 1, 1},
+        {"30 Jun to 1 Jul", 123, 5, 30, 123, 6, 1, 1},
+        {"30 Nov to 1 Dec", 123, 10, 30, 123, 11, 1, 1},
+        {"31 Dec to 1 Jan", 123, 11, 31, 124, 0, 1, 1},
+        {"31 Dec 1999 to 1 Jan 2000", 99, 11, 31, 100, 0, 1, 1},
+        {"yesterday, in July of a leap year", 124, 6, 9, 124, 6, 10, 1},
+        {"two days, in July of a leap year", 124, 6, 9, 124, 6, 11, 2},
         {"the same day", 123, 6, 10, 123, 6, 10, 0},
-        {"31 Dec to 1 Jan", 123, 11, 31, 124, 0, 1, 1.25},
-        {"no stamp yet", 0, 0, 0, 123, 0, 1, 123 * 365.25 + 1},
+        {"a leap year is 366 days", 124, 0, 1, 125, 0, 1, 366},
+        {"a common year is 365 days", 123, 0, 1, 124, 0, 1, 365},
+        {"no stamp yet", 0, 0, 0, 123, 0, 1, 44926},
     };
     for (const DateCase& c : cases) {
         settings->setInt("Year", c.stampYear);

@@ -76,36 +76,40 @@ float SqliteSettings::getFloat(const std::string& key, float fallback) {
     return static_cast<float>(v);
 }
 
-void SqliteSettings::write(const std::string& key, const char* type, Statement& bound) {
-    bound.bind(1, key).bind(2, std::string(type));
-    if (!bound.run()) {
+void SqliteSettings::write(const std::string& key, const char* type,
+                           const std::function<void(Statement&)>& bindValue) {
+    const bool saved = db_.write([&] {
+        Statement upsert = db_.prepare(kUpsert);
+        bindValue(upsert);
+        upsert.bind(1, key).bind(2, std::string(type));
+        return upsert.run();
+    });
+    if (!saved) {
         engine::log("settings: \"%s\" could not be saved: %s", key.c_str(),
                     db_.lastError().c_str());
     }
 }
 
 void SqliteSettings::setBool(const std::string& key, bool value) {
-    Statement upsert = db_.prepare(kUpsert);
-    upsert.bind(3, value ? 1 : 0);
-    write(key, "bool", upsert);
+    write(key, "bool", [&](Statement& s) { s.bind(3, value ? 1 : 0); });
 }
 
 void SqliteSettings::setInt(const std::string& key, int value) {
-    Statement upsert = db_.prepare(kUpsert);
-    upsert.bind(3, value);
-    write(key, "int", upsert);
+    write(key, "int", [&](Statement& s) { s.bind(3, value); });
 }
 
 void SqliteSettings::setFloat(const std::string& key, float value) {
-    Statement upsert = db_.prepare(kUpsert);
-    upsert.bind(3, static_cast<double>(value));
-    write(key, "float", upsert);
+    write(key, "float", [&](Statement& s) { s.bind(3, static_cast<double>(value)); });
 }
 
 bool SqliteSettings::has(const std::string& key) {
     Statement read = db_.prepare(kSelect);
     read.bind(1, key);
     return read.next();
+}
+
+SaveState SqliteSettings::saveState() {
+    return db_.saveState();
 }
 
 SqliteSettings& saveSettings() {

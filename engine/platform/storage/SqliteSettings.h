@@ -3,6 +3,7 @@
 // Nothing is cached; every write is committed before it returns. A stored value of the wrong
 // kind or outside the range of the asked type answers the default, with one log line per key.
 
+#include <functional>
 #include <set>
 #include <string>
 
@@ -22,9 +23,11 @@ public:
     void setInt(const std::string& key, int value) override;
     void setFloat(const std::string& key, float value) override;
     bool has(const std::string& key) override;
+    SaveState saveState() override;
 
 private:
-    void write(const std::string& key, const char* type, Statement& bound);
+    void write(const std::string& key, const char* type,
+               const std::function<void(Statement&)>& bindValue);
     void reportBadValue(const std::string& key, const char* why);
 
     Database& db_;
