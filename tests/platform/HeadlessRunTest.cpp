@@ -297,12 +297,17 @@ TEST_F(HeadlessRun, ARecordingThatCannotBeWrittenStopsTheRunBeforeItStarts) {
     EXPECT_TRUE(logSays("record: cannot write"));
 }
 
-TEST_F(HeadlessRun, RunsTheLongerOfFramesAndScript) {
+TEST_F(HeadlessRun, FramesSetTheLengthOfAScriptedRun) {
     writeScript("wait 0.5\n");  // frames at 0, 1/60, ... 0.5 s: 31
     {
         PaintApp app;
-        ASSERT_EQ(run(app, {"--frames", "10", "--script", file("play.txt")}), 0);
+        ASSERT_EQ(run(app, {"--script", file("play.txt")}), 0);
         EXPECT_EQ(app.updates, 31);
+    }
+    {
+        PaintApp app;  // a cap: a script of hours ends with --frames
+        ASSERT_EQ(run(app, {"--frames", "10", "--script", file("play.txt")}), 0);
+        EXPECT_EQ(app.updates, 10);
     }
     {
         PaintApp app;

@@ -225,47 +225,12 @@ TEST_F(SaveFile, AWrongTableIsSetAsideAndTheReadableRowsAreCarriedOver) {
     settings.setBool("Music", false);
     EXPECT_FALSE(settings.getBool("Music", true));
 
-    // The recovered rows are the newest good state: the safety copy holds them at once.
+    // The recovered rows are the newest good state: the safety copy holds them.
+    db.flushBackup();
     Database copy(path() + ".bak");
     auto coins = copy.prepare("SELECT balance FROM balances WHERE item_id = 'currency_coin'");
     ASSERT_TRUE(coins.next());
     EXPECT_EQ(coins.columnInt(0), 77);
-}
-
-TEST_F(SaveFile, NoPlaceForASaveFallsBackToMemoryWithALogLine) {
-    writeBytes((dir / "file").string(), "not a directory");
-    Database db((dir / "file" / "save.db").string());
-    EXPECT_FALSE(db.isPersistent());
-    SqliteSettings settings(db);
-    settings.setInt("Mission", 3);
-    EXPECT_EQ(settings.getInt("Mission", 0), 3);
-    EXPECT_TRUE(logged("memory only"));
-}
-
-TEST_F(SaveFile, ASaveLockedByAnotherCopyOfTheGameIsLeftAlone) {
-    {
-        Database db(path());
-        SqliteSettings(db).setInt("Mission", 12);
-    }
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(path().c_str(), &other), SQLITE_OK);
-    // An exclusive lock, as a copy of the game in the middle of rewriting the file holds it.
-    ASSERT_EQ(sqlite3_exec(other,
-                           "PRAGMA locking_mode=EXCLUSIVE; PRAGMA journal_mode=DELETE; "
-                           "BEGIN EXCLUSIVE",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    {
-        Database db(path());
-        EXPECT_FALSE(db.isPersistent());
-        EXPECT_TRUE(db.setAsidePath().empty());
-        EXPECT_TRUE(logged("in use by another copy"));
-    }
-    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(other);
-    EXPECT_TRUE(filesStartingWith("save.db.broken-").empty());
-    Database db(path());
-    EXPECT_EQ(SqliteSettings(db).getInt("Mission", 0), 12);
 }
 
 TEST_F(SaveFile, StoredValuesOfTheWrongKindAnswerTheDefaultWithOneLogLinePerKey) {

@@ -655,7 +655,7 @@ void Database::open() {
     if (missing) {
         // A log without its file belongs to no save, and would be read into the next one.
         removeWithJournals(path_);
-        if (restoreFromBackup("was missing")) {
+        if (restoreFromBackup("was missing", false)) {
             return;
         }
     }
@@ -682,19 +682,19 @@ void Database::open() {
             setAsideAndStartAfresh(contents.why, true);
             return;
         case Contents::Foreign:
-            if (!restoreFromBackup("is not a save of the game (" + contents.why + ")")) {
+            if (!restoreFromBackup("is not a save of the game (" + contents.why + ")", true)) {
                 setAsideAndStartAfresh(contents.why, false);
             }
             return;
         case Contents::Empty:
-            if (!missing && restoreFromBackup("is empty (" + contents.why + ")")) {
+            if (!missing && restoreFromBackup("is empty (" + contents.why + ")", false)) {
                 return;
             }
             break;
         case Contents::Save:
             // A save with nothing in it beside a copy that holds progress is what a restore
             // killed half-way by an older build left.
-            if (contents.rows == 0 && restoreFromBackup("holds no progress")) {
+            if (contents.rows == 0 && restoreFromBackup("holds no progress", true)) {
                 return;
             }
             break;
@@ -712,7 +712,7 @@ void Database::open() {
 // Builds the save from the safety copy in a file of its own and renames it into place, so that
 // a kill at any moment leaves either the old files or the restored save. Answers false, changing
 // nothing, when the copy is no save with progress in it.
-bool Database::restoreFromBackup(const std::string& why) {
+bool Database::restoreFromBackup(const std::string& why, bool keepFound) {
     const long long rows = rowsOfValidSave(backupPath());
     if (rows <= 0) {
         return false;
@@ -734,8 +734,11 @@ bool Database::restoreFromBackup(const std::string& why) {
     std::error_code ec;
     if (built && fs::exists(path_, ec)) {
         // What was there is kept beside, unless it held nothing at all.
-        const bool emptyFile = fs::file_size(path_, ec) == 0 && !fs::exists(path_ + "-wal", ec);
-        built = emptyFile ? (removeWithJournals(path_), true) : moveWithJournals(path_, asideName(path_));
+        if (keepFound) {
+            built = moveWithJournals(path_, asideName(path_));
+        } else {
+            removeWithJournals(path_);
+        }
     }
     if (built) {
         fs::rename(temp, path_, ec);

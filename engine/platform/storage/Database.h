@@ -118,7 +118,8 @@ private:
     bool takeFolderLock();
     bool openFile(const std::string& file, int& code, std::string& why);
     bool createSchema(std::string& why);
-    bool restoreFromBackup(const std::string& why);
+    // `keepFound`: the file found is moved aside, not removed.
+    bool restoreFromBackup(const std::string& why, bool keepFound);
     void setAsideAndStartAfresh(const std::string& why, bool carryRows);
     void playInMemory(SaveState state, const std::string& why);
     void moveToMemoryAfterRefusal();
