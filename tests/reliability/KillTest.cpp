@@ -140,6 +140,20 @@ std::string tail(const fs::path& log, size_t lines) {
     return out;
 }
 
+// A first launch of the game makes the save in `dir`; then `changes` are written into it.
+bool makeSave(const fs::path& dir, std::vector<std::string> args, const char* changes) {
+    args.insert(args.end(), {"--frames", "3"});
+    if (waitFor(spawnGame(args, dir / "first.log")) != 0) {
+        ADD_FAILURE() << tail(dir / "first.log", 20);
+        return false;
+    }
+    sqlite3* db = nullptr;
+    const bool written = sqlite3_open((dir / "save.db").c_str(), &db) == SQLITE_OK &&
+                         sqlite3_exec(db, changes, nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return written;
+}
+
 }  // namespace
 
 TEST(KillAtAnyMoment, ASaveKilledAtRandomMomentsKeepsAllThatWasCommitted) {
@@ -155,17 +169,7 @@ TEST(KillAtAnyMoment, ASaveKilledAtRandomMomentsKeepsAllThatWasCommitted) {
     // A first launch makes the save, then a player some way into the missions: the star heroes
     // due are granted at the next start and the kills land among mission completions, grants
     // and coin-hero purchases.
-    {
-        auto args = common;
-        args.insert(args.end(), {"--frames", "3"});
-        ASSERT_EQ(waitFor(spawnGame(args, dir / "first.log")), 0) << tail(dir / "first.log", 20);
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(save.c_str(), &db), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(db, "INSERT OR REPLACE INTO settings(key, type, value) VALUES('Mission', 'int', 20)",
-                               nullptr, nullptr, nullptr),
-                  SQLITE_OK);
-        sqlite3_close(db);
-    }
+    ASSERT_TRUE(makeSave(dir, common, "INSERT OR REPLACE INTO settings(key, type, value) VALUES('Mission', 'int', 20)"));
 
     SaveState committed = readSave(save, false);
     ASSERT_TRUE(committed.read);
@@ -255,4 +259,125 @@ TEST(KillAtAnyMoment, ASaveKilledAtRandomMomentsKeepsAllThatWasCommitted) {
                 static_cast<int>(std::count_if(committed.balances.begin(), committed.balances.end(),
                                                [](const auto& b) { return b.first.ends_with("_id") && b.second > 0; })));
     fs::remove_all(dir);
+}
+
+// A save emptied beside a good safety copy is restored at the next start. Killed at any moment of
+// that start (most of it the restore: the copy here holds many rows), the folder keeps the old
+// state or the restored one, and the launch after it gives the player their progress.
+TEST(KillAtAnyMoment, AKillDuringARestoreLeavesTheOldStateOrTheRestoredOne) {
+    const long kills = envNumber("GG_KILLS", 10);
+    std::mt19937_64 dice(static_cast<uint64_t>(envNumber("GG_KILL_SEED", 7)));
+    const fs::path dir = fs::temp_directory_path() / ("giant-guard-restore-kill-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path save = dir / "save.db";
+    const fs::path backup = dir / "save.db.bak";
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(backup.c_str(), &db), SQLITE_OK);
+        std::string sql =
+            "CREATE TABLE settings (key TEXT PRIMARY KEY, type TEXT, value);"
+            "CREATE TABLE balances (item_id TEXT PRIMARY KEY, balance INTEGER NOT NULL);"
+            "CREATE TABLE leaderboard (leaderboard_id TEXT NOT NULL, score INTEGER NOT NULL, "
+            "achieved INTEGER NOT NULL, PRIMARY KEY (leaderboard_id, score, achieved));"
+            "INSERT INTO settings VALUES ('Mission', 'int', 44), ('TutorialStep1', 'bool', 1);"
+            "INSERT INTO balances VALUES ('currency_coin', 777), ('Basic_id', 1), ('Punk_id', 1);"
+            "BEGIN;";
+        for (int i = 0; i < 60000; ++i) {
+            sql += "INSERT INTO leaderboard VALUES ('board', " + std::to_string(i) + ", " + std::to_string(i) + ");";
+        }
+        sql += "COMMIT;";
+        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    const SaveState progress = readSave(backup, true);
+    ASSERT_TRUE(progress.read);
+    const std::vector<std::string> common = {"--headless", "--stats", "off", "--window", "96x128", "--data-dir", dir.string()};
+    for (long k = 0; k < kills; ++k) {
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            fs::remove(save.string() + suffix);
+        }
+        std::ofstream(save).close();  // emptied
+        auto args = common;
+        args.insert(args.end(), {"--frames", "100000000"});
+        const fs::path log = dir / ("restore" + std::to_string(k) + ".log");
+        const pid_t pid = spawnGame(args, log);
+        ASSERT_GT(pid, 0);
+        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 120000)(dice)));
+        ::kill(pid, SIGKILL);
+        waitFor(pid);
+        // The safety copy is never touched by a restore.
+        EXPECT_EQ(lost(progress, readSave(backup, true)), "") << "kill " << k;
+        auto again = common;
+        again.insert(again.end(), {"--frames", "3"});
+        const fs::path reopenLog = dir / ("after" + std::to_string(k) + ".log");
+        ASSERT_EQ(waitFor(spawnGame(again, reopenLog)), 0) << tail(reopenLog, 20);
+        const SaveState reopened = readSave(save, true);
+        ASSERT_TRUE(reopened.read) << "kill " << k << "\n" << tail(reopenLog, 15);
+        EXPECT_EQ(reopened.integrity, "ok");
+        EXPECT_EQ(lost(progress, reopened), "") << "kill " << k << "\n" << tail(log, 10) << tail(reopenLog, 10);
+        if (HasFailure()) {
+            FAIL() << "kill " << k << ", logs in " << dir;
+        }
+    }
+    fs::remove_all(dir);
+}
+
+// Two copies of the game on one data folder: one plays by itself while the other skips missions.
+// The second meets the first one's lock, says so and keeps its own progress in memory; nothing
+// the first committed ever goes back.
+TEST(TwoCopies, TheSecondCopyNeverUndoesTheFirstOnesCommits) {
+    const fs::path dir = fs::temp_directory_path() / ("giant-guard-two-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path save = dir / "save.db";
+    const std::vector<std::string> common = {"--headless", "--stats", "off", "--window", "96x128", "--data-dir", dir.string()};
+    ASSERT_TRUE(makeSave(dir, common,
+                         "INSERT OR REPLACE INTO settings(key, type, value) VALUES ('Mission', 'int', 5), "
+                         "('TutorialStep1', 'bool', 1);"
+                         "INSERT OR REPLACE INTO balances VALUES ('currency_coin', 500)"));
+    auto playing = common;
+    playing.insert(playing.end(), {"--autoplay", "--seed", "5", "--frames", "100000000"});
+    const pid_t first = spawnGame(playing, dir / "a.log");
+    ASSERT_GT(first, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+
+    const fs::path script = dir / "skips.txt";
+    {
+        std::ofstream out(script);
+        for (int i = 0; i < 16; ++i) {
+            out << "wait 1.5\ntap 770 1192\n";
+        }
+        out << "wait 1\n";
+    }
+    auto skipping = common;
+    skipping.insert(skipping.end(), {"--script", script.string()});
+    const pid_t second = spawnGame(skipping, dir / "b.log");
+    ASSERT_GT(second, 0);
+    std::vector<double> missions;
+    int status = 0;
+    while (waitpid(second, &status, WNOHANG) == 0) {
+        const SaveState now = readSave(save, false);
+        if (now.read) {
+            missions.push_back(now.progress.count("Mission") ? now.progress.at("Mission") : 0);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << tail(dir / "b.log", 20);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    ::kill(first, SIGTERM);
+    waitFor(first);
+    const SaveState last = readSave(save, true);
+    ASSERT_TRUE(last.read);
+    missions.push_back(last.progress.count("Mission") ? last.progress.at("Mission") : 0);
+    ASSERT_GT(missions.size(), 10u);
+    for (size_t i = 1; i < missions.size(); ++i) {
+        EXPECT_GE(missions[i], missions[i - 1]) << "the stored mission went back at sample " << i;
+    }
+    std::ifstream in(dir / "b.log");
+    const std::string secondLog{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_NE(secondLog.find("in use by another copy of the game"), std::string::npos) << secondLog;
+    if (!HasFailure()) {
+        fs::remove_all(dir);
+    }
 }
