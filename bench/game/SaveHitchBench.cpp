@@ -3,13 +3,15 @@
 // and draw batches) is timed on the main thread, so a commit that holds a frame shows as the
 // worst frame.
 //
-// Counters: the median, 99th percentile and worst frame (microseconds), the frames over 4 ms,
-// and the runs the bot finished. GG_SAVE_BENCH_FRAMES sets the frames (default 36000).
+// Counters: the median, 99th percentile and worst frame (microseconds), the worst after the first
+// second, the frames over 4 ms, and the runs the bot finished; GG_SAVE_BENCH_SHOW=1 lists the
+// frames over 4 ms. GG_SAVE_BENCH_FRAMES sets the frames (default 36000).
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
@@ -67,11 +69,21 @@ void BM_AutoplayedOnASaveFile(benchmark::State& state) {
             boot.audio.calls.clear();
         }
         state.SetIterationTime(total);
+        if (std::getenv("GG_SAVE_BENCH_SHOW")) {
+            for (size_t i = 0; i < times.size(); ++i) {
+                if (times[i] > 4000) {
+                    std::fprintf(stderr, "frame %zu: %.0f us\n", i, times[i]);
+                }
+            }
+        }
         std::vector<double> sorted = times;
         std::sort(sorted.begin(), sorted.end());
         state.counters["medianUs"] = sorted[sorted.size() / 2];
         state.counters["p99Us"] = sorted[sorted.size() * 99 / 100];
         state.counters["worstUs"] = sorted.back();
+        // The first frame after the set-up draws every menu once: the same with or without a save.
+        state.counters["worstAfterFirstSecondUs"] =
+            times.size() > 60 ? *std::max_element(times.begin() + 60, times.end()) : 0;
         state.counters["over4ms"] = static_cast<double>(
             std::count_if(sorted.begin(), sorted.end(), [](double us) { return us > 4000; }));
         state.counters["runsEnded"] = runs;

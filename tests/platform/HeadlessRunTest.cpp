@@ -316,6 +316,15 @@ TEST_F(HeadlessRun, FramesSetTheLengthOfAScriptedRun) {
     }
 }
 
+TEST_F(HeadlessRun, AMissingResourceFolderStopsTheStartWithOneLineNamingIt) {
+    setenv("GG_RESOURCES", file("no-such-folder").c_str(), 1);
+    PaintApp app;
+    EXPECT_EQ(run(app, {"--frames", "3"}), 1);
+    EXPECT_EQ(app.launches, 0);
+    EXPECT_TRUE(logSays("no-such-folder is missing"));
+    EXPECT_TRUE(logSays("GG_RESOURCES"));
+}
+
 TEST_F(HeadlessRun, BackgroundStopsFramesUntilForeground) {
     writeScript("wait 0.1\nback\nbackground\nbackground\nwait 0.5\nforeground\nwait 0.1\n");
     PaintApp app;

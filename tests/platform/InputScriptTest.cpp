@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -94,6 +96,8 @@ TEST(InputScript, BadLineIsReportedWithItsNumber) {
         {"down 1 0\n", 1, "finger id and X Y"},
         {"back now\n", 1, "takes no values"},
         {"screenshot   \n", 1, "needs a file name"},
+        {"wait 3600\nwait 3600\nwait 3600\nwait 3600\nwait 1\n", 5, "more than 4 hours"},
+        {"tap 1 2\n\x01\xff\x1b[2J 3\n", 2, "unknown command '\\x01\\xff\\x1b[2J'"},
     };
     for (const BadLine& c : cases) {
         std::string error;
@@ -117,6 +121,26 @@ TEST(InputScript, FileErrorsNameTheFileAndLine) {
 
     EXPECT_FALSE(loadInputScript(path.string(), error));
     EXPECT_NE(error.find("cannot be read"), std::string::npos);
+}
+
+TEST(InputScript, AFolderOrAnOversizedFileIsNoScript) {
+    const auto dir = std::filesystem::temp_directory_path() / ("gg-script-folder-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::string error;
+    EXPECT_FALSE(loadInputScript(dir.string(), error));
+    EXPECT_NE(error.find("is a folder"), std::string::npos) << error;
+
+    const auto big = dir / "big.txt";
+    {
+        std::ofstream out(big);
+        const std::string line = "tap 1 2\n";
+        for (size_t written = 0; written <= engine::kLargestScript; written += line.size()) {
+            out << line;
+        }
+    }
+    EXPECT_FALSE(loadInputScript(big.string(), error));
+    EXPECT_NE(error.find("larger than 4 MiB"), std::string::npos) << error;
+    std::filesystem::remove_all(dir);
 }
 
 TEST(InputScriptPlayer, HandsOutCommandsAsTimePasses) {

@@ -381,3 +381,57 @@ TEST(TwoCopies, TheSecondCopyNeverUndoesTheFirstOnesCommits) {
         fs::remove_all(dir);
     }
 }
+
+// A hang-up (the terminal closed) ends the game as SIGTERM does: the loop finishes, the session
+// closes and the process exits with status 0.
+TEST(Signals, AHangUpEndsTheGameCleanly) {
+    const fs::path dir = fs::temp_directory_path() / ("giant-guard-hup-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const pid_t pid = spawnGame({"--headless", "--stats", "off", "--window", "96x128", "--data-dir", dir.string(),
+                                 "--autoplay", "--frames", "100000000"},
+                                dir / "hup.log");
+    ASSERT_GT(pid, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ::kill(pid, SIGHUP);
+    const int status = waitFor(pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << tail(dir / "hup.log", 10);
+    std::ifstream in(dir / "hup.log");
+    const std::string log{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_NE(log.find("run: hang-up signal"), std::string::npos) << log;
+    EXPECT_NE(log.find("run: ended after"), std::string::npos) << log;
+    EXPECT_EQ(readSave(dir / "save.db", true).integrity, "ok");
+    fs::remove_all(dir);
+}
+
+// A font that cannot be read fails every label drawn with it: the log says so once, with a count.
+TEST(LogNoise, ARepeatedLoaderFailureIsLoggedOnceWithACount) {
+    const fs::path dir = fs::temp_directory_path() / ("giant-guard-noise-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "resources" / "fonts");
+    for (const auto& entry : fs::directory_iterator(GG_RESOURCE_DIR)) {
+        if (entry.path().filename() != "fonts") {
+            fs::create_directory_symlink(entry.path(), dir / "resources" / entry.path().filename());
+        }
+    }
+    const fs::path fonts = fs::path(GG_RESOURCE_DIR) / "fonts";
+    fs::copy_file(fonts / "Comfortaa-Light.ttf", dir / "resources" / "fonts" / "Comfortaa-Light.ttf");
+    std::ofstream(dir / "resources" / "fonts" / "Comfortaa-Bold.ttf") << "not a font";
+    ::setenv("GG_RESOURCES", (dir / "resources").c_str(), 1);
+    const pid_t pid = spawnGame({"--headless", "--stats", "off", "--data-dir", (dir / "data").string(), "--frames", "30"},
+                                dir / "noise.log");
+    ::unsetenv("GG_RESOURCES");
+    ASSERT_EQ(waitFor(pid), 0) << tail(dir / "noise.log", 10);
+    std::ifstream in(dir / "noise.log");
+    int opened = 0;
+    bool counted = false;
+    for (std::string line; std::getline(in, line);) {
+        if (line.find("Comfortaa-Bold.ttf\" cannot be opened") != std::string::npos) {
+            ++opened;
+            counted = counted || line.find("times in all") != std::string::npos;
+        }
+    }
+    EXPECT_EQ(opened, 2);  // once when it happens, once with the count at the end
+    EXPECT_TRUE(counted);
+    fs::remove_all(dir);
+}
