@@ -5,7 +5,8 @@
 //
 // Counters: the median, 99th percentile and worst frame (microseconds), the worst after the first
 // second, the frames over 4 ms, and the runs the bot finished; GG_SAVE_BENCH_SHOW=1 lists the
-// frames over 4 ms. GG_SAVE_BENCH_FRAMES sets the frames (default 36000).
+// frames over 4 ms; GG_SAVE_BENCH_MEMORY=1 runs the same game on a save in memory, the floor
+// to compare with. GG_SAVE_BENCH_FRAMES sets the frames (default 36000).
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -36,7 +37,9 @@ void BM_AutoplayedOnASaveFile(benchmark::State& state) {
         const auto folder = std::filesystem::temp_directory_path() / ("gg-save-hitch-" + std::to_string(::getpid()));
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
-        auto save = std::make_unique<engine::storage::Database>((folder / "save.db").string());
+        auto save = std::getenv("GG_SAVE_BENCH_MEMORY")
+                        ? engine::storage::Database::inMemory()
+                        : std::make_unique<engine::storage::Database>((folder / "save.db").string());
         DesktopPlatformServices platform(*save);
         DesktopServicesOverlay overlay;
         platform.configure(true, "watched");
