@@ -293,6 +293,7 @@ TEST(KillAtAnyMoment, AKillDuringARestoreLeavesTheOldStateOrTheRestoredOne) {
     const SaveState progress = readSave(backup, true);
     ASSERT_TRUE(progress.read);
     const std::vector<std::string> common = {"--headless", "--stats", "off", "--window", "96x128", "--data-dir", dir.string()};
+    int midRestore = 0;  // kills that left the restored file unfinished
     for (long k = 0; k < kills; ++k) {
         for (const char* suffix : {"", "-wal", "-shm"}) {
             fs::remove(save.string() + suffix);
@@ -303,9 +304,16 @@ TEST(KillAtAnyMoment, AKillDuringARestoreLeavesTheOldStateOrTheRestoredOne) {
         const fs::path log = dir / ("restore" + std::to_string(k) + ".log");
         const pid_t pid = spawnGame(args, log);
         ASSERT_GT(pid, 0);
-        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 120000)(dice)));
+        // The kill lands while the restored file is being built (or just after it is renamed).
+        const fs::path building = save.string() + ".restoring";
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!fs::exists(building) && std::chrono::steady_clock::now() < giveUp) {
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 50000)(dice)));
         ::kill(pid, SIGKILL);
         waitFor(pid);
+        midRestore += fs::exists(building) ? 1 : 0;
         // The safety copy is never touched by a restore.
         EXPECT_EQ(lost(progress, readSave(backup, true)), "") << "kill " << k;
         auto again = common;
@@ -320,6 +328,8 @@ TEST(KillAtAnyMoment, AKillDuringARestoreLeavesTheOldStateOrTheRestoredOne) {
             FAIL() << "kill " << k << ", logs in " << dir;
         }
     }
+    std::printf("restore kill: %ld kills, %d in the middle of a restore\n", kills, midRestore);
+    EXPECT_GT(midRestore, 0) << "no kill landed inside a restore";
     fs::remove_all(dir);
 }
 
