@@ -3,10 +3,6 @@
 # and Asyncify so that the desktop frame loop hands each frame back to the browser.
 set(GG_WEB_PREFIX "" CACHE PATH "Where scripts/web installed the libraries built for the page")
 
-if(NOT TARGET giant-guard)
-    return()
-endif()
-
 # SDL2_ttf's FreeType is a private dependency of the static library.
 target_link_libraries(giant-guard PRIVATE ${GG_WEB_PREFIX}/lib/libfreetype.a)
 target_link_options(giant-guard PRIVATE

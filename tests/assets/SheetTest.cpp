@@ -212,8 +212,11 @@ TEST_F(SheetWriter, ManyFramesMakeASquarishSheet) {
     // no more than twice as long as it is high, at little cost.
     std::vector<Picture> pictures;
     for (int i = 0; i < 40; ++i) {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"  // GCC 12's false positive on "literal" + string&&
         pictures.push_back(block("F" + std::to_string(i) + ".png", 60, 30, 0, 0, 60, 30,
                                  assetgen::hex(0x101010 * (i % 15 + 1))));
+#pragma GCC diagnostic pop
     }
     packAndLoad(pictures);
     const auto f = engine::SpriteFrameCache::getInstance().getSpriteFrameByName("F0.png");

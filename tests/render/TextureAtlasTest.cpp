@@ -41,7 +41,10 @@ TEST(TextureAtlasPacking, PicturesTakeSeparatePlacesInsideTheirPage) {
                             {60, 90}, {3, 3},    {100, 40}, {45, 45},  {1, 1},   {70, 30},
                             {20, 60}};
     for (const auto& size : sizes) {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"  // GCC 12's false positive on "literal" + string&&
         placed.push_back(picture(size[0], size[1], "p" + std::to_string(placed.size())));
+#pragma GCC diagnostic pop
         ASSERT_TRUE(atlas.place(placed.back())) << size[0] << "x" << size[1];
     }
     ASSERT_EQ(atlas.getPageCount(), 1u);
@@ -107,7 +110,10 @@ TEST(TextureAtlasPacking, WhatGoesOntoWhichPage) {
     TextureAtlas small(64);
     std::vector<Ptr<Texture>> pictures;
     for (int i = 0; i < 6; ++i) {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"  // GCC 12's false positive on "literal" + string&&
         pictures.push_back(picture(22, 22, "q" + std::to_string(i)));
+#pragma GCC diagnostic pop
         ASSERT_TRUE(small.place(pictures.back()));
     }
     EXPECT_EQ(small.getPageCount(), 2u);
@@ -120,8 +126,11 @@ TEST(TextureAtlasPacking, ABatchGoesTallestFirstWhateverOrderItArrivedIn) {
         std::vector<Ptr<Texture>> batch;
         const int sizes[][2] = {{100, 62}, {30, 100}, {100, 62}, {64, 20}, {100, 62}, {8, 8}};
         for (const auto& size : sizes) {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"  // GCC 12's false positive on "literal" + string&&
             batch.push_back(Texture::create(solidImage(size[0], size[1], {0, 0, 0, 0}),
                                             "r" + std::to_string(batch.size())));
+#pragma GCC diagnostic pop
         }
         std::vector<Ptr<Texture>> arrived = batch;
         if (reversed) {
@@ -251,8 +260,11 @@ TEST_F(AtlasDrawing, APictureIsWrittenWithItsEdgeRepeatedRoundIt) {
 TEST_F(AtlasDrawing, ARendererMadeLaterGetsThePicturesAgainFromTheirFiles) {
     std::vector<Ptr<Texture>> shared;
     for (int i = 0; i < 3; ++i) {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"  // GCC 12's false positive on "literal" + string&&
         writePng("p" + std::to_string(i) + ".png", checker(5, 4, i));
         shared.push_back(TextureCache::getInstance().addImage("p" + std::to_string(i) + ".png"));
+#pragma GCC diagnostic pop
     }
     build(shared);
     const Image before = frame();
