@@ -1,0 +1,177 @@
+#pragma once
+// The heroes' looks as data: one row per hero, in roster order, of its size, the kinds of its
+// torso, decoration, arms and legs, its palette, the room its head picture keeps around the
+// face, and the drawings of its head and its accessory (HeroHeads.cpp, HeroAccessories.cpp).
+// The part pictures are drawn from a row by HeroArt.cpp; a new hero is a new row.
+
+#include <string>
+
+#include "tools/assetgen/Canvas.h"
+
+namespace assetgen::heroart {
+
+enum class Torso { Normal, Bulky, Slim, Round, Robe };
+enum class Decor {
+    Plain,
+    Belt,
+    Armor,
+    Straps,
+    Jacket,
+    Plaid,
+    Stripes,
+    Chest,
+    Fur,
+    Robot,
+    Ribs,
+    Bark,
+    Rock,
+    Scales,
+    Feathers,
+    Toga,
+    Emblem,
+    Collar,
+    Suit,
+    Dress,
+    Studs,
+    Coat,
+    Muscle,
+    Singlet,
+    Sailor,
+    Lamellar,
+    Plate,
+    Cuirass,
+    Deel,
+    Tunic
+};
+enum class Legs {
+    Trousers,
+    Shorts,
+    Skirt,
+    Robe,
+    Kilt,
+    Loincloth,
+    Fur,
+    Metal,
+    Bones,
+    Roots,
+    Stone,
+    Tail,
+    Hakama,
+    Hooves,
+    Dress
+};
+enum class Arm { Sleeve, Bare, Glove, Metal, Fur, Bone, Bark, Stone, Claw, Pompom, Tentacle, Wing };
+
+struct Look {
+    double W, H;
+    Torso torso;
+    Decor decor;
+    Arm arm;
+    Legs legs;
+    Col skin, shirt, accent, pants, boots;
+};
+
+inline const Col kInk = hex(0x1d1b26);
+inline const Col kWhite = hex(0xffffff);
+
+// The face box a head is drawn around, in the head picture's pixels, with the usual places of
+// the eyes: their height, their distance from the middle and their radius.
+struct Face {
+    cairo_t* cr;
+    double x, y, w, h, cx;
+    double eyeY, gap, er;
+    const Look& look;
+    const std::string& name;  // the picture's, which seeds the head's random strokes
+};
+
+// Room the head picture keeps above, below and beside the face box for hats, hair and horns.
+struct HeadRoom {
+    double top = 12, bottom = 8, side = 14;
+};
+
+// A picture on the hero's back or in its hands, drawn in a picture of its own size.
+struct Accessory {
+    int width = 0, height = 0;
+    void (*draw)(cairo_t*) = nullptr;  // none: the hero carries nothing
+};
+
+struct HeroLook {
+    Look look;
+    HeadRoom room;
+    void (*head)(const Face&);
+    Accessory accessory;
+};
+
+// Roster entry `index`'s row.
+const HeroLook& heroLook(int index);
+
+// The heads, HeroHeads.cpp.
+void drawSamuraiHead(const Face& f);
+void drawBaneHead(const Face& f);
+void drawAmazonHead(const Face& f);
+void drawTerminatorHead(const Face& f);
+void drawCyclopHead(const Face& f);
+void drawKtulhuHead(const Face& f);
+void drawEagleHead(const Face& f);
+void drawPaulBunyanHead(const Face& f);
+void drawRoboHead(const Face& f);
+void drawGrapplorHead(const Face& f);
+void drawBasicHead(const Face& f);
+void drawNeanderthalHead(const Face& f);
+void drawPunkHead(const Face& f);
+void drawZeusHead(const Face& f);
+void drawPharaohHead(const Face& f);
+void drawMongolHead(const Face& f);
+void drawKingKongHead(const Face& f);
+void drawFrankensteinHead(const Face& f);
+void drawCheerleaderHead(const Face& f);
+void drawMinotaurHead(const Face& f);
+void drawVriculHead(const Face& f);
+void drawZephyrHead(const Face& f);
+void drawAmfibiaHead(const Face& f);
+void drawBladeHead(const Face& f);
+void drawDovahkiinHead(const Face& f);
+void drawKhalDrogoHead(const Face& f);
+void drawSharkHead(const Face& f);
+void drawGandalfHead(const Face& f);
+void drawChewbaccaHead(const Face& f);
+void drawClaymoreHead(const Face& f);
+void drawStoneGolemHead(const Face& f);
+void drawHopliteHead(const Face& f);
+void drawGrootHead(const Face& f);
+void drawSceletonHead(const Face& f);
+void drawKnightHead(const Face& f);
+void drawPopeyeHead(const Face& f);
+void drawHodorHead(const Face& f);
+void drawColossalHead(const Face& f);
+void drawWitcherHead(const Face& f);
+void drawFairyHead(const Face& f);
+void drawGlamrockerHead(const Face& f);
+
+// The accessories, HeroAccessories.cpp.
+void drawSamuraiAccessory(cairo_t* cr);
+void drawAmazonAccessory(cairo_t* cr);
+void drawTerminatorAccessory(cairo_t* cr);
+void drawKtulhuAccessory(cairo_t* cr);
+void drawEagleAccessory(cairo_t* cr);
+void drawPaulBunyanAccessory(cairo_t* cr);
+void drawNeanderthalAccessory(cairo_t* cr);
+void drawPharaohAccessory(cairo_t* cr);
+void drawMinotaurAccessory(cairo_t* cr);
+void drawVriculAccessory(cairo_t* cr);
+void drawAmfibiaAccessory(cairo_t* cr);
+void drawBladeAccessory(cairo_t* cr);
+void drawKhalDrogoAccessory(cairo_t* cr);
+void drawSharkAccessory(cairo_t* cr);
+void drawGandalfAccessory(cairo_t* cr);
+void drawChewbaccaAccessory(cairo_t* cr);
+void drawClaymoreAccessory(cairo_t* cr);
+void drawHopliteAccessory(cairo_t* cr);
+void drawGrootAccessory(cairo_t* cr);
+void drawSceletonAccessory(cairo_t* cr);
+void drawPopeyeAccessory(cairo_t* cr);
+void drawWitcherAccessory(cairo_t* cr);
+void drawFairyAccessory(cairo_t* cr);
+void drawGlamrockerAccessory(cairo_t* cr);
+
+}  // namespace assetgen::heroart
