@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "tools/assetgen/HeroLooks.h"
 #include "tools/assetgen/Heroes.h"
@@ -68,537 +69,624 @@ void belt(cairo_t* cr, double W, double H, Col c, Col buckle) {
     shape(cr, buckle, [&](cairo_t* k) { roundRect(k, W / 2 - 20, H - 38, 40, 34, 6); }, {4, 2});
 }
 
-void decorate(cairo_t* cr, int index, const Look& L) {
+// Each kind of decoration, drawn inside the torso (clipped to it), with the hero's own strokes
+// drawn from one random source seeded by its name.
+void decorateBelt(cairo_t* cr, int index, const Look& L, Rng&) {
     const double W = L.W, H = L.H;
-    Rng rng(heroName(index) + "body");
-    switch (L.decor) {
-        case Decor::Plain:
-            break;
-        case Decor::Belt:
-            belt(cr, W, H, L.accent, hex(0xf2c230));
-            if (index == 25) {  // bare chest, painted
-                line(cr, darker(L.skin, 0.75), 4, [&](cairo_t* k) {
-                    cairo_move_to(k, W / 2, 0.45 * H);
-                    cairo_line_to(k, W / 2, 0.75 * H);
-                    cairo_move_to(k, W * 0.3, 0.42 * H);
-                    cairo_curve_to(k, W * 0.4, 0.5 * H, W * 0.6, 0.5 * H, W * 0.7, 0.42 * H);
-                });
-            } else if (index == 27) {  // robe folds
-                line(cr, darker(L.shirt, 0.8), 4, [&](cairo_t* k) {
-                    cairo_move_to(k, W * 0.5, 0.2 * H);
-                    cairo_line_to(k, W * 0.5, H - 36);
-                });
-            } else if (index == 29) {  // shirt with a tartan sash
-                shape(cr, L.accent,
-                      [&](cairo_t* k) {
-                          polygon(k, {W * 0.15, 0, W * 0.4, 0, W * 0.95, H - 34, W * 0.7, H - 34});
-                      },
-                      {4, 2, false});
-                line(cr, hex(0xd23b2f), 3, [&](cairo_t* k) {
-                    cairo_move_to(k, W * 0.27, 0);
-                    cairo_line_to(k, W * 0.83, H - 34);
-                });
-            }
-            break;
-        case Decor::Armor: {  // iron and fur
-            shape(cr, L.accent, [&](cairo_t* k) { cairo_rectangle(k, 0, 0, W, H * 0.3); },
-                  {0, 0, false});
-            for (int i = 0; i < 9; ++i) {
-                flat(cr, lighter(L.accent, 0.15),
-                     [&](cairo_t* k) { ellipse(k, W * (0.05 + i * 0.115), H * 0.28, 16, 14); });
-            }
-            shape(cr, L.shirt,
-                  [&](cairo_t* k) { roundRect(k, W * 0.2, H * 0.32, W * 0.6, H * 0.5, 20); });
-            line(cr, darker(L.shirt, 0.7), 4, [&](cairo_t* k) {
-                cairo_move_to(k, W * 0.5, H * 0.34);
-                cairo_line_to(k, W * 0.5, H * 0.8);
-            });
-            belt(cr, W, H, hex(0x5a3a22), hex(0xb9bec6));
-            break;
+    belt(cr, W, H, L.accent, hex(0xf2c230));
+    if (index == 25) {  // bare chest, painted
+        line(cr, darker(L.skin, 0.75), 4, [&](cairo_t* k) {
+            cairo_move_to(k, W / 2, 0.45 * H);
+            cairo_line_to(k, W / 2, 0.75 * H);
+            cairo_move_to(k, W * 0.3, 0.42 * H);
+            cairo_curve_to(k, W * 0.4, 0.5 * H, W * 0.6, 0.5 * H, W * 0.7, 0.42 * H);
+        });
+    } else if (index == 27) {  // robe folds
+        line(cr, darker(L.shirt, 0.8), 4, [&](cairo_t* k) {
+            cairo_move_to(k, W * 0.5, 0.2 * H);
+            cairo_line_to(k, W * 0.5, H - 36);
+        });
+    } else if (index == 29) {  // shirt with a tartan sash
+        shape(cr, L.accent,
+              [&](cairo_t* k) {
+                  polygon(k, {W * 0.15, 0, W * 0.4, 0, W * 0.95, H - 34, W * 0.7, H - 34});
+              },
+              {4, 2, false});
+        line(cr, hex(0xd23b2f), 3, [&](cairo_t* k) {
+            cairo_move_to(k, W * 0.27, 0);
+            cairo_line_to(k, W * 0.83, H - 34);
+        });
+    }
+}
+
+// Iron and fur.
+void decorateArmor(cairo_t* cr, int, const Look& L, Rng&) {
+    const double W = L.W, H = L.H;
+    shape(cr, L.accent, [&](cairo_t* k) { cairo_rectangle(k, 0, 0, W, H * 0.3); },
+          {0, 0, false});
+    for (int i = 0; i < 9; ++i) {
+        flat(cr, lighter(L.accent, 0.15),
+             [&](cairo_t* k) { ellipse(k, W * (0.05 + i * 0.115), H * 0.28, 16, 14); });
+    }
+    shape(cr, L.shirt,
+          [&](cairo_t* k) { roundRect(k, W * 0.2, H * 0.32, W * 0.6, H * 0.5, 20); });
+    line(cr, darker(L.shirt, 0.7), 4, [&](cairo_t* k) {
+        cairo_move_to(k, W * 0.5, H * 0.34);
+        cairo_line_to(k, W * 0.5, H * 0.8);
+    });
+    belt(cr, W, H, hex(0x5a3a22), hex(0xb9bec6));
+}
+
+void decorateStraps(cairo_t* cr, int, const Look& L, Rng&) {
+    const double W = L.W, H = L.H;
+    line(
+        cr, L.accent, 18,
+        [&](cairo_t* k) {
+            cairo_move_to(k, W * 0.1, H * 0.1);
+            cairo_line_to(k, W * 0.9, H * 0.85);
+            cairo_move_to(k, W * 0.9, H * 0.1);
+            cairo_line_to(k, W * 0.1, H * 0.85);
+        },
+        false);
+    flat(cr, hex(0xb9bec6), [&](cairo_t* k) { ellipse(k, W / 2, H * 0.47, 12, 12); });
+    belt(cr, W, H, L.accent, hex(0xb9bec6));
+}
+
+void decorateJacket(cairo_t* cr, int, const Look& L, Rng&) {
+    const double W = L.W, H = L.H;
+    shape(cr, hex(0x55565e),
+          [&](cairo_t* k) {
+              polygon(k, {W * 0.36, 0, W * 0.64, 0, W * 0.6, H, W * 0.4, H});
+          },
+          {3, 2, false});
+    line(cr, L.accent, 4, [&](cairo_t* k) {
+        cairo_move_to(k, W * 0.36, H * 0.05);
+        cairo_line_to(k, W * 0.28, H * 0.3);
+        cairo_line_to(k, W * 0.4, H * 0.4);
+        cairo_move_to(k, W * 0.64, H * 0.05);
+        cairo_line_to(k, W * 0.72, H * 0.3);
+        cairo_line_to(k, W * 0.6, H * 0.4);
+    });
+    belt(cr, W, H, hex(0x141418), hex(0xb9bec6));
+}
+
+void decoratePlaid(cairo_t* cr, int, const Look& L, Rng&) {
+    const double W = L.W, H = L.H;
+    for (double x = 0; x < W; x += 36) {
+        flat(cr, withAlpha(L.accent, 0.55),
+             [&](cairo_t* k) { cairo_rectangle(k, x, 0, 12, H); });
+    }
+    for (double y = 10; y < H; y += 36) {
+        flat(cr, withAlpha(L.accent, 0.55),
+             [&](cairo_t* k) { cairo_rectangle(k, 0, y, W, 12); });
+    }
+    line(cr, hex(0x3b2a22), 4, [&](cairo_t* k) {
+        cairo_move_to(k, W / 2, H * 0.1);
+        cairo_line_to(k, W / 2, H);
+    });
+    for (int i = 0; i < 4; ++i) {
+        flat(cr, hex(0xf2e3c0),
+             [&](cairo_t* k) { ellipse(k, W / 2 + 10, H * (0.35 + i * 0.14), 5, 5); });
+    }
+}
+
+void decorateStripes(cairo_t* cr, int, const Look& L, Rng&) {
+    const double W = L.W, H = L.H;
+    for (int i = 0; i < 3; ++i) {
+        flat(cr, L.accent,
+             [&](cairo_t* k) { cairo_rectangle(k, 0, H * (0.55 + i * 0.12), W, 12); });
+    }
+    text(cr, "GO", W / 2, H * 0.4, 60, L.accent, darker(L.shirt, 0.6), 3);
+}
+
+void decorateChestMuscle(cairo_t* cr, int index, const Look& L, Rng& rng) {
+    const double W = L.W, H = L.H;
+    const Col shade = darker(L.skin, 0.8);
+    if (index == 26) {  // white belly
+        flat(cr, L.accent,
+             [&](cairo_t* k) { ellipse(k, W / 2, H * 0.72, W * 0.34, H * 0.4); });
+    }
+    line(cr, shade, 4.5, [&](cairo_t* k) {
+        cairo_move_to(k, W * 0.22, H * 0.4);
+        cairo_curve_to(k, W * 0.32, H * 0.5, W * 0.45, H * 0.5, W * 0.5, H * 0.42);
+        cairo_curve_to(k, W * 0.55, H * 0.5, W * 0.68, H * 0.5, W * 0.78, H * 0.4);
+        cairo_move_to(k, W * 0.5, H * 0.42);
+        cairo_line_to(k, W * 0.5, H * 0.92);
+        for (int i = 0; i < 3; ++i) {
+            cairo_move_to(k, W * 0.38, H * (0.6 + i * 0.1));
+            cairo_line_to(k, W * 0.62, H * (0.6 + i * 0.1));
         }
-        case Decor::Straps:
-            line(
-                cr, L.accent, 18,
-                [&](cairo_t* k) {
-                    cairo_move_to(k, W * 0.1, H * 0.1);
-                    cairo_line_to(k, W * 0.9, H * 0.85);
-                    cairo_move_to(k, W * 0.9, H * 0.1);
-                    cairo_line_to(k, W * 0.1, H * 0.85);
-                },
-                false);
-            flat(cr, hex(0xb9bec6), [&](cairo_t* k) { ellipse(k, W / 2, H * 0.47, 12, 12); });
-            belt(cr, W, H, L.accent, hex(0xb9bec6));
-            break;
-        case Decor::Jacket:
-            shape(cr, hex(0x55565e),
-                  [&](cairo_t* k) {
-                      polygon(k, {W * 0.36, 0, W * 0.64, 0, W * 0.6, H, W * 0.4, H});
-                  },
-                  {3, 2, false});
-            line(cr, L.accent, 4, [&](cairo_t* k) {
-                cairo_move_to(k, W * 0.36, H * 0.05);
-                cairo_line_to(k, W * 0.28, H * 0.3);
-                cairo_line_to(k, W * 0.4, H * 0.4);
-                cairo_move_to(k, W * 0.64, H * 0.05);
-                cairo_line_to(k, W * 0.72, H * 0.3);
-                cairo_line_to(k, W * 0.6, H * 0.4);
+    });
+    if (L.decor == Decor::Muscle && index == 37) {  // fibres of a skinless giant
+        for (int i = 0; i < 10; ++i) {
+            const double x = rng.range(0.1, 0.9) * W;
+            line(cr, lighter(L.skin, 0.25), 3, [&](cairo_t* k) {
+                cairo_move_to(k, x, H * 0.1);
+                cairo_curve_to(k, x + 10, H * 0.4, x - 10, H * 0.6, x, H * 0.95);
             });
-            belt(cr, W, H, hex(0x141418), hex(0xb9bec6));
-            break;
-        case Decor::Plaid:
-            for (double x = 0; x < W; x += 36) {
-                flat(cr, withAlpha(L.accent, 0.55),
-                     [&](cairo_t* k) { cairo_rectangle(k, x, 0, 12, H); });
-            }
-            for (double y = 10; y < H; y += 36) {
-                flat(cr, withAlpha(L.accent, 0.55),
-                     [&](cairo_t* k) { cairo_rectangle(k, 0, y, W, 12); });
-            }
-            line(cr, hex(0x3b2a22), 4, [&](cairo_t* k) {
-                cairo_move_to(k, W / 2, H * 0.1);
-                cairo_line_to(k, W / 2, H);
+        }
+        line(cr, L.accent, 10, [&](cairo_t* k) {
+            cairo_move_to(k, W * 0.15, H * 0.15);
+            cairo_line_to(k, W * 0.4, H * 0.3);
+            cairo_move_to(k, W * 0.85, H * 0.15);
+            cairo_line_to(k, W * 0.6, H * 0.3);
+        });
+    }
+    if (index == 19) {  // bull's hairy chest
+        for (int i = 0; i < 12; ++i) {
+            const double x = rng.range(0.3, 0.7) * W, y = rng.range(0.2, 0.5) * H;
+            line(cr, L.accent, 3, [&](cairo_t* k) {
+                cairo_move_to(k, x, y);
+                cairo_rel_line_to(k, 5, 8);
             });
-            for (int i = 0; i < 4; ++i) {
-                flat(cr, hex(0xf2e3c0),
-                     [&](cairo_t* k) { ellipse(k, W / 2 + 10, H * (0.35 + i * 0.14), 5, 5); });
-            }
-            break;
-        case Decor::Stripes:
-            for (int i = 0; i < 3; ++i) {
-                flat(cr, L.accent,
-                     [&](cairo_t* k) { cairo_rectangle(k, 0, H * (0.55 + i * 0.12), W, 12); });
-            }
-            text(cr, "GO", W / 2, H * 0.4, 60, L.accent, darker(L.shirt, 0.6), 3);
-            break;
-        case Decor::Chest:
-        case Decor::Muscle: {
-            const Col shade = darker(L.skin, 0.8);
-            if (index == 26) {  // white belly
-                flat(cr, L.accent,
-                     [&](cairo_t* k) { ellipse(k, W / 2, H * 0.72, W * 0.34, H * 0.4); });
-            }
-            line(cr, shade, 4.5, [&](cairo_t* k) {
-                cairo_move_to(k, W * 0.22, H * 0.4);
-                cairo_curve_to(k, W * 0.32, H * 0.5, W * 0.45, H * 0.5, W * 0.5, H * 0.42);
-                cairo_curve_to(k, W * 0.55, H * 0.5, W * 0.68, H * 0.5, W * 0.78, H * 0.4);
-                cairo_move_to(k, W * 0.5, H * 0.42);
-                cairo_line_to(k, W * 0.5, H * 0.92);
-                for (int i = 0; i < 3; ++i) {
-                    cairo_move_to(k, W * 0.38, H * (0.6 + i * 0.1));
-                    cairo_line_to(k, W * 0.62, H * (0.6 + i * 0.1));
-                }
+        }
+        belt(cr, W, H, hex(0x3a2418), hex(0xc9a04a));
+    }
+    if (index == 4) {
+        belt(cr, W, H, L.accent, hex(0xd8c8a0));
+    }
+}
+
+void decorateFur(cairo_t* cr, int index, const Look& L, Rng& rng) {
+    const double W = L.W, H = L.H;
+    const Col tuft = darker(L.shirt, 0.8);
+    for (int i = 0; i < 60; ++i) {
+        const double x = rng.range(0.05, 0.95) * W, y = rng.range(0.05, 0.95) * H;
+        line(cr, tuft, 4, [&](cairo_t* k) {
+            cairo_move_to(k, x, y);
+            cairo_rel_curve_to(k, 3, 6, -2, 10, 2, 16);
+        });
+    }
+    if (index == 16) {  // grey chest of the ape
+        shape(cr, L.skin,
+              [&](cairo_t* k) { ellipse(k, W / 2, H * 0.55, W * 0.32, H * 0.32); }, {4, 3});
+        line(cr, darker(L.skin, 0.7), 4, [&](cairo_t* k) {
+            cairo_move_to(k, W * 0.3, H * 0.5);
+            cairo_curve_to(k, W * 0.4, H * 0.58, W * 0.45, H * 0.55, W * 0.5, H * 0.48);
+            cairo_curve_to(k, W * 0.55, H * 0.55, W * 0.6, H * 0.58, W * 0.7, H * 0.5);
+        });
+    }
+    if (index == 20) {  // fur mantle over blue-grey skin
+        shape(
+            cr, L.skin,
+            [&](cairo_t* k) {
+                polygon(k, {W * 0.25, H * 0.3, W * 0.75, H * 0.3, W * 0.7, H, W * 0.3, H});
+            },
+            {4, 2, false});
+        shape(cr, L.accent, [&](cairo_t* k) {
+            smoothClosed(k, {0, H * 0.05, W * 0.5, H * 0.15, W, H * 0.05, W * 0.95,
+                             H * 0.35, W * 0.5, H * 0.42, W * 0.05, H * 0.35});
+        });
+        belt(cr, W, H, hex(0x4a3322), hex(0xb9bec6));
+    }
+    if (index == 28) {
+        flat(cr, withAlpha(lighter(L.shirt, 0.2), 0.6),
+             [&](cairo_t* k) { ellipse(k, W / 2, H * 0.6, W * 0.28, H * 0.3); });
+    }
+}
+
+void decorateRobot(cairo_t* cr, int, const Look& L, Rng&) {
+    const double W = L.W, H = L.H;
+    shape(cr, darker(L.shirt, 0.85),
+          [&](cairo_t* k) { roundRect(k, W * 0.22, H * 0.3, W * 0.56, H * 0.42, 14); },
+          {4, 2, false});
+    const Col lamps[3] = {hex(0x3fa9f5), hex(0xf6d23a), hex(0x5ad16a)};
+    for (int i = 0; i < 3; ++i) {
+        shape(cr, lamps[i],
+              [&](cairo_t* k) { ellipse(k, W * (0.35 + i * 0.15), H * 0.42, 11, 11); },
+              {3, 1});
+    }
+    for (int i = 0; i < 3; ++i) {
+        flat(cr, darker(L.shirt, 0.6), [&](cairo_t* k) {
+            roundRect(k, W * 0.32, H * (0.53 + i * 0.055), W * 0.36, 7, 3);
+        });
+    }
+    for (double x : {W * 0.1, W * 0.9}) {
+        for (double y : {H * 0.2, H * 0.85}) {
+            flat(cr, darker(L.shirt, 0.6), [&](cairo_t* k) { ellipse(k, x, y, 5, 5); });
+        }
+    }
+}
+
+void decorateRibs(cairo_t* cr, int, const Look& L, Rng&) {
+    const double W = L.W, H = L.H;
+    flat(cr, L.skin,
+         [&](cairo_t* k) { roundRect(k, W / 2 - 9, H * 0.1, 18, H * 0.85, 8); });
+    for (int i = 0; i < 5; ++i) {
+        const double y = H * (0.22 + i * 0.12);
+        line(cr, L.skin, 11, [&](cairo_t* k) {
+            cairo_move_to(k, W / 2, y);
+            cairo_curve_to(k, W * 0.3, y - 12, W * 0.18, y, W * 0.2, y + 14);
+            cairo_move_to(k, W / 2, y);
+            cairo_curve_to(k, W * 0.7, y - 12, W * 0.82, y, W * 0.8, y + 14);
+        });
+    }
+    shape(cr, L.skin, [&](cairo_t* k) { ellipse(k, W / 2, H * 0.93, W * 0.3, 16); },
+          {4, 2, false});
+}
+
+void decorateBark(cairo_t* cr, int, const Look& L, Rng& rng) {
+    const double W = L.W, H = L.H;
+    for (int i = 0; i < 7; ++i) {
+        const double x = W * (0.12 + i * 0.13);
+        line(cr, darker(L.shirt, 0.7), 5, [&](cairo_t* k) {
+            cairo_move_to(k, x, H * 0.05);
+            cairo_curve_to(k, x + 12, H * 0.35, x - 12, H * 0.65, x + 4, H);
+        });
+    }
+    for (int i = 0; i < 4; ++i) {
+        const double x = rng.range(0.2, 0.8) * W, y = rng.range(0.3, 0.8) * H;
+        shape(cr, L.accent, [&](cairo_t* k) { ellipse(k, x, y, 12, 7); }, {3, 1});
+    }
+}
+
+void decorateRock(cairo_t* cr, int, const Look& L, Rng& rng) {
+    const double W = L.W, H = L.H;
+    for (int i = 0; i < 6; ++i) {
+        const double x = rng.range(0.1, 0.9) * W, y = rng.range(0.15, 0.9) * H;
+        line(cr, darker(L.shirt, 0.6), 4, [&](cairo_t* k) {
+            cairo_move_to(k, x, y);
+            cairo_rel_line_to(k, rng.range(-20, 20), rng.range(10, 25));
+            cairo_rel_line_to(k, rng.range(-15, 15), rng.range(10, 20));
+        });
+    }
+    flat(cr, withAlpha(L.accent, 0.4),
+         [&](cairo_t* k) { ellipse(k, W / 2, H * 0.5, 34, 34); });
+    shape(cr, L.accent, [&](cairo_t* k) { star(k, W / 2, H * 0.5, 22, 10, 4); }, {3, 1});
+}
+
+void decorateScales(cairo_t* cr, int index, const Look& L, Rng&) {
+    const double W = L.W, H = L.H;
+    for (int row = 0; row < 9; ++row) {
+        for (int col = 0; col < 8; ++col) {
+            const double x = W * (col + (row % 2) * 0.5) / 7.0, y = H * (0.08 + row * 0.11);
+            line(cr, darker(L.shirt, 0.75), 3,
+                 [&](cairo_t* k) { cairo_arc(k, x, y, 15, 0.15 * kPi, 0.85 * kPi); });
+        }
+    }
+    flat(cr, withAlpha(L.accent, 0.7),
+         [&](cairo_t* k) { ellipse(k, W / 2, H * 0.65, W * 0.22, H * 0.3); });
+    if (index == 22) {
+        belt(cr, W, H, hex(0x14625c), hex(0xf2d36b));
+    }
+}
+
+void decorateFeathers(cairo_t* cr, int, const Look& L, Rng&) {
+    const double W = L.W, H = L.H;
+    shape(cr, L.accent, [&](cairo_t* k) { ellipse(k, W / 2, H * 0.2, W * 0.45, H * 0.22); },
+          {4, 2, false});
+    for (int row = 0; row < 5; ++row) {
+        for (int col = 0; col < 6; ++col) {
+            const double x = W * (0.08 + col * 0.17 + (row % 2) * 0.08),
+                         y = H * (0.42 + row * 0.11);
+            line(cr, darker(L.shirt, 0.7), 3.5, [&](cairo_t* k) {
+                cairo_move_to(k, x - 14, y);
+                cairo_curve_to(k, x - 8, y + 14, x + 8, y + 14, x + 14, y);
             });
-            if (L.decor == Decor::Muscle && index == 37) {  // fibres of a skinless giant
-                for (int i = 0; i < 10; ++i) {
-                    const double x = rng.range(0.1, 0.9) * W;
-                    line(cr, lighter(L.skin, 0.25), 3, [&](cairo_t* k) {
-                        cairo_move_to(k, x, H * 0.1);
-                        cairo_curve_to(k, x + 10, H * 0.4, x - 10, H * 0.6, x, H * 0.95);
-                    });
-                }
-                line(cr, L.accent, 10, [&](cairo_t* k) {
-                    cairo_move_to(k, W * 0.15, H * 0.15);
-                    cairo_line_to(k, W * 0.4, H * 0.3);
-                    cairo_move_to(k, W * 0.85, H * 0.15);
-                    cairo_line_to(k, W * 0.6, H * 0.3);
-                });
-            }
-            if (index == 19) {  // bull's hairy chest
-                for (int i = 0; i < 12; ++i) {
-                    const double x = rng.range(0.3, 0.7) * W, y = rng.range(0.2, 0.5) * H;
-                    line(cr, L.accent, 3, [&](cairo_t* k) {
-                        cairo_move_to(k, x, y);
-                        cairo_rel_line_to(k, 5, 8);
-                    });
-                }
-                belt(cr, W, H, hex(0x3a2418), hex(0xc9a04a));
-            }
-            if (index == 4) {
-                belt(cr, W, H, L.accent, hex(0xd8c8a0));
-            }
-            break;
         }
-        case Decor::Fur: {
-            const Col tuft = darker(L.shirt, 0.8);
-            for (int i = 0; i < 60; ++i) {
-                const double x = rng.range(0.05, 0.95) * W, y = rng.range(0.05, 0.95) * H;
-                line(cr, tuft, 4, [&](cairo_t* k) {
-                    cairo_move_to(k, x, y);
-                    cairo_rel_curve_to(k, 3, 6, -2, 10, 2, 16);
-                });
-            }
-            if (index == 16) {  // grey chest of the ape
-                shape(cr, L.skin,
-                      [&](cairo_t* k) { ellipse(k, W / 2, H * 0.55, W * 0.32, H * 0.32); }, {4, 3});
-                line(cr, darker(L.skin, 0.7), 4, [&](cairo_t* k) {
-                    cairo_move_to(k, W * 0.3, H * 0.5);
-                    cairo_curve_to(k, W * 0.4, H * 0.58, W * 0.45, H * 0.55, W * 0.5, H * 0.48);
-                    cairo_curve_to(k, W * 0.55, H * 0.55, W * 0.6, H * 0.58, W * 0.7, H * 0.5);
-                });
-            }
-            if (index == 20) {  // fur mantle over blue-grey skin
-                shape(
-                    cr, L.skin,
-                    [&](cairo_t* k) {
-                        polygon(k, {W * 0.25, H * 0.3, W * 0.75, H * 0.3, W * 0.7, H, W * 0.3, H});
-                    },
-                    {4, 2, false});
-                shape(cr, L.accent, [&](cairo_t* k) {
-                    smoothClosed(k, {0, H * 0.05, W * 0.5, H * 0.15, W, H * 0.05, W * 0.95,
-                                     H * 0.35, W * 0.5, H * 0.42, W * 0.05, H * 0.35});
-                });
-                belt(cr, W, H, hex(0x4a3322), hex(0xb9bec6));
-            }
-            if (index == 28) {
-                flat(cr, withAlpha(lighter(L.shirt, 0.2), 0.6),
-                     [&](cairo_t* k) { ellipse(k, W / 2, H * 0.6, W * 0.28, H * 0.3); });
-            }
-            break;
+    }
+}
+
+void decorateToga(cairo_t* cr, int index, const Look& L, Rng&) {
+    const double W = L.W, H = L.H;
+    flat(cr, L.skin, [&](cairo_t* k) { polygon(k, {W * 0.55, 0, W, 0, W, H * 0.5}); });
+    shape(cr, lighter(L.shirt, 0.2),
+          [&](cairo_t* k) {
+              polygon(k, {0, H * 0.05, W * 0.45, 0, W * 0.95, H * 0.55, W * 0.95, H * 0.7,
+                          0, H * 0.3});
+          },
+          {4, 2, false});
+    for (int i = 0; i < 3; ++i) {
+        line(cr, darker(L.shirt, 0.82), 3.5, [&](cairo_t* k) {
+            cairo_move_to(k, W * (0.1 + i * 0.2), H * (0.12 + i * 0.06));
+            cairo_line_to(k, W * (0.5 + i * 0.15), H * (0.6 + i * 0.12));
+        });
+    }
+    shape(cr, L.accent, [&](cairo_t* k) { cairo_rectangle(k, 0, H - 30, W, 20); },
+          {3, 1, false});
+    if (index == 21) {  // wind curls on the sky-blue robe
+        for (int i = 0; i < 3; ++i) {
+            line(cr, kWhite, 5, [&](cairo_t* k) {
+                cairo_arc(k, W * (0.3 + i * 0.2), H * (0.78 - i * 0.05), 14, kPi,
+                          2.6 * kPi);
+            });
         }
-        case Decor::Robot: {
-            shape(cr, darker(L.shirt, 0.85),
-                  [&](cairo_t* k) { roundRect(k, W * 0.22, H * 0.3, W * 0.56, H * 0.42, 14); },
-                  {4, 2, false});
-            const Col lamps[3] = {hex(0x3fa9f5), hex(0xf6d23a), hex(0x5ad16a)};
-            for (int i = 0; i < 3; ++i) {
-                shape(cr, lamps[i],
-                      [&](cairo_t* k) { ellipse(k, W * (0.35 + i * 0.15), H * 0.42, 11, 11); },
-                      {3, 1});
-            }
-            for (int i = 0; i < 3; ++i) {
-                flat(cr, darker(L.shirt, 0.6), [&](cairo_t* k) {
-                    roundRect(k, W * 0.32, H * (0.53 + i * 0.055), W * 0.36, 7, 3);
-                });
-            }
-            for (double x : {W * 0.1, W * 0.9}) {
-                for (double y : {H * 0.2, H * 0.85}) {
-                    flat(cr, darker(L.shirt, 0.6), [&](cairo_t* k) { ellipse(k, x, y, 5, 5); });
-                }
-            }
-            break;
+    }
+}
+
+void decorateEmblem(cairo_t* cr, int, const Look& L, Rng&) {
+    const double W = L.W, H = L.H;
+    shape(cr, L.accent, [&](cairo_t* k) { ellipse(k, W / 2, H * 0.55, 42, 42); }, {4, 2});
+    shape(cr, hex(0xf6c23a), [&](cairo_t* k) { star(k, W / 2, H * 0.555, 32, 14, 5); },
+          {3, 1});
+}
+
+void decorateCollar(cairo_t* cr, int, const Look& L, Rng&) {
+    const double W = L.W, H = L.H;
+    flat(cr, L.skin, [&](cairo_t* k) { cairo_rectangle(k, 0, 0, W, H * 0.62); });
+    for (int i = 0; i < 3; ++i) {
+        line(
+            cr, i % 2 ? hex(0x2a64c8) : L.accent, 16,
+            [&](cairo_t* k) {
+                cairo_arc(k, W / 2, -H * 0.05, W * 0.34 + i * 16, 0.15 * kPi, 0.85 * kPi);
+            },
+            false);
+    }
+    shape(cr, L.shirt, [&](cairo_t* k) { cairo_rectangle(k, 0, H * 0.62, W, H); },
+          {4, 2, false});
+    belt(cr, W, H * 0.72, L.accent, hex(0x2a64c8));
+}
+
+void decorateSuit(cairo_t* cr, int, const Look& L, Rng&) {
+    const double W = L.W, H = L.H;
+    flat(cr, hex(0xe8e8ee), [&](cairo_t* k) {
+        polygon(k, {W * 0.38, 0, W * 0.62, 0, W * 0.5, H * 0.55});
+    });
+    shape(cr, hex(0x2a2a30),
+          [&](cairo_t* k) {
+              polygon(k, {W * 0.46, H * 0.08, W * 0.54, H * 0.08, W * 0.56, H * 0.42,
+                          W * 0.5, H * 0.5, W * 0.44, H * 0.42});
+          },
+          {3, 1, false});
+    line(cr, hex(0x1d1d22), 3, [&](cairo_t* k) {  // stitches
+        cairo_move_to(k, W * 0.15, H * 0.7);
+        cairo_line_to(k, W * 0.35, H * 0.7);
+        for (int i = 0; i < 5; ++i) {
+            cairo_move_to(k, W * (0.17 + i * 0.04), H * 0.66);
+            cairo_line_to(k, W * (0.17 + i * 0.04), H * 0.74);
         }
-        case Decor::Ribs: {
-            flat(cr, L.skin,
-                 [&](cairo_t* k) { roundRect(k, W / 2 - 9, H * 0.1, 18, H * 0.85, 8); });
+    });
+}
+
+void decorateDress(cairo_t* cr, int, const Look& L, Rng& rng) {
+    const double W = L.W, H = L.H;
+    shape(cr, lighter(L.shirt, 0.25),
+          [&](cairo_t* k) { cairo_rectangle(k, 0, H * 0.55, W, H * 0.12); }, {0, 0, false});
+    for (int i = 0; i < 6; ++i) {
+        flat(cr, L.accent, [&](cairo_t* k) {
+            star(k, rng.range(0.15, 0.85) * W, rng.range(0.2, 0.9) * H, 9, 4, 4);
+        });
+    }
+}
+
+void decorateStuds(cairo_t* cr, int index, const Look& L, Rng&) {
+    const double W = L.W, H = L.H;
+    flat(cr, index == 40 ? hex(0xf6a6e0) : hex(0xe23b3b), [&](cairo_t* k) {
+        polygon(k, {W * 0.36, 0, W * 0.64, 0, W * 0.6, H, W * 0.4, H});
+    });
+    if (index == 40) {  // glam: a big star on the shirt
+        shape(cr, L.accent, [&](cairo_t* k) { star(k, W / 2, H * 0.5, 34, 15, 5); },
+              {3, 1});
+    } else {
+        text(cr, "A", W / 2, H * 0.5, 60, kInk, kWhite, 2);
+    }
+    for (int i = 0; i < 6; ++i) {
+        for (double x : {W * 0.2, W * 0.8}) {
+            shape(cr, L.accent,
+                  [&](cairo_t* k) { star(k, x, H * (0.15 + i * 0.13), 7, 3, 4); },
+                  {1.5, 1, false});
+        }
+    }
+    line(cr, darker(L.shirt, 0.5), 4, [&](cairo_t* k) {
+        cairo_move_to(k, W * 0.36, 0);
+        cairo_line_to(k, W * 0.4, H);
+        cairo_move_to(k, W * 0.64, 0);
+        cairo_line_to(k, W * 0.6, H);
+    });
+}
+
+void decorateCoat(cairo_t* cr, int, const Look& L, Rng&) {
+    const double W = L.W, H = L.H;
+    flat(cr, hex(0x2e2e36), [&](cairo_t* k) {
+        polygon(k, {W * 0.4, 0, W * 0.6, 0, W * 0.56, H, W * 0.44, H});
+    });
+    line(cr, L.accent, 5, [&](cairo_t* k) {
+        cairo_move_to(k, W * 0.4, 0);
+        cairo_line_to(k, W * 0.3, H * 0.35);
+        cairo_move_to(k, W * 0.6, 0);
+        cairo_line_to(k, W * 0.7, H * 0.35);
+    });
+    line(
+        cr, hex(0x6a6a76), 12,
+        [&](cairo_t* k) {  // holster strap
+            cairo_move_to(k, W * 0.12, H * 0.2);
+            cairo_line_to(k, W * 0.85, H * 0.8);
+        },
+        false);
+    belt(cr, W, H, hex(0x111114), hex(0x9aa0aa));
+}
+
+void decorateSinglet(cairo_t* cr, int, const Look& L, Rng&) {
+    const double W = L.W, H = L.H;
+    flat(cr, L.skin, [&](cairo_t* k) {
+        polygon(k, {0, 0, W * 0.3, 0, W * 0.36, H * 0.4, W * 0.64, H * 0.4, W * 0.7, 0, W,
+                    0, W, H * 0.5, 0, H * 0.5});
+    });
+    shape(cr, L.shirt,
+          [&](cairo_t* k) {
+              polygon(k, {W * 0.28, 0, W * 0.38, 0, W * 0.42, H * 0.36, W * 0.58, H * 0.36,
+                          W * 0.62, 0, W * 0.72, 0, W * 0.9, H * 0.45, W * 0.1, H * 0.45});
+          },
+          {0, 0, false});
+    shape(cr, L.accent,
+          [&](cairo_t* k) { roundRect(k, W * 0.05, H - 58, W * 0.9, 44, 16); }, {4, 2});
+    shape(cr, hex(0xf7f2d0), [&](cairo_t* k) { ellipse(k, W / 2, H - 36, 32, 26); },
+          {4, 2});
+    shape(cr, hex(0xe23b3b), [&](cairo_t* k) { star(k, W / 2, H - 36, 18, 8, 5); }, {2, 1});
+}
+
+void decorateSailor(cairo_t* cr, int, const Look& L, Rng&) {
+    const double W = L.W, H = L.H;
+    for (int i = 0; i < 4; ++i) {
+        flat(cr, kWhite,
+             [&](cairo_t* k) { cairo_rectangle(k, 0, H * (0.45 + i * 0.13), W, 10); });
+    }
+    shape(cr, kWhite,
+          [&](cairo_t* k) {
+              polygon(k, {W * 0.1, 0, W * 0.9, 0, W * 0.5, H * 0.38});
+          },
+          {4, 2, false});
+    shape(cr, L.accent,
+          [&](cairo_t* k) {
+              polygon(k, {W * 0.4, H * 0.3, W * 0.6, H * 0.3, W * 0.55, H * 0.5, W * 0.5,
+                          H * 0.42, W * 0.45, H * 0.5});
+          },
+          {3, 1});
+}
+
+void decorateLamellar(cairo_t* cr, int, const Look& L, Rng&) {
+    const double W = L.W, H = L.H;
+    for (int row = 0; row < 6; ++row) {
+        const double y = H * (0.12 + row * 0.14);
+        shape(cr, row % 2 ? L.shirt : darker(L.shirt, 0.85),
+              [&](cairo_t* k) { cairo_rectangle(k, 0, y, W, H * 0.12); }, {0, 0, false});
+        line(cr, hex(0xf2c230), 3, [&](cairo_t* k) {
+            for (double x = 12; x < W; x += 24) {
+                cairo_move_to(k, x, y + 4);
+                cairo_line_to(k, x, y + H * 0.1);
+            }
+        });
+    }
+    shape(
+        cr, L.accent,
+        [&](cairo_t* k) {
+            polygon(k, {W * 0.35, 0, W * 0.65, 0, W * 0.55, H * 0.35, W * 0.45, H * 0.35});
+        },
+        {3, 1, false});
+}
+
+void decoratePlate(cairo_t* cr, int, const Look& L, Rng&) {
+    const double W = L.W, H = L.H;
+    shape(cr, lighter(L.shirt, 0.2),
+          [&](cairo_t* k) { roundRect(k, W * 0.18, H * 0.2, W * 0.64, H * 0.45, 30); });
+    shape(cr, L.accent,
+          [&](cairo_t* k) {
+              polygon(k, {W * 0.5, H * 0.28, W * 0.62, H * 0.36, W * 0.58, H * 0.56,
+                          W * 0.5, H * 0.62, W * 0.42, H * 0.56, W * 0.38, H * 0.36});
+          },
+          {3, 1});
+    shape(cr, hex(0xf2c230),
+          [&](cairo_t* k) {
+              cairo_rectangle(k, W * 0.48, H * 0.32, W * 0.04, H * 0.24);
+              cairo_rectangle(k, W * 0.42, H * 0.4, W * 0.16, H * 0.04);
+          },
+          {0, 0, false});
+    for (int i = 0; i < 3; ++i) {
+        line(cr, darker(L.shirt, 0.7), 4, [&](cairo_t* k) {
+            cairo_move_to(k, W * 0.15, H * (0.72 + i * 0.08));
+            cairo_line_to(k, W * 0.85, H * (0.72 + i * 0.08));
+        });
+    }
+}
+
+void decorateCuirass(cairo_t* cr, int index, const Look& L, Rng&) {
+    const double W = L.W, H = L.H;
+    shape(cr, L.shirt,
+          [&](cairo_t* k) { roundRect(k, W * 0.08, H * 0.12, W * 0.84, H * 0.82, 40); },
+          {4, 2});
+    line(cr, darker(L.shirt, 0.7), 4.5, [&](cairo_t* k) {
+        cairo_move_to(k, W * 0.24, H * 0.38);
+        cairo_curve_to(k, W * 0.34, H * 0.48, W * 0.46, H * 0.46, W * 0.5, H * 0.4);
+        cairo_curve_to(k, W * 0.54, H * 0.46, W * 0.66, H * 0.48, W * 0.76, H * 0.38);
+        cairo_move_to(k, W * 0.5, H * 0.44);
+        cairo_line_to(k, W * 0.5, H * 0.85);
+    });
+    if (index == 31) {  // red cloak clasp
+        shape(cr, L.accent,
+              [&](cairo_t* k) {
+                  ellipse(k, W * 0.15, H * 0.15, 16, 16);
+                  ellipse(k, W * 0.85, H * 0.15, 16, 16);
+              },
+              {3, 1});
+    } else {
+        shape(cr, L.accent, [&](cairo_t* k) { star(k, W / 2, H * 0.62, 20, 9, 8); },
+              {3, 1});
+    }
+}
+
+void decorateDeel(cairo_t* cr, int, const Look& L, Rng&) {
+    const double W = L.W, H = L.H;
+    shape(cr, L.accent,
+          [&](cairo_t* k) {
+              polygon(k, {W * 0.3, 0, W * 0.45, 0, W * 0.8, H * 0.45, W * 0.68, H * 0.5});
+          },
+          {3, 1, false});
+    belt(cr, W, H, hex(0xe35a2e), hex(0xf2c04a));
+    for (int i = 0; i < 3; ++i) {
+        flat(cr, L.accent,
+             [&](cairo_t* k) { ellipse(k, W * 0.72, H * (0.55 + i * 0.09), 6, 6); });
+    }
+}
+
+void decorateTunic(cairo_t* cr, int index, const Look& L, Rng& rng) {
+    const double W = L.W, H = L.H;
+    if (index == 11) {  // leopard fur over one shoulder
+        flat(cr, L.skin, [&](cairo_t* k) { polygon(k, {W * 0.55, 0, W, 0, W, H * 0.45}); });
+        for (int i = 0; i < 14; ++i) {
+            const double x = rng.range(0.1, 0.9) * W, y = rng.range(0.3, 0.95) * H;
+            flat(cr, L.accent, [&](cairo_t* k) { ellipse(k, x, y, 8, 6); });
+        }
+        line(cr, darker(L.shirt, 0.7), 4, [&](cairo_t* k) {
+            cairo_move_to(k, W * 0.5, 0);
+            cairo_line_to(k, W, H * 0.5);
+        });
+    } else {  // Hodor: a rough jerkin with lacing
+        shape(cr, L.accent,
+              [&](cairo_t* k) { roundRect(k, W * 0.3, H * 0.1, W * 0.4, H * 0.9, 20); },
+              {3, 1, false});
+        line(cr, hex(0x3a2c1e), 3, [&](cairo_t* k) {
             for (int i = 0; i < 5; ++i) {
-                const double y = H * (0.22 + i * 0.12);
-                line(cr, L.skin, 11, [&](cairo_t* k) {
-                    cairo_move_to(k, W / 2, y);
-                    cairo_curve_to(k, W * 0.3, y - 12, W * 0.18, y, W * 0.2, y + 14);
-                    cairo_move_to(k, W / 2, y);
-                    cairo_curve_to(k, W * 0.7, y - 12, W * 0.82, y, W * 0.8, y + 14);
-                });
+                const double y = H * (0.25 + i * 0.13);
+                cairo_move_to(k, W * 0.42, y);
+                cairo_line_to(k, W * 0.58, y + 14);
+                cairo_move_to(k, W * 0.58, y);
+                cairo_line_to(k, W * 0.42, y + 14);
             }
-            shape(cr, L.skin, [&](cairo_t* k) { ellipse(k, W / 2, H * 0.93, W * 0.3, 16); },
-                  {4, 2, false});
-            break;
-        }
-        case Decor::Bark:
-            for (int i = 0; i < 7; ++i) {
-                const double x = W * (0.12 + i * 0.13);
-                line(cr, darker(L.shirt, 0.7), 5, [&](cairo_t* k) {
-                    cairo_move_to(k, x, H * 0.05);
-                    cairo_curve_to(k, x + 12, H * 0.35, x - 12, H * 0.65, x + 4, H);
-                });
-            }
-            for (int i = 0; i < 4; ++i) {
-                const double x = rng.range(0.2, 0.8) * W, y = rng.range(0.3, 0.8) * H;
-                shape(cr, L.accent, [&](cairo_t* k) { ellipse(k, x, y, 12, 7); }, {3, 1});
-            }
-            break;
-        case Decor::Rock:
-            for (int i = 0; i < 6; ++i) {
-                const double x = rng.range(0.1, 0.9) * W, y = rng.range(0.15, 0.9) * H;
-                line(cr, darker(L.shirt, 0.6), 4, [&](cairo_t* k) {
-                    cairo_move_to(k, x, y);
-                    cairo_rel_line_to(k, rng.range(-20, 20), rng.range(10, 25));
-                    cairo_rel_line_to(k, rng.range(-15, 15), rng.range(10, 20));
-                });
-            }
-            flat(cr, withAlpha(L.accent, 0.4),
-                 [&](cairo_t* k) { ellipse(k, W / 2, H * 0.5, 34, 34); });
-            shape(cr, L.accent, [&](cairo_t* k) { star(k, W / 2, H * 0.5, 22, 10, 4); }, {3, 1});
-            break;
-        case Decor::Scales:
-            for (int row = 0; row < 9; ++row) {
-                for (int col = 0; col < 8; ++col) {
-                    const double x = W * (col + (row % 2) * 0.5) / 7.0, y = H * (0.08 + row * 0.11);
-                    line(cr, darker(L.shirt, 0.75), 3,
-                         [&](cairo_t* k) { cairo_arc(k, x, y, 15, 0.15 * kPi, 0.85 * kPi); });
-                }
-            }
-            flat(cr, withAlpha(L.accent, 0.7),
-                 [&](cairo_t* k) { ellipse(k, W / 2, H * 0.65, W * 0.22, H * 0.3); });
-            if (index == 22) {
-                belt(cr, W, H, hex(0x14625c), hex(0xf2d36b));
-            }
-            break;
-        case Decor::Feathers:
-            shape(cr, L.accent, [&](cairo_t* k) { ellipse(k, W / 2, H * 0.2, W * 0.45, H * 0.22); },
-                  {4, 2, false});
-            for (int row = 0; row < 5; ++row) {
-                for (int col = 0; col < 6; ++col) {
-                    const double x = W * (0.08 + col * 0.17 + (row % 2) * 0.08),
-                                 y = H * (0.42 + row * 0.11);
-                    line(cr, darker(L.shirt, 0.7), 3.5, [&](cairo_t* k) {
-                        cairo_move_to(k, x - 14, y);
-                        cairo_curve_to(k, x - 8, y + 14, x + 8, y + 14, x + 14, y);
-                    });
-                }
-            }
-            break;
-        case Decor::Toga:
-            flat(cr, L.skin, [&](cairo_t* k) { polygon(k, {W * 0.55, 0, W, 0, W, H * 0.5}); });
-            shape(cr, lighter(L.shirt, 0.2),
-                  [&](cairo_t* k) {
-                      polygon(k, {0, H * 0.05, W * 0.45, 0, W * 0.95, H * 0.55, W * 0.95, H * 0.7,
-                                  0, H * 0.3});
-                  },
-                  {4, 2, false});
-            for (int i = 0; i < 3; ++i) {
-                line(cr, darker(L.shirt, 0.82), 3.5, [&](cairo_t* k) {
-                    cairo_move_to(k, W * (0.1 + i * 0.2), H * (0.12 + i * 0.06));
-                    cairo_line_to(k, W * (0.5 + i * 0.15), H * (0.6 + i * 0.12));
-                });
-            }
-            shape(cr, L.accent, [&](cairo_t* k) { cairo_rectangle(k, 0, H - 30, W, 20); },
-                  {3, 1, false});
-            if (index == 21) {  // wind curls on the sky-blue robe
-                for (int i = 0; i < 3; ++i) {
-                    line(cr, kWhite, 5, [&](cairo_t* k) {
-                        cairo_arc(k, W * (0.3 + i * 0.2), H * (0.78 - i * 0.05), 14, kPi,
-                                  2.6 * kPi);
-                    });
-                }
-            }
-            break;
-        case Decor::Emblem:
-            shape(cr, L.accent, [&](cairo_t* k) { ellipse(k, W / 2, H * 0.55, 42, 42); }, {4, 2});
-            shape(cr, hex(0xf6c23a), [&](cairo_t* k) { star(k, W / 2, H * 0.555, 32, 14, 5); },
-                  {3, 1});
-            break;
-        case Decor::Collar:
-            flat(cr, L.skin, [&](cairo_t* k) { cairo_rectangle(k, 0, 0, W, H * 0.62); });
-            for (int i = 0; i < 3; ++i) {
-                line(
-                    cr, i % 2 ? hex(0x2a64c8) : L.accent, 16,
-                    [&](cairo_t* k) {
-                        cairo_arc(k, W / 2, -H * 0.05, W * 0.34 + i * 16, 0.15 * kPi, 0.85 * kPi);
-                    },
-                    false);
-            }
-            shape(cr, L.shirt, [&](cairo_t* k) { cairo_rectangle(k, 0, H * 0.62, W, H); },
-                  {4, 2, false});
-            belt(cr, W, H * 0.72, L.accent, hex(0x2a64c8));
-            break;
-        case Decor::Suit:
-            flat(cr, hex(0xe8e8ee), [&](cairo_t* k) {
-                polygon(k, {W * 0.38, 0, W * 0.62, 0, W * 0.5, H * 0.55});
-            });
-            shape(cr, hex(0x2a2a30),
-                  [&](cairo_t* k) {
-                      polygon(k, {W * 0.46, H * 0.08, W * 0.54, H * 0.08, W * 0.56, H * 0.42,
-                                  W * 0.5, H * 0.5, W * 0.44, H * 0.42});
-                  },
-                  {3, 1, false});
-            line(cr, hex(0x1d1d22), 3, [&](cairo_t* k) {  // stitches
-                cairo_move_to(k, W * 0.15, H * 0.7);
-                cairo_line_to(k, W * 0.35, H * 0.7);
-                for (int i = 0; i < 5; ++i) {
-                    cairo_move_to(k, W * (0.17 + i * 0.04), H * 0.66);
-                    cairo_line_to(k, W * (0.17 + i * 0.04), H * 0.74);
-                }
-            });
-            break;
-        case Decor::Dress:
-            shape(cr, lighter(L.shirt, 0.25),
-                  [&](cairo_t* k) { cairo_rectangle(k, 0, H * 0.55, W, H * 0.12); }, {0, 0, false});
-            for (int i = 0; i < 6; ++i) {
-                flat(cr, L.accent, [&](cairo_t* k) {
-                    star(k, rng.range(0.15, 0.85) * W, rng.range(0.2, 0.9) * H, 9, 4, 4);
-                });
-            }
-            break;
-        case Decor::Studs:
-            flat(cr, index == 40 ? hex(0xf6a6e0) : hex(0xe23b3b), [&](cairo_t* k) {
-                polygon(k, {W * 0.36, 0, W * 0.64, 0, W * 0.6, H, W * 0.4, H});
-            });
-            if (index == 40) {  // glam: a big star on the shirt
-                shape(cr, L.accent, [&](cairo_t* k) { star(k, W / 2, H * 0.5, 34, 15, 5); },
-                      {3, 1});
-            } else {
-                text(cr, "A", W / 2, H * 0.5, 60, kInk, kWhite, 2);
-            }
-            for (int i = 0; i < 6; ++i) {
-                for (double x : {W * 0.2, W * 0.8}) {
-                    shape(cr, L.accent,
-                          [&](cairo_t* k) { star(k, x, H * (0.15 + i * 0.13), 7, 3, 4); },
-                          {1.5, 1, false});
-                }
-            }
-            line(cr, darker(L.shirt, 0.5), 4, [&](cairo_t* k) {
-                cairo_move_to(k, W * 0.36, 0);
-                cairo_line_to(k, W * 0.4, H);
-                cairo_move_to(k, W * 0.64, 0);
-                cairo_line_to(k, W * 0.6, H);
-            });
-            break;
-        case Decor::Coat:
-            flat(cr, hex(0x2e2e36), [&](cairo_t* k) {
-                polygon(k, {W * 0.4, 0, W * 0.6, 0, W * 0.56, H, W * 0.44, H});
-            });
-            line(cr, L.accent, 5, [&](cairo_t* k) {
-                cairo_move_to(k, W * 0.4, 0);
-                cairo_line_to(k, W * 0.3, H * 0.35);
-                cairo_move_to(k, W * 0.6, 0);
-                cairo_line_to(k, W * 0.7, H * 0.35);
-            });
-            line(
-                cr, hex(0x6a6a76), 12,
-                [&](cairo_t* k) {  // holster strap
-                    cairo_move_to(k, W * 0.12, H * 0.2);
-                    cairo_line_to(k, W * 0.85, H * 0.8);
-                },
-                false);
-            belt(cr, W, H, hex(0x111114), hex(0x9aa0aa));
-            break;
-        case Decor::Singlet:
-            flat(cr, L.skin, [&](cairo_t* k) {
-                polygon(k, {0, 0, W * 0.3, 0, W * 0.36, H * 0.4, W * 0.64, H * 0.4, W * 0.7, 0, W,
-                            0, W, H * 0.5, 0, H * 0.5});
-            });
-            shape(cr, L.shirt,
-                  [&](cairo_t* k) {
-                      polygon(k, {W * 0.28, 0, W * 0.38, 0, W * 0.42, H * 0.36, W * 0.58, H * 0.36,
-                                  W * 0.62, 0, W * 0.72, 0, W * 0.9, H * 0.45, W * 0.1, H * 0.45});
-                  },
-                  {0, 0, false});
-            shape(cr, L.accent,
-                  [&](cairo_t* k) { roundRect(k, W * 0.05, H - 58, W * 0.9, 44, 16); }, {4, 2});
-            shape(cr, hex(0xf7f2d0), [&](cairo_t* k) { ellipse(k, W / 2, H - 36, 32, 26); },
-                  {4, 2});
-            shape(cr, hex(0xe23b3b), [&](cairo_t* k) { star(k, W / 2, H - 36, 18, 8, 5); }, {2, 1});
-            break;
-        case Decor::Sailor:
-            for (int i = 0; i < 4; ++i) {
-                flat(cr, kWhite,
-                     [&](cairo_t* k) { cairo_rectangle(k, 0, H * (0.45 + i * 0.13), W, 10); });
-            }
-            shape(cr, kWhite,
-                  [&](cairo_t* k) {
-                      polygon(k, {W * 0.1, 0, W * 0.9, 0, W * 0.5, H * 0.38});
-                  },
-                  {4, 2, false});
-            shape(cr, L.accent,
-                  [&](cairo_t* k) {
-                      polygon(k, {W * 0.4, H * 0.3, W * 0.6, H * 0.3, W * 0.55, H * 0.5, W * 0.5,
-                                  H * 0.42, W * 0.45, H * 0.5});
-                  },
-                  {3, 1});
-            break;
-        case Decor::Lamellar:
-            for (int row = 0; row < 6; ++row) {
-                const double y = H * (0.12 + row * 0.14);
-                shape(cr, row % 2 ? L.shirt : darker(L.shirt, 0.85),
-                      [&](cairo_t* k) { cairo_rectangle(k, 0, y, W, H * 0.12); }, {0, 0, false});
-                line(cr, hex(0xf2c230), 3, [&](cairo_t* k) {
-                    for (double x = 12; x < W; x += 24) {
-                        cairo_move_to(k, x, y + 4);
-                        cairo_line_to(k, x, y + H * 0.1);
-                    }
-                });
-            }
-            shape(
-                cr, L.accent,
-                [&](cairo_t* k) {
-                    polygon(k, {W * 0.35, 0, W * 0.65, 0, W * 0.55, H * 0.35, W * 0.45, H * 0.35});
-                },
-                {3, 1, false});
-            break;
-        case Decor::Plate:
-            shape(cr, lighter(L.shirt, 0.2),
-                  [&](cairo_t* k) { roundRect(k, W * 0.18, H * 0.2, W * 0.64, H * 0.45, 30); });
-            shape(cr, L.accent,
-                  [&](cairo_t* k) {
-                      polygon(k, {W * 0.5, H * 0.28, W * 0.62, H * 0.36, W * 0.58, H * 0.56,
-                                  W * 0.5, H * 0.62, W * 0.42, H * 0.56, W * 0.38, H * 0.36});
-                  },
-                  {3, 1});
-            shape(cr, hex(0xf2c230),
-                  [&](cairo_t* k) {
-                      cairo_rectangle(k, W * 0.48, H * 0.32, W * 0.04, H * 0.24);
-                      cairo_rectangle(k, W * 0.42, H * 0.4, W * 0.16, H * 0.04);
-                  },
-                  {0, 0, false});
-            for (int i = 0; i < 3; ++i) {
-                line(cr, darker(L.shirt, 0.7), 4, [&](cairo_t* k) {
-                    cairo_move_to(k, W * 0.15, H * (0.72 + i * 0.08));
-                    cairo_line_to(k, W * 0.85, H * (0.72 + i * 0.08));
-                });
-            }
-            break;
-        case Decor::Cuirass:
-            shape(cr, L.shirt,
-                  [&](cairo_t* k) { roundRect(k, W * 0.08, H * 0.12, W * 0.84, H * 0.82, 40); },
-                  {4, 2});
-            line(cr, darker(L.shirt, 0.7), 4.5, [&](cairo_t* k) {
-                cairo_move_to(k, W * 0.24, H * 0.38);
-                cairo_curve_to(k, W * 0.34, H * 0.48, W * 0.46, H * 0.46, W * 0.5, H * 0.4);
-                cairo_curve_to(k, W * 0.54, H * 0.46, W * 0.66, H * 0.48, W * 0.76, H * 0.38);
-                cairo_move_to(k, W * 0.5, H * 0.44);
-                cairo_line_to(k, W * 0.5, H * 0.85);
-            });
-            if (index == 31) {  // red cloak clasp
-                shape(cr, L.accent,
-                      [&](cairo_t* k) {
-                          ellipse(k, W * 0.15, H * 0.15, 16, 16);
-                          ellipse(k, W * 0.85, H * 0.15, 16, 16);
-                      },
-                      {3, 1});
-            } else {
-                shape(cr, L.accent, [&](cairo_t* k) { star(k, W / 2, H * 0.62, 20, 9, 8); },
-                      {3, 1});
-            }
-            break;
-        case Decor::Deel:
-            shape(cr, L.accent,
-                  [&](cairo_t* k) {
-                      polygon(k, {W * 0.3, 0, W * 0.45, 0, W * 0.8, H * 0.45, W * 0.68, H * 0.5});
-                  },
-                  {3, 1, false});
-            belt(cr, W, H, hex(0xe35a2e), hex(0xf2c04a));
-            for (int i = 0; i < 3; ++i) {
-                flat(cr, L.accent,
-                     [&](cairo_t* k) { ellipse(k, W * 0.72, H * (0.55 + i * 0.09), 6, 6); });
-            }
-            break;
-        case Decor::Tunic:
-            if (index == 11) {  // leopard fur over one shoulder
-                flat(cr, L.skin, [&](cairo_t* k) { polygon(k, {W * 0.55, 0, W, 0, W, H * 0.45}); });
-                for (int i = 0; i < 14; ++i) {
-                    const double x = rng.range(0.1, 0.9) * W, y = rng.range(0.3, 0.95) * H;
-                    flat(cr, L.accent, [&](cairo_t* k) { ellipse(k, x, y, 8, 6); });
-                }
-                line(cr, darker(L.shirt, 0.7), 4, [&](cairo_t* k) {
-                    cairo_move_to(k, W * 0.5, 0);
-                    cairo_line_to(k, W, H * 0.5);
-                });
-            } else {  // Hodor: a rough jerkin with lacing
-                shape(cr, L.accent,
-                      [&](cairo_t* k) { roundRect(k, W * 0.3, H * 0.1, W * 0.4, H * 0.9, 20); },
-                      {3, 1, false});
-                line(cr, hex(0x3a2c1e), 3, [&](cairo_t* k) {
-                    for (int i = 0; i < 5; ++i) {
-                        const double y = H * (0.25 + i * 0.13);
-                        cairo_move_to(k, W * 0.42, y);
-                        cairo_line_to(k, W * 0.58, y + 14);
-                        cairo_move_to(k, W * 0.58, y);
-                        cairo_line_to(k, W * 0.42, y + 14);
-                    }
-                });
-                belt(cr, W, H, hex(0x3a2c1e), hex(0x8a8f96));
-            }
-            break;
+        });
+        belt(cr, W, H, hex(0x3a2c1e), hex(0x8a8f96));
+    }
+}
+
+using Decoration = void (*)(cairo_t*, int, const Look&, Rng&);
+// By Decor, in the order of its kinds.
+const Decoration kDecorations[] = {
+    nullptr,  // Plain
+    decorateBelt,  // Belt
+    decorateArmor,  // Armor
+    decorateStraps,  // Straps
+    decorateJacket,  // Jacket
+    decoratePlaid,  // Plaid
+    decorateStripes,  // Stripes
+    decorateChestMuscle,  // Chest
+    decorateFur,  // Fur
+    decorateRobot,  // Robot
+    decorateRibs,  // Ribs
+    decorateBark,  // Bark
+    decorateRock,  // Rock
+    decorateScales,  // Scales
+    decorateFeathers,  // Feathers
+    decorateToga,  // Toga
+    decorateEmblem,  // Emblem
+    decorateCollar,  // Collar
+    decorateSuit,  // Suit
+    decorateDress,  // Dress
+    decorateStuds,  // Studs
+    decorateCoat,  // Coat
+    decorateChestMuscle,  // Muscle
+    decorateSinglet,  // Singlet
+    decorateSailor,  // Sailor
+    decorateLamellar,  // Lamellar
+    decoratePlate,  // Plate
+    decorateCuirass,  // Cuirass
+    decorateDeel,  // Deel
+    decorateTunic,  // Tunic
+};
+static_assert(std::size(kDecorations) == static_cast<size_t>(Decor::Tunic) + 1);
+
+void decorate(cairo_t* cr, int index, const Look& L) {
+    Rng rng(heroName(index) + "body");
+    if (const Decoration decoration = kDecorations[static_cast<size_t>(L.decor)]) {
+        decoration(cr, index, L, rng);
     }
 }
 
