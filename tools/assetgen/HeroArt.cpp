@@ -708,22 +708,20 @@ Picture drawBody(int index, const Look& L) {
 // ---------------------------------------------------------------------------------------------
 // 2. Arms
 // ---------------------------------------------------------------------------------------------
-// The left hand (on the viewer's left, thumb towards the body); the right hand is its mirror.
-Picture drawArm(int index, const Look& L) {
-    const std::string name = heroName(index);
-    const PartLayout& row = heroLayout(index);
-    const double aw = std::round(L.W * 0.38), ah = std::round(L.H * 0.74);
-    Picture p(name + "LeftHand.png", static_cast<int>(aw), static_cast<int>(ah));
-    auto holder = p.draw();
-    cairo_t* cr = holder.get();
-    const double cx = aw / 2;
-    const double pivotY = (1 - row.handAnchor.y) * ah;
-    const double rs = std::min(pivotY - 3, aw * 0.44);
-    const double rf = aw * 0.42;
-    const double fistY = ah - rf - 4;
-    const double armW = aw * 0.56;
-    Rng rng(name + "arm");
+// The left arm's measures in its picture: the shoulder's pivot, the fist's centre, the radii of
+// the shoulder cap and the fist, and the arm's width.
+struct ArmFrame {
+    cairo_t* cr;
+    double cx, pivotY, fistY, rs, rf, armW;
+};
 
+// The colours of an arm's parts, and where the sleeve colour stops.
+struct ArmColours {
+    Col upper, lower, fist, cap;
+    double sleeveEnd;
+};
+
+ArmColours armColours(int index, const Look& L, double pivotY, double fistY) {
     Col upper = L.skin, lower = L.skin, fist = L.skin, cap = L.skin;
     double sleeveEnd = pivotY;  // where the sleeve colour stops
     switch (L.arm) {
@@ -775,64 +773,62 @@ Picture drawArm(int index, const Look& L) {
     if (index == 37) {
         upper = lower = fist = cap = L.skin;
     }
+    return {upper, lower, fist, cap, sleeveEnd};
+}
 
-    if (L.arm == Arm::Bone) {
-        line(cr, darker(L.skin, 0.5), 22, [&](cairo_t* k) {
-            cairo_move_to(k, cx, pivotY);
-            cairo_line_to(k, cx, fistY);
-        });
-        line(cr, L.skin, 14, [&](cairo_t* k) {
-            cairo_move_to(k, cx, pivotY);
-            cairo_line_to(k, cx, fistY);
-        });
-        shape(cr, L.skin,
-              [&](cairo_t* k) {
-                  ellipse(k, cx, pivotY, rs * 0.8, rs * 0.7);
-                  ellipse(k, cx, (pivotY + fistY) / 2, 14, 11);
-              },
-              {4, 2});
-        shape(cr, L.skin,
-              [&](cairo_t* k) {
-                  for (int i = 0; i < 4; ++i) {
-                      roundRect(k, cx - rf + i * rf * 0.5, fistY - 6, rf * 0.42, rf * 1.3, 5);
-                  }
-              },
-              {3, 1, false});
-        return p;
-    }
+void drawBoneArm(const ArmFrame& arm, const Look& L) {
+    cairo_t* cr = arm.cr;
+    const double cx = arm.cx, pivotY = arm.pivotY, fistY = arm.fistY, rs = arm.rs, rf = arm.rf;
+    line(cr, darker(L.skin, 0.5), 22, [&](cairo_t* k) {
+        cairo_move_to(k, cx, pivotY);
+        cairo_line_to(k, cx, fistY);
+    });
+    line(cr, L.skin, 14, [&](cairo_t* k) {
+        cairo_move_to(k, cx, pivotY);
+        cairo_line_to(k, cx, fistY);
+    });
+    shape(cr, L.skin,
+          [&](cairo_t* k) {
+              ellipse(k, cx, pivotY, rs * 0.8, rs * 0.7);
+              ellipse(k, cx, (pivotY + fistY) / 2, 14, 11);
+          },
+          {4, 2});
+    shape(cr, L.skin,
+          [&](cairo_t* k) {
+              for (int i = 0; i < 4; ++i) {
+                  roundRect(k, cx - rf + i * rf * 0.5, fistY - 6, rf * 0.42, rf * 1.3, 5);
+              }
+          },
+          {3, 1, false});
+}
 
-    if (L.arm == Arm::Stone) {
-        for (int i = 0; i < 4; ++i) {
-            const double y = pivotY + (fistY - pivotY) * i / 3.0;
-            const double r = i == 0 ? rs : armW * 0.55;
-            shape(cr, i % 2 ? darker(upper, 0.92) : upper,
-                  [&](cairo_t* k) {
-                      polygon(
-                          k, {cx - r, y - r * 0.2, cx - r * 0.4, y - r, cx + r * 0.6, y - r * 0.8,
-                              cx + r, y + r * 0.1, cx + r * 0.3, y + r, cx - r * 0.8, y + r * 0.7});
-                  },
-                  {4, 3});
-        }
-        shape(cr, darker(upper, 0.9),
+void drawStoneArm(const ArmFrame& arm, Col upper) {
+    cairo_t* cr = arm.cr;
+    const double cx = arm.cx, pivotY = arm.pivotY, fistY = arm.fistY, rs = arm.rs, rf = arm.rf, armW = arm.armW;
+    for (int i = 0; i < 4; ++i) {
+        const double y = pivotY + (fistY - pivotY) * i / 3.0;
+        const double r = i == 0 ? rs : armW * 0.55;
+        shape(cr, i % 2 ? darker(upper, 0.92) : upper,
               [&](cairo_t* k) {
-                  polygon(k, {cx - rf, fistY - rf * 0.4, cx - rf * 0.3, fistY - rf, cx + rf,
-                              fistY - rf * 0.5, cx + rf * 0.9, fistY + rf * 0.7, cx - rf * 0.2,
-                              fistY + rf, cx - rf, fistY + rf * 0.4});
+                  polygon(
+                      k, {cx - r, y - r * 0.2, cx - r * 0.4, y - r, cx + r * 0.6, y - r * 0.8,
+                          cx + r, y + r * 0.1, cx + r * 0.3, y + r, cx - r * 0.8, y + r * 0.7});
               },
               {4, 3});
-        return p;
     }
+    shape(cr, darker(upper, 0.9),
+          [&](cairo_t* k) {
+              polygon(k, {cx - rf, fistY - rf * 0.4, cx - rf * 0.3, fistY - rf, cx + rf,
+                          fistY - rf * 0.5, cx + rf * 0.9, fistY + rf * 0.7, cx - rf * 0.2,
+                          fistY + rf, cx - rf, fistY + rf * 0.4});
+          },
+          {4, 3});
+}
 
-    // Shaft, sleeve, shoulder cap and fist.
-    shape(cr, lower,
-          [&](cairo_t* k) { roundRect(k, cx - armW / 2, pivotY, armW, fistY - pivotY, armW / 2); });
-    if (sleeveEnd > pivotY) {
-        shape(cr, upper, [&](cairo_t* k) {
-            roundRect(k, cx - armW / 2 - 4, pivotY, armW + 8, sleeveEnd - pivotY, armW / 2.5);
-        });
-    }
-    shape(cr, cap, [&](cairo_t* k) { ellipse(k, cx, pivotY, rs, rs * 0.95); });
-
+// Bands, fur, bark, suckers, feathers or a fin along the arm.
+void drawArmMarkings(const ArmFrame& arm, int index, const Look& L, Col upper, Rng& rng) {
+    cairo_t* cr = arm.cr;
+    const double cx = arm.cx, pivotY = arm.pivotY, fistY = arm.fistY, rs = arm.rs, armW = arm.armW;
     switch (L.arm) {
         case Arm::Metal:
             for (int i = 1; i < 4; ++i) {
@@ -896,8 +892,11 @@ Picture drawArm(int index, const Look& L) {
         default:
             break;
     }
+}
 
-    // Wrist bands.
+void drawWristBands(const ArmFrame& arm, int index) {
+    cairo_t* cr = arm.cr;
+    const double cx = arm.cx, fistY = arm.fistY, rf = arm.rf, armW = arm.armW;
     if (index == 2 || index == 31 || index == 25 || index == 14) {
         shape(
             cr, index == 25 ? hex(0x6b4a2e) : hex(0xf2c230),
@@ -910,19 +909,25 @@ Picture drawArm(int index, const Look& L) {
             [&](cairo_t* k) { roundRect(k, cx - armW / 2 - 2, fistY - rf - 14, armW + 4, 16, 5); },
             {3, 1, false});
     }
+}
 
-    // The fist (with a thumb towards the body) or a pompom, claws, talons.
-    if (L.arm == Arm::Pompom) {
-        shape(cr, L.skin, [&](cairo_t* k) { ellipse(k, cx, fistY, rf * 0.8, rf * 0.8); });
-        for (int i = 0; i < 22; ++i) {
-            const double a = i * 2 * kPi / 22;
-            line(cr, i % 2 ? L.shirt : L.accent, 9, [&](cairo_t* k) {
-                cairo_move_to(k, cx, fistY);
-                cairo_line_to(k, cx + std::cos(a) * rf * 1.15, fistY + std::sin(a) * rf * 1.05);
-            });
-        }
-        return p;
+void drawPompom(const ArmFrame& arm, const Look& L) {
+    cairo_t* cr = arm.cr;
+    const double cx = arm.cx, fistY = arm.fistY, rf = arm.rf;
+    shape(cr, L.skin, [&](cairo_t* k) { ellipse(k, cx, fistY, rf * 0.8, rf * 0.8); });
+    for (int i = 0; i < 22; ++i) {
+        const double a = i * 2 * kPi / 22;
+        line(cr, i % 2 ? L.shirt : L.accent, 9, [&](cairo_t* k) {
+            cairo_move_to(k, cx, fistY);
+            cairo_line_to(k, cx + std::cos(a) * rf * 1.15, fistY + std::sin(a) * rf * 1.05);
+        });
     }
+}
+
+// The fist with a thumb towards the body, claws or talons, and what is drawn on the arm.
+void drawFist(const ArmFrame& arm, int index, const Look& L, Col fist) {
+    cairo_t* cr = arm.cr;
+    const double cx = arm.cx, pivotY = arm.pivotY, fistY = arm.fistY, rf = arm.rf, armW = arm.armW;
     shape(cr, fist, [&](cairo_t* k) { ellipse(k, cx, fistY, rf, rf * 0.95); });
     shape(cr, fist,
           [&](cairo_t* k) { ellipse(k, cx + rf * 0.7, fistY - rf * 0.3, rf * 0.38, rf * 0.5); },
@@ -964,12 +969,340 @@ Picture drawArm(int index, const Look& L) {
             }
         });
     }
+}
+
+// The left hand (on the viewer's left, thumb towards the body); the right hand is its mirror.
+Picture drawArm(int index, const Look& L) {
+    const std::string name = heroName(index);
+    const PartLayout& row = heroLayout(index);
+    const double aw = std::round(L.W * 0.38), ah = std::round(L.H * 0.74);
+    Picture p(name + "LeftHand.png", static_cast<int>(aw), static_cast<int>(ah));
+    auto holder = p.draw();
+    cairo_t* cr = holder.get();
+    const double cx = aw / 2;
+    const double pivotY = (1 - row.handAnchor.y) * ah;
+    const double rs = std::min(pivotY - 3, aw * 0.44);
+    const double rf = aw * 0.42;
+    const double fistY = ah - rf - 4;
+    const double armW = aw * 0.56;
+    Rng rng(name + "arm");
+    const ArmFrame frame{cr, cx, pivotY, fistY, rs, rf, armW};
+    const ArmColours colours = armColours(index, L, pivotY, fistY);
+    if (L.arm == Arm::Bone) {
+        drawBoneArm(frame, L);
+        return p;
+    }
+    if (L.arm == Arm::Stone) {
+        drawStoneArm(frame, colours.upper);
+        return p;
+    }
+    // Shaft, sleeve and shoulder cap.
+    shape(cr, colours.lower,
+          [&](cairo_t* k) { roundRect(k, cx - armW / 2, pivotY, armW, fistY - pivotY, armW / 2); });
+    if (colours.sleeveEnd > pivotY) {
+        shape(cr, colours.upper, [&](cairo_t* k) {
+            roundRect(k, cx - armW / 2 - 4, pivotY, armW + 8, colours.sleeveEnd - pivotY, armW / 2.5);
+        });
+    }
+    shape(cr, colours.cap, [&](cairo_t* k) { ellipse(k, cx, pivotY, rs, rs * 0.95); });
+    drawArmMarkings(frame, index, L, colours.upper, rng);
+    drawWristBands(frame, index);
+    if (L.arm == Arm::Pompom) {
+        drawPompom(frame, L);
+        return p;
+    }
+    drawFist(frame, index, L, colours.fist);
     return p;
 }
 
 // ---------------------------------------------------------------------------------------------
 // 3. Pants
 // ---------------------------------------------------------------------------------------------
+// The pants picture's measures: its size, the legs' centre line, width and places, the hips'
+// and the feet's heights; and the pieces most legs are made of.
+struct PantsFrame {
+    cairo_t* cr;
+    double pw, ph, cx, legW, hipH, footH, legL, legR;
+
+    void leg(double x, Col c) const {
+        shape(cr, c, [&](cairo_t* k) {
+            roundRect(k, x - legW / 2, hipH * 0.5, legW, ph - footH - hipH * 0.5 + 6, 14);
+        });
+    }
+    void boot(double x, double dir, Col c) const {
+        shape(cr, c, [&](cairo_t* k) {
+            roundRect(k, x - legW / 2 - 4 + (dir > 0 ? 0 : -12), ph - footH - 4, legW + 16, footH,
+                      footH * 0.45);
+        });
+    }
+    void hips(Col c, double width) const {
+        shape(cr, c, [&](cairo_t* k) { roundRect(k, cx - width / 2, 3, width, hipH, 16); });
+    }
+};
+
+// Trousers, Metal, Fur, Stone.
+void drawTrousersLegs(const PantsFrame& pants, int index, const Look& L, Rng& rng) {
+    cairo_t* cr = pants.cr;
+    const double ph = pants.ph, cx = pants.cx, legW = pants.legW, hipH = pants.hipH, footH = pants.footH, legL = pants.legL, legR = pants.legR;
+    const Col c = L.pants;
+    pants.leg(legL, c);
+    pants.leg(legR, c);
+    pants.hips(c, L.W * 0.8);
+    if (L.legs == Legs::Metal) {
+        for (double x : {legL, legR}) {
+            shape(cr, lighter(c, 0.2),
+                  [&](cairo_t* k) { ellipse(k, x, ph * 0.5, legW * 0.4, 12); }, {3, 1});
+        }
+    }
+    if (L.legs == Legs::Fur) {
+        for (int i = 0; i < 16; ++i) {
+            const double x = (i % 2 ? legL : legR) + rng.range(-legW / 2, legW / 2);
+            const double y = rng.range(hipH, ph - footH);
+            line(cr, darker(c, 0.7), 4, [&](cairo_t* k) {
+                cairo_move_to(k, x, y);
+                cairo_rel_line_to(k, 3, 9);
+            });
+        }
+    }
+    if (L.legs == Legs::Stone) {
+        line(cr, darker(c, 0.6), 4, [&](cairo_t* k) {
+            cairo_move_to(k, legL - 10, ph * 0.4);
+            cairo_rel_line_to(k, 14, 12);
+            cairo_move_to(k, legR + 5, ph * 0.5);
+            cairo_rel_line_to(k, -10, 14);
+        });
+    }
+    if (index == 7) {  // jeans turn-ups and stitching
+        line(cr, lighter(c, 0.35), 3, [&](cairo_t* k) {
+            cairo_move_to(k, cx, hipH * 0.6);
+            cairo_line_to(k, cx, hipH);
+        });
+    }
+    pants.boot(legL, -1, L.boots);
+    pants.boot(legR, 1, L.boots);
+    if (index == 10) {  // white soles of the sneakers
+        flat(cr, kWhite, [&](cairo_t* k) {
+            cairo_rectangle(k, legL - legW / 2 - 14, ph - 14, legW + 14, 8);
+            cairo_rectangle(k, legR - legW / 2, ph - 14, legW + 14, 8);
+        });
+    }
+}
+
+// Shorts.
+void drawShortsLegs(const PantsFrame& pants, const Look& L) {
+    cairo_t* cr = pants.cr;
+    const double ph = pants.ph, cx = pants.cx, legL = pants.legL, legR = pants.legR;
+    pants.leg(legL, L.skin);
+    pants.leg(legR, L.skin);
+    shape(cr, L.pants,
+          [&](cairo_t* k) { roundRect(k, cx - L.W * 0.42, 3, L.W * 0.84, ph * 0.55, 16); });
+    line(cr, darker(L.pants, 0.6), 4, [&](cairo_t* k) {
+        cairo_move_to(k, cx, ph * 0.25);
+        cairo_line_to(k, cx, ph * 0.55);
+    });
+    pants.boot(legL, -1, L.boots);
+    pants.boot(legR, 1, L.boots);
+}
+
+// Skirt, Kilt, Loincloth, Dress.
+void drawSkirtLegs(const PantsFrame& pants, int index, const Look& L) {
+    cairo_t* cr = pants.cr;
+    const double ph = pants.ph, cx = pants.cx, legW = pants.legW, hipH = pants.hipH, legL = pants.legL, legR = pants.legR;
+    const bool armoured = index == 2 || index == 31;
+    pants.leg(legL, L.skin);
+    pants.leg(legR, L.skin);
+    if (armoured) {
+        for (double x : {legL, legR}) {  // greaves
+            shape(cr, hex(0xd9a03a),
+                  [&](cairo_t* k) {
+                      roundRect(k, x - legW / 2 - 2, ph * 0.5, legW + 4, ph * 0.3, 10);
+                  },
+                  {3, 1});
+        }
+    }
+    const double skirtH = L.legs == Legs::Loincloth ? ph * 0.5 : ph * 0.62;
+    const Col c = L.pants;
+    shape(cr, c, [&](cairo_t* k) {
+        if (L.legs == Legs::Loincloth) {
+            polygon(k, {cx - L.W * 0.42, 3, cx + L.W * 0.42, 3, cx + L.W * 0.38, hipH,
+                        cx + L.W * 0.15, skirtH, cx, hipH * 1.2, cx - L.W * 0.15, skirtH,
+                        cx - L.W * 0.38, hipH});
+        } else {
+            polygon(k, {cx - L.W * 0.4, 3, cx + L.W * 0.4, 3, cx + L.W * 0.5, skirtH,
+                        cx - L.W * 0.5, skirtH});
+        }
+    });
+    if (L.legs == Legs::Kilt) {
+        cairo_save(cr);
+        for (double x = cx - L.W * 0.5; x < cx + L.W * 0.5; x += 24) {
+            flat(cr, withAlpha(hex(0xd23b2f), 0.6),
+                 [&](cairo_t* k) { cairo_rectangle(k, x, 3, 6, skirtH - 3); });
+            flat(cr, withAlpha(hex(0x1d3b6a), 0.5),
+                 [&](cairo_t* k) { cairo_rectangle(k, x + 12, 3, 4, skirtH - 3); });
+        }
+        for (double y = 14; y < skirtH; y += 24) {
+            flat(cr, withAlpha(hex(0xd23b2f), 0.5),
+                 [&](cairo_t* k) { cairo_rectangle(k, cx - L.W * 0.5, y, L.W, 5); });
+        }
+        cairo_restore(cr);
+        shape(cr, hex(0xf4f1e8),
+              [&](cairo_t* k) { roundRect(k, cx - 18, hipH * 0.6, 36, 40, 10); }, {3, 1});
+    }
+    if (armoured) {  // leather strips
+        for (int i = 0; i < 7; ++i) {
+            const double x = cx - L.W * 0.42 + i * L.W * 0.14;
+            shape(cr, index == 2 ? hex(0x8a5a2a) : hex(0xa8782c),
+                  [&](cairo_t* k) {
+                      roundRect(k, x, hipH * 0.5, L.W * 0.11, skirtH - hipH * 0.3, 5);
+                  },
+                  {3, 1, false});
+        }
+    }
+    if (L.legs == Legs::Dress) {
+        for (int i = 0; i < 5; ++i) {
+            shape(cr, lighter(c, 0.25),
+                  [&](cairo_t* k) {
+                      ellipse(k, cx - L.W * 0.4 + i * L.W * 0.2, skirtH, L.W * 0.11, 12);
+                  },
+                  {3, 1, false});
+        }
+    }
+    if (index == 14) {  // gold band of the shendyt
+        shape(cr, L.boots,
+              [&](cairo_t* k) {
+                  polygon(k, {cx - 20, hipH * 0.5, cx + 20, hipH * 0.5, cx + 14, skirtH,
+                              cx - 14, skirtH});
+              },
+              {3, 1});
+    }
+    const Col feet = (index == 4 || index == 11) ? L.skin : L.boots;
+    pants.boot(legL, -1, feet);
+    pants.boot(legR, 1, feet);
+}
+
+// Robe, Hakama.
+void drawRobeLegs(const PantsFrame& pants, const Look& L) {
+    cairo_t* cr = pants.cr;
+    const double pw = pants.pw, ph = pants.ph, cx = pants.cx, hipH = pants.hipH, footH = pants.footH, legL = pants.legL, legR = pants.legR;
+    const Col c = L.pants;
+    pants.boot(legL, -1, L.boots);
+    pants.boot(legR, 1, L.boots);
+    shape(cr, c, [&](cairo_t* k) {
+        polygon(k, {cx - L.W * 0.42, 3, cx + L.W * 0.42, 3, cx + pw * 0.49,
+                    ph - footH * 0.7, cx - pw * 0.49, ph - footH * 0.7});
+    });
+    line(cr, darker(c, 0.75), 4, [&](cairo_t* k) {
+        for (int i = -2; i <= 2; ++i) {
+            cairo_move_to(k, cx + i * L.W * 0.08, hipH);
+            cairo_line_to(k, cx + i * L.W * 0.13, ph - footH * 0.8);
+        }
+    });
+    if (L.legs == Legs::Hakama) {
+        shape(cr, hex(0xc8283a),
+              [&](cairo_t* k) {
+                  roundRect(k, cx - L.W * 0.42, 3, L.W * 0.84, hipH * 0.7, 8);
+              },
+              {3, 1, false});
+    }
+}
+
+// Bones.
+void drawBonesLegs(const PantsFrame& pants, const Look& L) {
+    cairo_t* cr = pants.cr;
+    const double ph = pants.ph, cx = pants.cx, hipH = pants.hipH, footH = pants.footH, legL = pants.legL, legR = pants.legR;
+    for (double x : {legL, legR}) {
+        line(cr, darker(L.skin, 0.5), 20, [&](cairo_t* k) {
+            cairo_move_to(k, x, hipH);
+            cairo_line_to(k, x, ph - footH);
+        });
+        line(cr, L.skin, 12, [&](cairo_t* k) {
+            cairo_move_to(k, x, hipH);
+            cairo_line_to(k, x, ph - footH);
+        });
+        shape(cr, L.skin, [&](cairo_t* k) { ellipse(k, x, ph * 0.55, 13, 10); }, {4, 2});
+    }
+    shape(cr, L.skin,
+          [&](cairo_t* k) { ellipse(k, cx, hipH * 0.8, L.W * 0.34, hipH * 0.7); });
+    flat(cr, L.shirt, [&](cairo_t* k) {
+        ellipse(k, cx - 22, hipH * 0.9, 12, 10);
+        ellipse(k, cx + 22, hipH * 0.9, 12, 10);
+    });
+    pants.boot(legL, -1, L.skin);
+    pants.boot(legR, 1, L.skin);
+}
+
+// Roots.
+void drawRootsLegs(const PantsFrame& pants, const Look& L) {
+    cairo_t* cr = pants.cr;
+    const double ph = pants.ph, cx = pants.cx, hipH = pants.hipH, legL = pants.legL, legR = pants.legR;
+    for (int i = 0; i < 6; ++i) {
+        const double x = cx - L.W * 0.35 + i * L.W * 0.14;
+        line(cr, darker(L.pants, 0.6), 16, [&](cairo_t* k) {
+            cairo_move_to(k, x, hipH);
+            cairo_curve_to(k, x + 10, ph * 0.6, x - 20 * (i < 3 ? 1 : -1), ph * 0.8,
+                           x - 34 * (i < 3 ? 1 : -1), ph - 8);
+        });
+        line(cr, L.pants, 10, [&](cairo_t* k) {
+            cairo_move_to(k, x, hipH);
+            cairo_curve_to(k, x + 10, ph * 0.6, x - 20 * (i < 3 ? 1 : -1), ph * 0.8,
+                           x - 34 * (i < 3 ? 1 : -1), ph - 8);
+        });
+    }
+    pants.leg(legL, L.pants);
+    pants.leg(legR, L.pants);
+    pants.hips(L.pants, L.W * 0.8);
+}
+
+// Tail.
+void drawTailLegs(const PantsFrame& pants, const Look& L) {
+    cairo_t* cr = pants.cr;
+    const double pw = pants.pw, ph = pants.ph, cx = pants.cx, hipH = pants.hipH, legL = pants.legL, legR = pants.legR;
+    shape(cr, L.pants, [&](cairo_t* k) {  // the fish tail curling out to the right
+        cairo_move_to(k, cx + L.W * 0.2, hipH);
+        cairo_curve_to(k, cx + L.W * 0.5, ph * 0.9, pw - 60, ph * 0.8, pw - 40, ph * 0.35);
+        cairo_line_to(k, pw - 6, ph * 0.1);
+        cairo_line_to(k, pw - 20, ph * 0.5);
+        cairo_line_to(k, pw - 4, ph * 0.75);
+        cairo_curve_to(k, pw - 60, ph * 1.0, cx + L.W * 0.3, ph * 1.0, cx + L.W * 0.1,
+                       hipH * 1.4);
+        cairo_close_path(k);
+    });
+    pants.leg(legL, L.pants);
+    pants.leg(legR, L.pants);
+    pants.hips(L.pants, L.W * 0.8);
+    for (int i = 0; i < 3; ++i) {
+        line(cr, darker(L.pants, 0.7), 3, [&](cairo_t* k) {
+            cairo_arc(k, legL, ph * (0.4 + i * 0.12), 12, 0.1 * kPi, 0.9 * kPi);
+        });
+    }
+    pants.boot(legL, -1, L.boots);
+    pants.boot(legR, 1, L.boots);
+    shape(cr, hex(0xf2d36b),
+          [&](cairo_t* k) {
+              for (double x : {legL, legR}) {
+                  polygon(k, {x - 20, ph - 8, x - 10, ph - 2, x, ph - 8, x + 10, ph - 2,
+                              x + 20, ph - 8});
+              }
+          },
+          {2, 1, false});
+}
+
+// Hooves.
+void drawHoovesLegs(const PantsFrame& pants, const Look& L) {
+    cairo_t* cr = pants.cr;
+    const double ph = pants.ph, legW = pants.legW, footH = pants.footH, legL = pants.legL, legR = pants.legR;
+    pants.leg(legL, L.pants);
+    pants.leg(legR, L.pants);
+    pants.hips(hex(0x3a2418), L.W * 0.82);
+    for (double x : {legL, legR}) {
+        shape(cr, L.boots, [&](cairo_t* k) {
+            polygon(k, {x - legW / 2 - 4, ph - footH, x + legW / 2 + 4, ph - footH,
+                        x + legW / 2 + 8, ph - 4, x + 3, ph - 4, x, ph - 14, x - 3, ph - 4,
+                        x - legW / 2 - 8, ph - 4});
+        });
+    }
+}
+
 Picture drawPants(int index, const Look& L) {
     const std::string name = heroName(index);
     const PartLayout& row = heroLayout(index);
@@ -991,263 +1324,38 @@ Picture drawPants(int index, const Look& L) {
     const double legL = cx - L.W * 0.2, legR = cx + L.W * 0.2;
     Rng rng(name + "pants");
 
-    auto leg = [&](double x, Col c) {
-        shape(cr, c, [&](cairo_t* k) {
-            roundRect(k, x - legW / 2, hipH * 0.5, legW, ph - footH - hipH * 0.5 + 6, 14);
-        });
-    };
-    auto boot = [&](double x, double dir, Col c) {
-        shape(cr, c, [&](cairo_t* k) {
-            roundRect(k, x - legW / 2 - 4 + (dir > 0 ? 0 : -12), ph - footH - 4, legW + 16, footH,
-                      footH * 0.45);
-        });
-    };
-    auto hips = [&](Col c, double width) {
-        shape(cr, c, [&](cairo_t* k) { roundRect(k, cx - width / 2, 3, width, hipH, 16); });
-    };
-
+    const PantsFrame pants{cr, pw, ph, cx, legW, hipH, footH, legL, legR};
     switch (L.legs) {
         case Legs::Trousers:
         case Legs::Metal:
         case Legs::Fur:
-        case Legs::Stone: {
-            const Col c = L.pants;
-            leg(legL, c);
-            leg(legR, c);
-            hips(c, L.W * 0.8);
-            if (L.legs == Legs::Metal) {
-                for (double x : {legL, legR}) {
-                    shape(cr, lighter(c, 0.2),
-                          [&](cairo_t* k) { ellipse(k, x, ph * 0.5, legW * 0.4, 12); }, {3, 1});
-                }
-            }
-            if (L.legs == Legs::Fur) {
-                for (int i = 0; i < 16; ++i) {
-                    const double x = (i % 2 ? legL : legR) + rng.range(-legW / 2, legW / 2);
-                    const double y = rng.range(hipH, ph - footH);
-                    line(cr, darker(c, 0.7), 4, [&](cairo_t* k) {
-                        cairo_move_to(k, x, y);
-                        cairo_rel_line_to(k, 3, 9);
-                    });
-                }
-            }
-            if (L.legs == Legs::Stone) {
-                line(cr, darker(c, 0.6), 4, [&](cairo_t* k) {
-                    cairo_move_to(k, legL - 10, ph * 0.4);
-                    cairo_rel_line_to(k, 14, 12);
-                    cairo_move_to(k, legR + 5, ph * 0.5);
-                    cairo_rel_line_to(k, -10, 14);
-                });
-            }
-            if (index == 7) {  // jeans turn-ups and stitching
-                line(cr, lighter(c, 0.35), 3, [&](cairo_t* k) {
-                    cairo_move_to(k, cx, hipH * 0.6);
-                    cairo_line_to(k, cx, hipH);
-                });
-            }
-            boot(legL, -1, L.boots);
-            boot(legR, 1, L.boots);
-            if (index == 10) {  // white soles of the sneakers
-                flat(cr, kWhite, [&](cairo_t* k) {
-                    cairo_rectangle(k, legL - legW / 2 - 14, ph - 14, legW + 14, 8);
-                    cairo_rectangle(k, legR - legW / 2, ph - 14, legW + 14, 8);
-                });
-            }
+        case Legs::Stone:
+            drawTrousersLegs(pants, index, L, rng);
             break;
-        }
         case Legs::Shorts:
-            leg(legL, L.skin);
-            leg(legR, L.skin);
-            shape(cr, L.pants,
-                  [&](cairo_t* k) { roundRect(k, cx - L.W * 0.42, 3, L.W * 0.84, ph * 0.55, 16); });
-            line(cr, darker(L.pants, 0.6), 4, [&](cairo_t* k) {
-                cairo_move_to(k, cx, ph * 0.25);
-                cairo_line_to(k, cx, ph * 0.55);
-            });
-            boot(legL, -1, L.boots);
-            boot(legR, 1, L.boots);
+            drawShortsLegs(pants, L);
             break;
         case Legs::Skirt:
         case Legs::Kilt:
         case Legs::Loincloth:
-        case Legs::Dress: {
-            const bool armoured = index == 2 || index == 31;
-            leg(legL, L.skin);
-            leg(legR, L.skin);
-            if (armoured) {
-                for (double x : {legL, legR}) {  // greaves
-                    shape(cr, hex(0xd9a03a),
-                          [&](cairo_t* k) {
-                              roundRect(k, x - legW / 2 - 2, ph * 0.5, legW + 4, ph * 0.3, 10);
-                          },
-                          {3, 1});
-                }
-            }
-            const double skirtH = L.legs == Legs::Loincloth ? ph * 0.5 : ph * 0.62;
-            const Col c = L.pants;
-            shape(cr, c, [&](cairo_t* k) {
-                if (L.legs == Legs::Loincloth) {
-                    polygon(k, {cx - L.W * 0.42, 3, cx + L.W * 0.42, 3, cx + L.W * 0.38, hipH,
-                                cx + L.W * 0.15, skirtH, cx, hipH * 1.2, cx - L.W * 0.15, skirtH,
-                                cx - L.W * 0.38, hipH});
-                } else {
-                    polygon(k, {cx - L.W * 0.4, 3, cx + L.W * 0.4, 3, cx + L.W * 0.5, skirtH,
-                                cx - L.W * 0.5, skirtH});
-                }
-            });
-            if (L.legs == Legs::Kilt) {
-                cairo_save(cr);
-                for (double x = cx - L.W * 0.5; x < cx + L.W * 0.5; x += 24) {
-                    flat(cr, withAlpha(hex(0xd23b2f), 0.6),
-                         [&](cairo_t* k) { cairo_rectangle(k, x, 3, 6, skirtH - 3); });
-                    flat(cr, withAlpha(hex(0x1d3b6a), 0.5),
-                         [&](cairo_t* k) { cairo_rectangle(k, x + 12, 3, 4, skirtH - 3); });
-                }
-                for (double y = 14; y < skirtH; y += 24) {
-                    flat(cr, withAlpha(hex(0xd23b2f), 0.5),
-                         [&](cairo_t* k) { cairo_rectangle(k, cx - L.W * 0.5, y, L.W, 5); });
-                }
-                cairo_restore(cr);
-                shape(cr, hex(0xf4f1e8),
-                      [&](cairo_t* k) { roundRect(k, cx - 18, hipH * 0.6, 36, 40, 10); }, {3, 1});
-            }
-            if (armoured) {  // leather strips
-                for (int i = 0; i < 7; ++i) {
-                    const double x = cx - L.W * 0.42 + i * L.W * 0.14;
-                    shape(cr, index == 2 ? hex(0x8a5a2a) : hex(0xa8782c),
-                          [&](cairo_t* k) {
-                              roundRect(k, x, hipH * 0.5, L.W * 0.11, skirtH - hipH * 0.3, 5);
-                          },
-                          {3, 1, false});
-                }
-            }
-            if (L.legs == Legs::Dress) {
-                for (int i = 0; i < 5; ++i) {
-                    shape(cr, lighter(c, 0.25),
-                          [&](cairo_t* k) {
-                              ellipse(k, cx - L.W * 0.4 + i * L.W * 0.2, skirtH, L.W * 0.11, 12);
-                          },
-                          {3, 1, false});
-                }
-            }
-            if (index == 14) {  // gold band of the shendyt
-                shape(cr, L.boots,
-                      [&](cairo_t* k) {
-                          polygon(k, {cx - 20, hipH * 0.5, cx + 20, hipH * 0.5, cx + 14, skirtH,
-                                      cx - 14, skirtH});
-                      },
-                      {3, 1});
-            }
-            const Col feet = (index == 4 || index == 11) ? L.skin : L.boots;
-            boot(legL, -1, feet);
-            boot(legR, 1, feet);
+        case Legs::Dress:
+            drawSkirtLegs(pants, index, L);
             break;
-        }
         case Legs::Robe:
-        case Legs::Hakama: {
-            const Col c = L.pants;
-            boot(legL, -1, L.boots);
-            boot(legR, 1, L.boots);
-            shape(cr, c, [&](cairo_t* k) {
-                polygon(k, {cx - L.W * 0.42, 3, cx + L.W * 0.42, 3, cx + pw * 0.49,
-                            ph - footH * 0.7, cx - pw * 0.49, ph - footH * 0.7});
-            });
-            line(cr, darker(c, 0.75), 4, [&](cairo_t* k) {
-                for (int i = -2; i <= 2; ++i) {
-                    cairo_move_to(k, cx + i * L.W * 0.08, hipH);
-                    cairo_line_to(k, cx + i * L.W * 0.13, ph - footH * 0.8);
-                }
-            });
-            if (L.legs == Legs::Hakama) {
-                shape(cr, hex(0xc8283a),
-                      [&](cairo_t* k) {
-                          roundRect(k, cx - L.W * 0.42, 3, L.W * 0.84, hipH * 0.7, 8);
-                      },
-                      {3, 1, false});
-            }
+        case Legs::Hakama:
+            drawRobeLegs(pants, L);
             break;
-        }
         case Legs::Bones:
-            for (double x : {legL, legR}) {
-                line(cr, darker(L.skin, 0.5), 20, [&](cairo_t* k) {
-                    cairo_move_to(k, x, hipH);
-                    cairo_line_to(k, x, ph - footH);
-                });
-                line(cr, L.skin, 12, [&](cairo_t* k) {
-                    cairo_move_to(k, x, hipH);
-                    cairo_line_to(k, x, ph - footH);
-                });
-                shape(cr, L.skin, [&](cairo_t* k) { ellipse(k, x, ph * 0.55, 13, 10); }, {4, 2});
-            }
-            shape(cr, L.skin,
-                  [&](cairo_t* k) { ellipse(k, cx, hipH * 0.8, L.W * 0.34, hipH * 0.7); });
-            flat(cr, L.shirt, [&](cairo_t* k) {
-                ellipse(k, cx - 22, hipH * 0.9, 12, 10);
-                ellipse(k, cx + 22, hipH * 0.9, 12, 10);
-            });
-            boot(legL, -1, L.skin);
-            boot(legR, 1, L.skin);
+            drawBonesLegs(pants, L);
             break;
         case Legs::Roots:
-            for (int i = 0; i < 6; ++i) {
-                const double x = cx - L.W * 0.35 + i * L.W * 0.14;
-                line(cr, darker(L.pants, 0.6), 16, [&](cairo_t* k) {
-                    cairo_move_to(k, x, hipH);
-                    cairo_curve_to(k, x + 10, ph * 0.6, x - 20 * (i < 3 ? 1 : -1), ph * 0.8,
-                                   x - 34 * (i < 3 ? 1 : -1), ph - 8);
-                });
-                line(cr, L.pants, 10, [&](cairo_t* k) {
-                    cairo_move_to(k, x, hipH);
-                    cairo_curve_to(k, x + 10, ph * 0.6, x - 20 * (i < 3 ? 1 : -1), ph * 0.8,
-                                   x - 34 * (i < 3 ? 1 : -1), ph - 8);
-                });
-            }
-            leg(legL, L.pants);
-            leg(legR, L.pants);
-            hips(L.pants, L.W * 0.8);
+            drawRootsLegs(pants, L);
             break;
-        case Legs::Tail: {
-            shape(cr, L.pants, [&](cairo_t* k) {  // the fish tail curling out to the right
-                cairo_move_to(k, cx + L.W * 0.2, hipH);
-                cairo_curve_to(k, cx + L.W * 0.5, ph * 0.9, pw - 60, ph * 0.8, pw - 40, ph * 0.35);
-                cairo_line_to(k, pw - 6, ph * 0.1);
-                cairo_line_to(k, pw - 20, ph * 0.5);
-                cairo_line_to(k, pw - 4, ph * 0.75);
-                cairo_curve_to(k, pw - 60, ph * 1.0, cx + L.W * 0.3, ph * 1.0, cx + L.W * 0.1,
-                               hipH * 1.4);
-                cairo_close_path(k);
-            });
-            leg(legL, L.pants);
-            leg(legR, L.pants);
-            hips(L.pants, L.W * 0.8);
-            for (int i = 0; i < 3; ++i) {
-                line(cr, darker(L.pants, 0.7), 3, [&](cairo_t* k) {
-                    cairo_arc(k, legL, ph * (0.4 + i * 0.12), 12, 0.1 * kPi, 0.9 * kPi);
-                });
-            }
-            boot(legL, -1, L.boots);
-            boot(legR, 1, L.boots);
-            shape(cr, hex(0xf2d36b),
-                  [&](cairo_t* k) {
-                      for (double x : {legL, legR}) {
-                          polygon(k, {x - 20, ph - 8, x - 10, ph - 2, x, ph - 8, x + 10, ph - 2,
-                                      x + 20, ph - 8});
-                      }
-                  },
-                  {2, 1, false});
+        case Legs::Tail:
+            drawTailLegs(pants, L);
             break;
-        }
         case Legs::Hooves:
-            leg(legL, L.pants);
-            leg(legR, L.pants);
-            hips(hex(0x3a2418), L.W * 0.82);
-            for (double x : {legL, legR}) {
-                shape(cr, L.boots, [&](cairo_t* k) {
-                    polygon(k, {x - legW / 2 - 4, ph - footH, x + legW / 2 + 4, ph - footH,
-                                x + legW / 2 + 8, ph - 4, x + 3, ph - 4, x, ph - 14, x - 3, ph - 4,
-                                x - legW / 2 - 8, ph - 4});
-                });
-            }
+            drawHoovesLegs(pants, L);
             break;
     }
     return p;
