@@ -721,31 +721,27 @@ struct ArmColours {
     double sleeveEnd;
 };
 
-ArmColours armColours(int index, const Look& L, double pivotY, double fistY) {
+ArmColours armColours(const Look& L, const ArmTrim& trim, double pivotY, double fistY) {
     Col upper = L.skin, lower = L.skin, fist = L.skin, cap = L.skin;
     double sleeveEnd = pivotY;  // where the sleeve colour stops
     switch (L.arm) {
         case Arm::Sleeve:
             upper = cap = L.shirt;
-            sleeveEnd = pivotY + (fistY - pivotY) *
-                                     (index == 13 || index == 27 || index == 15 ? 0.85 : 0.55);
+            sleeveEnd = pivotY + (fistY - pivotY) * trim.sleeve.value_or(0.55);
             break;
         case Arm::Glove:
-            fist = index == 9 ? hex(0xf2f2f2) : hex(0x6b4a2e);
-            if (index == 38) {
+            fist = trim.fist.value_or(hex(0x6b4a2e));
+            if (trim.sleeve) {
                 upper = cap = L.shirt;
-                sleeveEnd = pivotY + (fistY - pivotY) * 0.7;
+                sleeveEnd = pivotY + (fistY - pivotY) * *trim.sleeve;
             }
             break;
         case Arm::Metal:
             upper = lower = fist = cap = L.shirt;
             break;
         case Arm::Fur:
-            upper = lower = cap = index == 36 ? L.accent : L.shirt;
-            fist = index == 16 ? hex(0x4a4240) : (index == 28 ? darker(L.shirt, 0.8) : L.skin);
-            if (index == 24) {
-                upper = lower = cap = hex(0x8b6a45);
-            }
+            upper = lower = cap = trim.fur.value_or(L.shirt);
+            fist = trim.fist.value_or(L.skin);
             break;
         case Arm::Bone:
             break;
@@ -769,9 +765,6 @@ ArmColours armColours(int index, const Look& L, double pivotY, double fistY) {
             break;
         case Arm::Bare:
             break;
-    }
-    if (index == 37) {
-        upper = lower = fist = cap = L.skin;
     }
     return {upper, lower, fist, cap, sleeveEnd};
 }
@@ -826,7 +819,7 @@ void drawStoneArm(const ArmFrame& arm, Col upper) {
 }
 
 // Bands, fur, bark, suckers, feathers or a fin along the arm.
-void drawArmMarkings(const ArmFrame& arm, int index, const Look& L, Col upper, Rng& rng) {
+void drawArmMarkings(const ArmFrame& arm, const Look& L, const ArmTrim& trim, Col upper, Rng& rng) {
     cairo_t* cr = arm.cr;
     const double cx = arm.cx, pivotY = arm.pivotY, fistY = arm.fistY, rs = arm.rs, armW = arm.armW;
     switch (L.arm) {
@@ -838,7 +831,7 @@ void drawArmMarkings(const ArmFrame& arm, int index, const Look& L, Col upper, R
                     cairo_line_to(k, cx + armW / 2 - 2, y);
                 });
             }
-            if (index == 34) {
+            if (trim.shoulderGem) {
                 shape(cr, L.accent, [&](cairo_t* k) { ellipse(k, cx, pivotY, rs * 0.5, rs * 0.5); },
                       {3, 1});
             }
@@ -894,16 +887,16 @@ void drawArmMarkings(const ArmFrame& arm, int index, const Look& L, Col upper, R
     }
 }
 
-void drawWristBands(const ArmFrame& arm, int index) {
+void drawWristBands(const ArmFrame& arm, const ArmTrim& trim) {
     cairo_t* cr = arm.cr;
     const double cx = arm.cx, fistY = arm.fistY, rf = arm.rf, armW = arm.armW;
-    if (index == 2 || index == 31 || index == 25 || index == 14) {
+    if (trim.wristBand) {
         shape(
-            cr, index == 25 ? hex(0x6b4a2e) : hex(0xf2c230),
+            cr, *trim.wristBand,
             [&](cairo_t* k) { roundRect(k, cx - armW / 2 - 3, fistY - rf - 18, armW + 6, 18, 6); },
             {3, 1, false});
     }
-    if (index == 9) {
+    if (trim.cuff) {
         shape(
             cr, hex(0xf2f2f2),
             [&](cairo_t* k) { roundRect(k, cx - armW / 2 - 2, fistY - rf - 14, armW + 4, 16, 5); },
@@ -925,7 +918,7 @@ void drawPompom(const ArmFrame& arm, const Look& L) {
 }
 
 // The fist with a thumb towards the body, claws or talons, and what is drawn on the arm.
-void drawFist(const ArmFrame& arm, int index, const Look& L, Col fist) {
+void drawFist(const ArmFrame& arm, const ArmTrim& trim, Col fist) {
     cairo_t* cr = arm.cr;
     const double cx = arm.cx, pivotY = arm.pivotY, fistY = arm.fistY, rf = arm.rf, armW = arm.armW;
     shape(cr, fist, [&](cairo_t* k) { ellipse(k, cx, fistY, rf, rf * 0.95); });
@@ -938,9 +931,9 @@ void drawFist(const ArmFrame& arm, int index, const Look& L, Col fist) {
         cairo_move_to(k, cx - rf * 0.6, fistY + rf * 0.35);
         cairo_line_to(k, cx + rf * 0.2, fistY + rf * 0.35);
     });
-    if (L.arm == Arm::Claw || L.arm == Arm::Wing || index == 16 || index == 19) {
+    if (trim.talons) {
         for (int i = 0; i < 3; ++i) {
-            shape(cr, index == 6 ? hex(0x3a2a20) : hex(0xf4efe6),
+            shape(cr, *trim.talons,
                   [&](cairo_t* k) {
                       const double x = cx - rf * 0.6 + i * rf * 0.55;
                       polygon(k, {x - 6, fistY + rf * 0.7, x + 6, fistY + rf * 0.7, x,
@@ -949,7 +942,7 @@ void drawFist(const ArmFrame& arm, int index, const Look& L, Col fist) {
                   {2, 1, false});
         }
     }
-    if (index == 35) {  // Popeye's anchor tattoo on the forearm
+    if (trim.anchorTattoo) {  // on the forearm
         line(cr, hex(0x1f4a8c), 4, [&](cairo_t* k) {
             const double y = (pivotY + fistY) / 2 + 10;
             cairo_move_to(k, cx, y - 18);
@@ -959,7 +952,7 @@ void drawFist(const ArmFrame& arm, int index, const Look& L, Col fist) {
             cairo_arc(k, cx, y + 4, 11, 0.1 * kPi, 0.9 * kPi);
         });
     }
-    if (index == 17) {  // stitches on the wrist
+    if (trim.stitches) {
         line(cr, kInk, 3, [&](cairo_t* k) {
             cairo_move_to(k, cx - armW / 2, fistY - rf - 6);
             cairo_line_to(k, cx + armW / 2, fistY - rf - 6);
@@ -972,7 +965,7 @@ void drawFist(const ArmFrame& arm, int index, const Look& L, Col fist) {
 }
 
 // The left hand (on the viewer's left, thumb towards the body); the right hand is its mirror.
-Picture drawArm(int index, const Look& L) {
+Picture drawArm(int index, const Look& L, const ArmTrim& trim) {
     const std::string name = heroName(index);
     const PartLayout& row = heroLayout(index);
     const double aw = std::round(L.W * 0.38), ah = std::round(L.H * 0.74);
@@ -987,7 +980,7 @@ Picture drawArm(int index, const Look& L) {
     const double armW = aw * 0.56;
     Rng rng(name + "arm");
     const ArmFrame frame{cr, cx, pivotY, fistY, rs, rf, armW};
-    const ArmColours colours = armColours(index, L, pivotY, fistY);
+    const ArmColours colours = armColours(L, trim, pivotY, fistY);
     if (L.arm == Arm::Bone) {
         drawBoneArm(frame, L);
         return p;
@@ -1005,13 +998,13 @@ Picture drawArm(int index, const Look& L) {
         });
     }
     shape(cr, colours.cap, [&](cairo_t* k) { ellipse(k, cx, pivotY, rs, rs * 0.95); });
-    drawArmMarkings(frame, index, L, colours.upper, rng);
-    drawWristBands(frame, index);
+    drawArmMarkings(frame, L, trim, colours.upper, rng);
+    drawWristBands(frame, trim);
     if (L.arm == Arm::Pompom) {
         drawPompom(frame, L);
         return p;
     }
-    drawFist(frame, index, L, colours.fist);
+    drawFist(frame, trim, colours.fist);
     return p;
 }
 
@@ -1422,7 +1415,7 @@ HeroParts drawHero(int index) {
     const Look& L = hero.look;
     HeroParts parts;
     parts.body = drawBody(index, L);
-    parts.leftHand = drawArm(index, L);
+    parts.leftHand = drawArm(index, L, hero.arms);
     parts.rightHand = parts.leftHand.mirrored(heroName(index) + "RightHand.png");
     parts.pants = drawPants(index, L);
     parts.head = drawHead(index, hero);

@@ -22,7 +22,7 @@ const HeroLook kHeroLooks[kHeroCount] = {
      {12, 8, 14}, drawBaneHead, {}},
     {// Amazon
      {215, 265, Torso::Slim, Decor::Cuirass, Arm::Bare, Legs::Skirt, C(0xd9a27a), C(0xd8a53a), C(0x9b2335), C(0x9b2335), C(0x7a4a24)},
-     {24, 60, 34}, drawAmazonHead, {380, 380, drawAmazonAccessory}},
+     {24, 60, 34}, drawAmazonHead, {380, 380, drawAmazonAccessory}, {.wristBand = C(0xf2c230)}},
     {// Terminator
      {240, 280, Torso::Bulky, Decor::Jacket, Arm::Sleeve, Legs::Trousers, C(0xe8c0a0), C(0x2b2b30), C(0x8a8f99), C(0x2f3240), C(0x1b1b1f)},
      {12, 8, 14}, drawTerminatorHead, {400, 220, drawTerminatorAccessory}},
@@ -34,7 +34,7 @@ const HeroLook kHeroLooks[kHeroCount] = {
      {40, 70, 20}, drawKtulhuHead, {370, 260, drawKtulhuAccessory}},
     {// Eagle
      {230, 270, Torso::Normal, Decor::Feathers, Arm::Wing, Legs::Trousers, C(0xf5c542), C(0x8a5a34), C(0xf4efe6), C(0x6b4327), C(0xf5b02e)},
-     {26, 8, 40}, drawEagleHead, {370, 250, drawEagleAccessory}},
+     {26, 8, 40}, drawEagleHead, {370, 250, drawEagleAccessory}, {.talons = C(0x3a2a20)}},
     {// PaulBunyan
      {245, 280, Torso::Bulky, Decor::Plaid, Arm::Sleeve, Legs::Trousers, C(0xf0c09a), C(0xd23b2f), C(0x2a2020), C(0x3569b5), C(0x5b3a22)},
      {40, 60, 14}, drawPaulBunyanHead, {124, 180, drawPaulBunyanAccessory}},
@@ -43,7 +43,7 @@ const HeroLook kHeroLooks[kHeroCount] = {
      {56, 8, 24}, drawRoboHead, {}},
     {// Grapplor
      {245, 275, Torso::Bulky, Decor::Singlet, Arm::Glove, Legs::Shorts, C(0xe6b088), C(0x7b3fc6), C(0xf6d23a), C(0x7b3fc6), C(0xe9e2f5)},
-     {12, 8, 14}, drawGrapplorHead, {}},
+     {12, 8, 14}, drawGrapplorHead, {}, {.fist = C(0xf2f2f2), .cuff = true}},
     {// Basic
      {225, 265, Torso::Normal, Decor::Emblem, Arm::Sleeve, Legs::Trousers, C(0xf3c9a4), C(0x3f8fe0), C(0xffffff), C(0x37476e), C(0xe94f3d)},
      {12, 8, 14}, drawBasicHead, {}},
@@ -58,22 +58,22 @@ const HeroLook kHeroLooks[kHeroCount] = {
      {26, 70, 26}, drawZeusHead, {}},
     {// Pharaoh
      {225, 270, Torso::Slim, Decor::Collar, Arm::Bare, Legs::Skirt, C(0xc98d5c), C(0xf3f0e2), C(0xf2c230), C(0xf3f0e2), C(0xf2c230)},
-     {40, 50, 34}, drawPharaohHead, {380, 380, drawPharaohAccessory}},
+     {40, 50, 34}, drawPharaohHead, {380, 380, drawPharaohAccessory}, {.wristBand = C(0xf2c230)}},
     {// Mongol
      {240, 270, Torso::Robe, Decor::Deel, Arm::Sleeve, Legs::Trousers, C(0xe3b183), C(0x2f7fc2), C(0xf2c04a), C(0x6a4a2a), C(0x6b2d24)},
-     {50, 8, 24}, drawMongolHead, {}},
+     {50, 8, 24}, drawMongolHead, {}, {.sleeve = 0.85}},
     {// KingKong
      {265, 280, Torso::Round, Decor::Fur, Arm::Fur, Legs::Fur, C(0x8b7f77), C(0x3a3230), C(0x8b7f77), C(0x3a3230), C(0x2a2422)},
-     {12, 8, 20}, drawKingKongHead, {}},
+     {12, 8, 20}, drawKingKongHead, {}, {.fist = C(0x4a4240), .talons = C(0xf4efe6)}},
     {// Frankenstein
      {240, 285, Torso::Normal, Decor::Suit, Arm::Sleeve, Legs::Trousers, C(0x9fcf7a), C(0x3b3a4a), C(0x6a6a7a), C(0x2d2c38), C(0x1d1d22)},
-     {16, 8, 30}, drawFrankensteinHead, {}},
+     {16, 8, 30}, drawFrankensteinHead, {}, {.stitches = true}},
     {// Cheerleader
      {205, 255, Torso::Slim, Decor::Stripes, Arm::Pompom, Legs::Skirt, C(0xf6d0b5), C(0xe8364f), C(0xffffff), C(0xe8364f), C(0xffffff)},
      {28, 8, 46}, drawCheerleaderHead, {}},
     {// Minotaur
      {250, 285, Torso::Bulky, Decor::Muscle, Arm::Bare, Legs::Hooves, C(0x9a5f3c), C(0x9a5f3c), C(0x5a341f), C(0x5a341f), C(0x2c2020)},
-     {50, 8, 70}, drawMinotaurHead, {260, 260, drawMinotaurAccessory}},
+     {50, 8, 70}, drawMinotaurHead, {260, 260, drawMinotaurAccessory}, {.talons = C(0xf4efe6)}},
     {// Vricul
      {245, 280, Torso::Bulky, Decor::Fur, Arm::Bare, Legs::Trousers, C(0x8fa6c0), C(0x6c4a30), C(0xc9c4b8), C(0x5a4636), C(0x3a2c22)},
      {50, 56, 50}, drawVriculHead, {240, 300, drawVriculAccessory}},
@@ -82,25 +82,25 @@ const HeroLook kHeroLooks[kHeroCount] = {
      {40, 8, 40}, drawZephyrHead, {}},
     {// Amfibia
      {230, 270, Torso::Normal, Decor::Scales, Arm::Claw, Legs::Tail, C(0x3ec1b4), C(0x2a9d95), C(0xf2d36b), C(0x2a9d95), C(0x1e7a73)},
-     {44, 8, 26}, drawAmfibiaHead, {300, 380, drawAmfibiaAccessory}},
+     {44, 8, 26}, drawAmfibiaHead, {300, 380, drawAmfibiaAccessory}, {.talons = C(0xf4efe6)}},
     {// Blade
      {230, 280, Torso::Normal, Decor::Coat, Arm::Sleeve, Legs::Trousers, C(0x8a5a3c), C(0x1f1f24), C(0x3a3a44), C(0x1f1f24), C(0x111114)},
      {12, 8, 14}, drawBladeHead, {270, 220, drawBladeAccessory}},
     {// Dovahkiin
      {240, 275, Torso::Bulky, Decor::Armor, Arm::Fur, Legs::Fur, C(0xe9c2a0), C(0x8a8f96), C(0x8b6a45), C(0x6b5a48), C(0x4a3a2c)},
-     {40, 40, 50}, drawDovahkiinHead, {}},
+     {40, 40, 50}, drawDovahkiinHead, {}, {.fur = C(0x8b6a45)}},
     {// KhalDrogo
      {240, 280, Torso::Bulky, Decor::Belt, Arm::Bare, Legs::Trousers, C(0xb9825a), C(0xb9825a), C(0xc9a04a), C(0x4a3526), C(0x2f2218)},
-     {12, 60, 30}, drawKhalDrogoHead, {340, 400, drawKhalDrogoAccessory}},
+     {12, 60, 30}, drawKhalDrogoHead, {340, 400, drawKhalDrogoAccessory}, {.wristBand = C(0x6b4a2e)}},
     {// Shark
      {240, 275, Torso::Bulky, Decor::Chest, Arm::Bare, Legs::Shorts, C(0x7d98b5), C(0x7d98b5), C(0xeef2f6), C(0xf08a2a), C(0x7d98b5)},
      {50, 8, 20}, drawSharkHead, {300, 300, drawSharkAccessory}},
     {// Gandalf
      {220, 275, Torso::Robe, Decor::Belt, Arm::Sleeve, Legs::Robe, C(0xf0cda8), C(0x9aa0a8), C(0x6b5640), C(0x9aa0a8), C(0x5b4a38)},
-     {120, 80, 40}, drawGandalfHead, {320, 440, drawGandalfAccessory}},
+     {120, 80, 40}, drawGandalfHead, {320, 440, drawGandalfAccessory}, {.sleeve = 0.85}},
     {// Chewbacca
      {245, 285, Torso::Bulky, Decor::Fur, Arm::Fur, Legs::Fur, C(0x9a6a3c), C(0x9a6a3c), C(0x6e4826), C(0x8a5c32), C(0x5a3a1e)},
-     {20, 8, 22}, drawChewbaccaHead, {220, 250, drawChewbaccaAccessory}},
+     {20, 8, 22}, drawChewbaccaHead, {220, 250, drawChewbaccaAccessory}, {.fist = darker(C(0x9a6a3c), 0.8)}},
     {// Claymore
      {240, 275, Torso::Bulky, Decor::Belt, Arm::Sleeve, Legs::Kilt, C(0xf1c7a2), C(0xf4f1e8), C(0x2f6b3a), C(0x2f6b3a), C(0x4a3322)},
      {40, 50, 20}, drawClaymoreHead, {380, 380, drawClaymoreAccessory}},
@@ -109,7 +109,7 @@ const HeroLook kHeroLooks[kHeroCount] = {
      {12, 8, 14}, drawStoneGolemHead, {}},
     {// Hoplite
      {235, 275, Torso::Bulky, Decor::Cuirass, Arm::Bare, Legs::Skirt, C(0xe2ad82), C(0xd9a03a), C(0xc0282e), C(0xc0282e), C(0xa8782c)},
-     {84, 8, 24}, drawHopliteHead, {340, 340, drawHopliteAccessory}},
+     {84, 8, 24}, drawHopliteHead, {340, 340, drawHopliteAccessory}, {.wristBand = C(0xf2c230)}},
     {// Groot
      {225, 285, Torso::Slim, Decor::Bark, Arm::Bark, Legs::Roots, C(0x9a6b42), C(0x8a5e38), C(0x67b34a), C(0x7a5230), C(0x5e3e24)},
      {50, 8, 20}, drawGrootHead, {150, 170, drawGrootAccessory}},
@@ -118,19 +118,19 @@ const HeroLook kHeroLooks[kHeroCount] = {
      {12, 8, 14}, drawSceletonHead, {260, 260, drawSceletonAccessory}},
     {// Knight
      {240, 275, Torso::Bulky, Decor::Plate, Arm::Metal, Legs::Metal, C(0xc7d0da), C(0xc7d0da), C(0x2f5fb5), C(0xaab4c0), C(0x8a96a4)},
-     {70, 8, 16}, drawKnightHead, {}},
+     {70, 8, 16}, drawKnightHead, {}, {.shoulderGem = true}},
     {// Popeye
      {245, 275, Torso::Normal, Decor::Sailor, Arm::Bare, Legs::Trousers, C(0xf2c7a0), C(0x1f4a8c), C(0xe23b3b), C(0x1f2f5c), C(0x3a2a20)},
-     {30, 8, 50}, drawPopeyeHead, {230, 250, drawPopeyeAccessory}},
+     {30, 8, 50}, drawPopeyeHead, {230, 250, drawPopeyeAccessory}, {.anchorTattoo = true}},
     {// Hodor
      {255, 285, Torso::Round, Decor::Tunic, Arm::Fur, Legs::Trousers, C(0xe9be96), C(0x6b5a3e), C(0x9a8060), C(0x4a3d2c), C(0x3a2c1e)},
-     {30, 50, 30}, drawHodorHead, {}},
+     {30, 50, 30}, drawHodorHead, {}, {.fur = C(0x9a8060)}},
     {// Colossal
      {250, 300, Torso::Bulky, Decor::Muscle, Arm::Bare, Legs::Shorts, C(0xd2553e), C(0xd2553e), C(0xf2c4a0), C(0xb8442f), C(0xd2553e)},
      {30, 8, 26}, drawColossalHead, {}},
     {// Witcher
      {230, 275, Torso::Normal, Decor::Straps, Arm::Glove, Legs::Trousers, C(0xe6c2a2), C(0x3a3a42), C(0x7a5a3a), C(0x2c2c34), C(0x3a2a1e)},
-     {20, 40, 30}, drawWitcherHead, {120, 150, drawWitcherAccessory}},
+     {20, 40, 30}, drawWitcherHead, {120, 150, drawWitcherAccessory}, {.sleeve = 0.7}},
     {// Fairy
      {200, 250, Torso::Slim, Decor::Dress, Arm::Bare, Legs::Dress, C(0xf8d7c4), C(0xf27ec2), C(0xfff07a), C(0xf27ec2), C(0xb45ee0)},
      {44, 8, 26}, drawFairyHead, {270, 220, drawFairyAccessory}},

@@ -4,6 +4,7 @@
 // face, and the drawings of its head and its accessory (HeroHeads.cpp, HeroAccessories.cpp).
 // The part pictures are drawn from a row by HeroArt.cpp; a new hero is a new row.
 
+#include <optional>
 #include <string>
 
 #include "tools/assetgen/Canvas.h"
@@ -95,11 +96,27 @@ struct Accessory {
     void (*draw)(cairo_t*) = nullptr;  // none: the hero carries nothing
 };
 
+// What sets a hero's arms apart from the others of its kind of arm.
+struct ArmTrim {
+    // How far down the forearm the sleeve reaches (0.55 for the Sleeve kind); on a glove, the
+    // shirt's sleeve down to there.
+    std::optional<double> sleeve = std::nullopt;
+    std::optional<Col> fist = std::nullopt;  // a glove's or a furry arm's, where not the kind's
+    std::optional<Col> fur = std::nullopt;   // a furry arm, where not of the shirt's colour
+    std::optional<Col> wristBand = std::nullopt;
+    bool cuff = false;  // a white cuff at the glove
+    std::optional<Col> talons = std::nullopt;  // claws over the fist
+    bool shoulderGem = false;                  // the accent colour on a metal shoulder
+    bool anchorTattoo = false;                 // on the forearm
+    bool stitches = false;                     // round the wrist
+};
+
 struct HeroLook {
     Look look;
     HeadRoom room;
     void (*head)(const Face&);
     Accessory accessory;
+    ArmTrim arms = {};
 };
 
 // Roster entry `index`'s row.
