@@ -1034,7 +1034,7 @@ struct PantsFrame {
 };
 
 // Trousers, Metal, Fur, Stone.
-void drawTrousersLegs(const PantsFrame& pants, int index, const Look& L, Rng& rng) {
+void drawTrousersLegs(const PantsFrame& pants, const Look& L, const LegTrim& trim, Rng& rng) {
     cairo_t* cr = pants.cr;
     const double ph = pants.ph, cx = pants.cx, legW = pants.legW, hipH = pants.hipH, footH = pants.footH, legL = pants.legL, legR = pants.legR;
     const Col c = L.pants;
@@ -1065,7 +1065,7 @@ void drawTrousersLegs(const PantsFrame& pants, int index, const Look& L, Rng& rn
             cairo_rel_line_to(k, -10, 14);
         });
     }
-    if (index == 7) {  // jeans turn-ups and stitching
+    if (trim.seam) {
         line(cr, lighter(c, 0.35), 3, [&](cairo_t* k) {
             cairo_move_to(k, cx, hipH * 0.6);
             cairo_line_to(k, cx, hipH);
@@ -1073,7 +1073,7 @@ void drawTrousersLegs(const PantsFrame& pants, int index, const Look& L, Rng& rn
     }
     pants.boot(legL, -1, L.boots);
     pants.boot(legR, 1, L.boots);
-    if (index == 10) {  // white soles of the sneakers
+    if (trim.soles) {
         flat(cr, kWhite, [&](cairo_t* k) {
             cairo_rectangle(k, legL - legW / 2 - 14, ph - 14, legW + 14, 8);
             cairo_rectangle(k, legR - legW / 2, ph - 14, legW + 14, 8);
@@ -1098,13 +1098,12 @@ void drawShortsLegs(const PantsFrame& pants, const Look& L) {
 }
 
 // Skirt, Kilt, Loincloth, Dress.
-void drawSkirtLegs(const PantsFrame& pants, int index, const Look& L) {
+void drawSkirtLegs(const PantsFrame& pants, const Look& L, const LegTrim& trim) {
     cairo_t* cr = pants.cr;
     const double ph = pants.ph, cx = pants.cx, legW = pants.legW, hipH = pants.hipH, legL = pants.legL, legR = pants.legR;
-    const bool armoured = index == 2 || index == 31;
     pants.leg(legL, L.skin);
     pants.leg(legR, L.skin);
-    if (armoured) {
+    if (trim.armour) {
         for (double x : {legL, legR}) {  // greaves
             shape(cr, hex(0xd9a03a),
                   [&](cairo_t* k) {
@@ -1141,10 +1140,10 @@ void drawSkirtLegs(const PantsFrame& pants, int index, const Look& L) {
         shape(cr, hex(0xf4f1e8),
               [&](cairo_t* k) { roundRect(k, cx - 18, hipH * 0.6, 36, 40, 10); }, {3, 1});
     }
-    if (armoured) {  // leather strips
+    if (trim.armour) {  // leather strips
         for (int i = 0; i < 7; ++i) {
             const double x = cx - L.W * 0.42 + i * L.W * 0.14;
-            shape(cr, index == 2 ? hex(0x8a5a2a) : hex(0xa8782c),
+            shape(cr, *trim.armour,
                   [&](cairo_t* k) {
                       roundRect(k, x, hipH * 0.5, L.W * 0.11, skirtH - hipH * 0.3, 5);
                   },
@@ -1160,7 +1159,7 @@ void drawSkirtLegs(const PantsFrame& pants, int index, const Look& L) {
                   {3, 1, false});
         }
     }
-    if (index == 14) {  // gold band of the shendyt
+    if (trim.band) {
         shape(cr, L.boots,
               [&](cairo_t* k) {
                   polygon(k, {cx - 20, hipH * 0.5, cx + 20, hipH * 0.5, cx + 14, skirtH,
@@ -1168,7 +1167,7 @@ void drawSkirtLegs(const PantsFrame& pants, int index, const Look& L) {
               },
               {3, 1});
     }
-    const Col feet = (index == 4 || index == 11) ? L.skin : L.boots;
+    const Col feet = trim.bareFeet ? L.skin : L.boots;
     pants.boot(legL, -1, feet);
     pants.boot(legR, 1, feet);
 }
@@ -1296,7 +1295,7 @@ void drawHoovesLegs(const PantsFrame& pants, const Look& L) {
     }
 }
 
-Picture drawPants(int index, const Look& L) {
+Picture drawPants(int index, const Look& L, const LegTrim& trim) {
     const std::string name = heroName(index);
     const PartLayout& row = heroLayout(index);
     double pw = std::round(L.W * 0.88), ph = std::round(L.H * 0.44);
@@ -1323,7 +1322,7 @@ Picture drawPants(int index, const Look& L) {
         case Legs::Metal:
         case Legs::Fur:
         case Legs::Stone:
-            drawTrousersLegs(pants, index, L, rng);
+            drawTrousersLegs(pants, L, trim, rng);
             break;
         case Legs::Shorts:
             drawShortsLegs(pants, L);
@@ -1332,7 +1331,7 @@ Picture drawPants(int index, const Look& L) {
         case Legs::Kilt:
         case Legs::Loincloth:
         case Legs::Dress:
-            drawSkirtLegs(pants, index, L);
+            drawSkirtLegs(pants, L, trim);
             break;
         case Legs::Robe:
         case Legs::Hakama:
@@ -1417,7 +1416,7 @@ HeroParts drawHero(int index) {
     parts.body = drawBody(index, L);
     parts.leftHand = drawArm(index, L, hero.arms);
     parts.rightHand = parts.leftHand.mirrored(heroName(index) + "RightHand.png");
-    parts.pants = drawPants(index, L);
+    parts.pants = drawPants(index, L, hero.legs);
     parts.head = drawHead(index, hero);
     if (hasAccessory(heroLayout(index))) {
         parts.accessory = drawAccessory(index, hero.accessory);

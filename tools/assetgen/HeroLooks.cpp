@@ -22,13 +22,13 @@ const HeroLook kHeroLooks[kHeroCount] = {
      {12, 8, 14}, drawBaneHead, {}},
     {// Amazon
      {215, 265, Torso::Slim, Decor::Cuirass, Arm::Bare, Legs::Skirt, C(0xd9a27a), C(0xd8a53a), C(0x9b2335), C(0x9b2335), C(0x7a4a24)},
-     {24, 60, 34}, drawAmazonHead, {380, 380, drawAmazonAccessory}, {.wristBand = C(0xf2c230)}},
+     {24, 60, 34}, drawAmazonHead, {380, 380, drawAmazonAccessory}, {.wristBand = C(0xf2c230)}, {.armour = C(0x8a5a2a)}},
     {// Terminator
      {240, 280, Torso::Bulky, Decor::Jacket, Arm::Sleeve, Legs::Trousers, C(0xe8c0a0), C(0x2b2b30), C(0x8a8f99), C(0x2f3240), C(0x1b1b1f)},
      {12, 8, 14}, drawTerminatorHead, {400, 220, drawTerminatorAccessory}},
     {// Cyclop
      {250, 275, Torso::Round, Decor::Chest, Arm::Bare, Legs::Loincloth, C(0x9cc46a), C(0x9cc46a), C(0x7a5630), C(0x7a5630), C(0x5b3d22)},
-     {40, 8, 14}, drawCyclopHead, {}},
+     {40, 8, 14}, drawCyclopHead, {}, {}, {.bareFeet = true}},
     {// Ktulhu
      {240, 275, Torso::Bulky, Decor::Scales, Arm::Tentacle, Legs::Fur, C(0x4fb58a), C(0x3d8f70), C(0x7be0b3), C(0x2f7458), C(0x245a45)},
      {40, 70, 20}, drawKtulhuHead, {370, 260, drawKtulhuAccessory}},
@@ -37,7 +37,7 @@ const HeroLook kHeroLooks[kHeroCount] = {
      {26, 8, 40}, drawEagleHead, {370, 250, drawEagleAccessory}, {.talons = C(0x3a2a20)}},
     {// PaulBunyan
      {245, 280, Torso::Bulky, Decor::Plaid, Arm::Sleeve, Legs::Trousers, C(0xf0c09a), C(0xd23b2f), C(0x2a2020), C(0x3569b5), C(0x5b3a22)},
-     {40, 60, 14}, drawPaulBunyanHead, {124, 180, drawPaulBunyanAccessory}},
+     {40, 60, 14}, drawPaulBunyanHead, {124, 180, drawPaulBunyanAccessory}, {}, {.seam = true}},
     {// Robo
      {240, 270, Torso::Normal, Decor::Robot, Arm::Metal, Legs::Metal, C(0xb9c6d6), C(0x9fb3c8), C(0x3fa9f5), C(0x7e92a8), C(0x56667a)},
      {56, 8, 24}, drawRoboHead, {}},
@@ -46,10 +46,10 @@ const HeroLook kHeroLooks[kHeroCount] = {
      {12, 8, 14}, drawGrapplorHead, {}, {.fist = C(0xf2f2f2), .cuff = true}},
     {// Basic
      {225, 265, Torso::Normal, Decor::Emblem, Arm::Sleeve, Legs::Trousers, C(0xf3c9a4), C(0x3f8fe0), C(0xffffff), C(0x37476e), C(0xe94f3d)},
-     {12, 8, 14}, drawBasicHead, {}},
+     {12, 8, 14}, drawBasicHead, {}, {}, {.soles = true}},
     {// Neanderthal
      {240, 270, Torso::Round, Decor::Tunic, Arm::Bare, Legs::Loincloth, C(0xc99466), C(0xe0a13c), C(0x7a4c22), C(0xe0a13c), C(0x7a4c22)},
-     {12, 8, 14}, drawNeanderthalHead, {240, 240, drawNeanderthalAccessory}},
+     {12, 8, 14}, drawNeanderthalHead, {240, 240, drawNeanderthalAccessory}, {}, {.bareFeet = true}},
     {// Punk
      {215, 265, Torso::Slim, Decor::Studs, Arm::Sleeve, Legs::Trousers, C(0xf0c8a8), C(0x26262c), C(0xd8d8e0), C(0x2f4f8f), C(0x1f1f24)},
      {70, 8, 14}, drawPunkHead, {}},
@@ -58,7 +58,7 @@ const HeroLook kHeroLooks[kHeroCount] = {
      {26, 70, 26}, drawZeusHead, {}},
     {// Pharaoh
      {225, 270, Torso::Slim, Decor::Collar, Arm::Bare, Legs::Skirt, C(0xc98d5c), C(0xf3f0e2), C(0xf2c230), C(0xf3f0e2), C(0xf2c230)},
-     {40, 50, 34}, drawPharaohHead, {380, 380, drawPharaohAccessory}, {.wristBand = C(0xf2c230)}},
+     {40, 50, 34}, drawPharaohHead, {380, 380, drawPharaohAccessory}, {.wristBand = C(0xf2c230)}, {.band = true}},
     {// Mongol
      {240, 270, Torso::Robe, Decor::Deel, Arm::Sleeve, Legs::Trousers, C(0xe3b183), C(0x2f7fc2), C(0xf2c04a), C(0x6a4a2a), C(0x6b2d24)},
      {50, 8, 24}, drawMongolHead, {}, {.sleeve = 0.85}},
@@ -109,7 +109,7 @@ const HeroLook kHeroLooks[kHeroCount] = {
      {12, 8, 14}, drawStoneGolemHead, {}},
     {// Hoplite
      {235, 275, Torso::Bulky, Decor::Cuirass, Arm::Bare, Legs::Skirt, C(0xe2ad82), C(0xd9a03a), C(0xc0282e), C(0xc0282e), C(0xa8782c)},
-     {84, 8, 24}, drawHopliteHead, {340, 340, drawHopliteAccessory}, {.wristBand = C(0xf2c230)}},
+     {84, 8, 24}, drawHopliteHead, {340, 340, drawHopliteAccessory}, {.wristBand = C(0xf2c230)}, {.armour = C(0xa8782c)}},
     {// Groot
      {225, 285, Torso::Slim, Decor::Bark, Arm::Bark, Legs::Roots, C(0x9a6b42), C(0x8a5e38), C(0x67b34a), C(0x7a5230), C(0x5e3e24)},
      {50, 8, 20}, drawGrootHead, {150, 170, drawGrootAccessory}},

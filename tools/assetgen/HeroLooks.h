@@ -111,12 +111,22 @@ struct ArmTrim {
     bool stitches = false;                     // round the wrist
 };
 
+// What sets a hero's pants apart from the others of its kind of legs.
+struct LegTrim {
+    std::optional<Col> armour = std::nullopt;  // greaves, and leather strips of this colour
+    bool band = false;                         // a band of the boots' colour down the skirt
+    bool bareFeet = false;
+    bool seam = false;    // stitching down the trousers
+    bool soles = false;   // white soles under the boots
+};
+
 struct HeroLook {
     Look look;
     HeadRoom room;
     void (*head)(const Face&);
     Accessory accessory;
     ArmTrim arms = {};
+    LegTrim legs = {};
 };
 
 // Roster entry `index`'s row.
