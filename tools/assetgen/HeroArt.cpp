@@ -71,36 +71,13 @@ void belt(cairo_t* cr, double W, double H, Col c, Col buckle) {
 
 // Each kind of decoration, drawn inside the torso (clipped to it), with the hero's own strokes
 // drawn from one random source seeded by its name.
-void decorateBelt(cairo_t* cr, int index, const Look& L, Rng&) {
+void decorateBelt(cairo_t* cr, const Look& L, const BodyTrim&, Rng&) {
     const double W = L.W, H = L.H;
     belt(cr, W, H, L.accent, hex(0xf2c230));
-    if (index == 25) {  // bare chest, painted
-        line(cr, darker(L.skin, 0.75), 4, [&](cairo_t* k) {
-            cairo_move_to(k, W / 2, 0.45 * H);
-            cairo_line_to(k, W / 2, 0.75 * H);
-            cairo_move_to(k, W * 0.3, 0.42 * H);
-            cairo_curve_to(k, W * 0.4, 0.5 * H, W * 0.6, 0.5 * H, W * 0.7, 0.42 * H);
-        });
-    } else if (index == 27) {  // robe folds
-        line(cr, darker(L.shirt, 0.8), 4, [&](cairo_t* k) {
-            cairo_move_to(k, W * 0.5, 0.2 * H);
-            cairo_line_to(k, W * 0.5, H - 36);
-        });
-    } else if (index == 29) {  // shirt with a tartan sash
-        shape(cr, L.accent,
-              [&](cairo_t* k) {
-                  polygon(k, {W * 0.15, 0, W * 0.4, 0, W * 0.95, H - 34, W * 0.7, H - 34});
-              },
-              {4, 2, false});
-        line(cr, hex(0xd23b2f), 3, [&](cairo_t* k) {
-            cairo_move_to(k, W * 0.27, 0);
-            cairo_line_to(k, W * 0.83, H - 34);
-        });
-    }
 }
 
 // Iron and fur.
-void decorateArmor(cairo_t* cr, int, const Look& L, Rng&) {
+void decorateArmor(cairo_t* cr, const Look& L, const BodyTrim&, Rng&) {
     const double W = L.W, H = L.H;
     shape(cr, L.accent, [&](cairo_t* k) { cairo_rectangle(k, 0, 0, W, H * 0.3); },
           {0, 0, false});
@@ -117,7 +94,7 @@ void decorateArmor(cairo_t* cr, int, const Look& L, Rng&) {
     belt(cr, W, H, hex(0x5a3a22), hex(0xb9bec6));
 }
 
-void decorateStraps(cairo_t* cr, int, const Look& L, Rng&) {
+void decorateStraps(cairo_t* cr, const Look& L, const BodyTrim&, Rng&) {
     const double W = L.W, H = L.H;
     line(
         cr, L.accent, 18,
@@ -132,7 +109,7 @@ void decorateStraps(cairo_t* cr, int, const Look& L, Rng&) {
     belt(cr, W, H, L.accent, hex(0xb9bec6));
 }
 
-void decorateJacket(cairo_t* cr, int, const Look& L, Rng&) {
+void decorateJacket(cairo_t* cr, const Look& L, const BodyTrim&, Rng&) {
     const double W = L.W, H = L.H;
     shape(cr, hex(0x55565e),
           [&](cairo_t* k) {
@@ -150,7 +127,7 @@ void decorateJacket(cairo_t* cr, int, const Look& L, Rng&) {
     belt(cr, W, H, hex(0x141418), hex(0xb9bec6));
 }
 
-void decoratePlaid(cairo_t* cr, int, const Look& L, Rng&) {
+void decoratePlaid(cairo_t* cr, const Look& L, const BodyTrim&, Rng&) {
     const double W = L.W, H = L.H;
     for (double x = 0; x < W; x += 36) {
         flat(cr, withAlpha(L.accent, 0.55),
@@ -170,7 +147,7 @@ void decoratePlaid(cairo_t* cr, int, const Look& L, Rng&) {
     }
 }
 
-void decorateStripes(cairo_t* cr, int, const Look& L, Rng&) {
+void decorateStripes(cairo_t* cr, const Look& L, const BodyTrim&, Rng&) {
     const double W = L.W, H = L.H;
     for (int i = 0; i < 3; ++i) {
         flat(cr, L.accent,
@@ -179,10 +156,10 @@ void decorateStripes(cairo_t* cr, int, const Look& L, Rng&) {
     text(cr, "GO", W / 2, H * 0.4, 60, L.accent, darker(L.shirt, 0.6), 3);
 }
 
-void decorateChestMuscle(cairo_t* cr, int index, const Look& L, Rng& rng) {
+void decorateChestMuscle(cairo_t* cr, const Look& L, const BodyTrim& trim, Rng&) {
     const double W = L.W, H = L.H;
     const Col shade = darker(L.skin, 0.8);
-    if (index == 26) {  // white belly
+    if (trim.belly) {
         flat(cr, L.accent,
              [&](cairo_t* k) { ellipse(k, W / 2, H * 0.72, W * 0.34, H * 0.4); });
     }
@@ -197,37 +174,9 @@ void decorateChestMuscle(cairo_t* cr, int index, const Look& L, Rng& rng) {
             cairo_line_to(k, W * 0.62, H * (0.6 + i * 0.1));
         }
     });
-    if (L.decor == Decor::Muscle && index == 37) {  // fibres of a skinless giant
-        for (int i = 0; i < 10; ++i) {
-            const double x = rng.range(0.1, 0.9) * W;
-            line(cr, lighter(L.skin, 0.25), 3, [&](cairo_t* k) {
-                cairo_move_to(k, x, H * 0.1);
-                cairo_curve_to(k, x + 10, H * 0.4, x - 10, H * 0.6, x, H * 0.95);
-            });
-        }
-        line(cr, L.accent, 10, [&](cairo_t* k) {
-            cairo_move_to(k, W * 0.15, H * 0.15);
-            cairo_line_to(k, W * 0.4, H * 0.3);
-            cairo_move_to(k, W * 0.85, H * 0.15);
-            cairo_line_to(k, W * 0.6, H * 0.3);
-        });
-    }
-    if (index == 19) {  // bull's hairy chest
-        for (int i = 0; i < 12; ++i) {
-            const double x = rng.range(0.3, 0.7) * W, y = rng.range(0.2, 0.5) * H;
-            line(cr, L.accent, 3, [&](cairo_t* k) {
-                cairo_move_to(k, x, y);
-                cairo_rel_line_to(k, 5, 8);
-            });
-        }
-        belt(cr, W, H, hex(0x3a2418), hex(0xc9a04a));
-    }
-    if (index == 4) {
-        belt(cr, W, H, L.accent, hex(0xd8c8a0));
-    }
 }
 
-void decorateFur(cairo_t* cr, int index, const Look& L, Rng& rng) {
+void decorateFur(cairo_t* cr, const Look& L, const BodyTrim&, Rng& rng) {
     const double W = L.W, H = L.H;
     const Col tuft = darker(L.shirt, 0.8);
     for (int i = 0; i < 60; ++i) {
@@ -237,35 +186,9 @@ void decorateFur(cairo_t* cr, int index, const Look& L, Rng& rng) {
             cairo_rel_curve_to(k, 3, 6, -2, 10, 2, 16);
         });
     }
-    if (index == 16) {  // grey chest of the ape
-        shape(cr, L.skin,
-              [&](cairo_t* k) { ellipse(k, W / 2, H * 0.55, W * 0.32, H * 0.32); }, {4, 3});
-        line(cr, darker(L.skin, 0.7), 4, [&](cairo_t* k) {
-            cairo_move_to(k, W * 0.3, H * 0.5);
-            cairo_curve_to(k, W * 0.4, H * 0.58, W * 0.45, H * 0.55, W * 0.5, H * 0.48);
-            cairo_curve_to(k, W * 0.55, H * 0.55, W * 0.6, H * 0.58, W * 0.7, H * 0.5);
-        });
-    }
-    if (index == 20) {  // fur mantle over blue-grey skin
-        shape(
-            cr, L.skin,
-            [&](cairo_t* k) {
-                polygon(k, {W * 0.25, H * 0.3, W * 0.75, H * 0.3, W * 0.7, H, W * 0.3, H});
-            },
-            {4, 2, false});
-        shape(cr, L.accent, [&](cairo_t* k) {
-            smoothClosed(k, {0, H * 0.05, W * 0.5, H * 0.15, W, H * 0.05, W * 0.95,
-                             H * 0.35, W * 0.5, H * 0.42, W * 0.05, H * 0.35});
-        });
-        belt(cr, W, H, hex(0x4a3322), hex(0xb9bec6));
-    }
-    if (index == 28) {
-        flat(cr, withAlpha(lighter(L.shirt, 0.2), 0.6),
-             [&](cairo_t* k) { ellipse(k, W / 2, H * 0.6, W * 0.28, H * 0.3); });
-    }
 }
 
-void decorateRobot(cairo_t* cr, int, const Look& L, Rng&) {
+void decorateRobot(cairo_t* cr, const Look& L, const BodyTrim&, Rng&) {
     const double W = L.W, H = L.H;
     shape(cr, darker(L.shirt, 0.85),
           [&](cairo_t* k) { roundRect(k, W * 0.22, H * 0.3, W * 0.56, H * 0.42, 14); },
@@ -288,7 +211,7 @@ void decorateRobot(cairo_t* cr, int, const Look& L, Rng&) {
     }
 }
 
-void decorateRibs(cairo_t* cr, int, const Look& L, Rng&) {
+void decorateRibs(cairo_t* cr, const Look& L, const BodyTrim&, Rng&) {
     const double W = L.W, H = L.H;
     flat(cr, L.skin,
          [&](cairo_t* k) { roundRect(k, W / 2 - 9, H * 0.1, 18, H * 0.85, 8); });
@@ -305,7 +228,7 @@ void decorateRibs(cairo_t* cr, int, const Look& L, Rng&) {
           {4, 2, false});
 }
 
-void decorateBark(cairo_t* cr, int, const Look& L, Rng& rng) {
+void decorateBark(cairo_t* cr, const Look& L, const BodyTrim&, Rng& rng) {
     const double W = L.W, H = L.H;
     for (int i = 0; i < 7; ++i) {
         const double x = W * (0.12 + i * 0.13);
@@ -320,7 +243,7 @@ void decorateBark(cairo_t* cr, int, const Look& L, Rng& rng) {
     }
 }
 
-void decorateRock(cairo_t* cr, int, const Look& L, Rng& rng) {
+void decorateRock(cairo_t* cr, const Look& L, const BodyTrim&, Rng& rng) {
     const double W = L.W, H = L.H;
     for (int i = 0; i < 6; ++i) {
         const double x = rng.range(0.1, 0.9) * W, y = rng.range(0.15, 0.9) * H;
@@ -335,7 +258,7 @@ void decorateRock(cairo_t* cr, int, const Look& L, Rng& rng) {
     shape(cr, L.accent, [&](cairo_t* k) { star(k, W / 2, H * 0.5, 22, 10, 4); }, {3, 1});
 }
 
-void decorateScales(cairo_t* cr, int index, const Look& L, Rng&) {
+void decorateScales(cairo_t* cr, const Look& L, const BodyTrim&, Rng&) {
     const double W = L.W, H = L.H;
     for (int row = 0; row < 9; ++row) {
         for (int col = 0; col < 8; ++col) {
@@ -346,12 +269,9 @@ void decorateScales(cairo_t* cr, int index, const Look& L, Rng&) {
     }
     flat(cr, withAlpha(L.accent, 0.7),
          [&](cairo_t* k) { ellipse(k, W / 2, H * 0.65, W * 0.22, H * 0.3); });
-    if (index == 22) {
-        belt(cr, W, H, hex(0x14625c), hex(0xf2d36b));
-    }
 }
 
-void decorateFeathers(cairo_t* cr, int, const Look& L, Rng&) {
+void decorateFeathers(cairo_t* cr, const Look& L, const BodyTrim&, Rng&) {
     const double W = L.W, H = L.H;
     shape(cr, L.accent, [&](cairo_t* k) { ellipse(k, W / 2, H * 0.2, W * 0.45, H * 0.22); },
           {4, 2, false});
@@ -367,7 +287,7 @@ void decorateFeathers(cairo_t* cr, int, const Look& L, Rng&) {
     }
 }
 
-void decorateToga(cairo_t* cr, int index, const Look& L, Rng&) {
+void decorateToga(cairo_t* cr, const Look& L, const BodyTrim&, Rng&) {
     const double W = L.W, H = L.H;
     flat(cr, L.skin, [&](cairo_t* k) { polygon(k, {W * 0.55, 0, W, 0, W, H * 0.5}); });
     shape(cr, lighter(L.shirt, 0.2),
@@ -384,24 +304,16 @@ void decorateToga(cairo_t* cr, int index, const Look& L, Rng&) {
     }
     shape(cr, L.accent, [&](cairo_t* k) { cairo_rectangle(k, 0, H - 30, W, 20); },
           {3, 1, false});
-    if (index == 21) {  // wind curls on the sky-blue robe
-        for (int i = 0; i < 3; ++i) {
-            line(cr, kWhite, 5, [&](cairo_t* k) {
-                cairo_arc(k, W * (0.3 + i * 0.2), H * (0.78 - i * 0.05), 14, kPi,
-                          2.6 * kPi);
-            });
-        }
-    }
 }
 
-void decorateEmblem(cairo_t* cr, int, const Look& L, Rng&) {
+void decorateEmblem(cairo_t* cr, const Look& L, const BodyTrim&, Rng&) {
     const double W = L.W, H = L.H;
     shape(cr, L.accent, [&](cairo_t* k) { ellipse(k, W / 2, H * 0.55, 42, 42); }, {4, 2});
     shape(cr, hex(0xf6c23a), [&](cairo_t* k) { star(k, W / 2, H * 0.555, 32, 14, 5); },
           {3, 1});
 }
 
-void decorateCollar(cairo_t* cr, int, const Look& L, Rng&) {
+void decorateCollar(cairo_t* cr, const Look& L, const BodyTrim&, Rng&) {
     const double W = L.W, H = L.H;
     flat(cr, L.skin, [&](cairo_t* k) { cairo_rectangle(k, 0, 0, W, H * 0.62); });
     for (int i = 0; i < 3; ++i) {
@@ -417,7 +329,7 @@ void decorateCollar(cairo_t* cr, int, const Look& L, Rng&) {
     belt(cr, W, H * 0.72, L.accent, hex(0x2a64c8));
 }
 
-void decorateSuit(cairo_t* cr, int, const Look& L, Rng&) {
+void decorateSuit(cairo_t* cr, const Look& L, const BodyTrim&, Rng&) {
     const double W = L.W, H = L.H;
     flat(cr, hex(0xe8e8ee), [&](cairo_t* k) {
         polygon(k, {W * 0.38, 0, W * 0.62, 0, W * 0.5, H * 0.55});
@@ -438,7 +350,7 @@ void decorateSuit(cairo_t* cr, int, const Look& L, Rng&) {
     });
 }
 
-void decorateDress(cairo_t* cr, int, const Look& L, Rng& rng) {
+void decorateDress(cairo_t* cr, const Look& L, const BodyTrim&, Rng& rng) {
     const double W = L.W, H = L.H;
     shape(cr, lighter(L.shirt, 0.25),
           [&](cairo_t* k) { cairo_rectangle(k, 0, H * 0.55, W, H * 0.12); }, {0, 0, false});
@@ -449,12 +361,12 @@ void decorateDress(cairo_t* cr, int, const Look& L, Rng& rng) {
     }
 }
 
-void decorateStuds(cairo_t* cr, int index, const Look& L, Rng&) {
+void decorateStuds(cairo_t* cr, const Look& L, const BodyTrim& trim, Rng&) {
     const double W = L.W, H = L.H;
-    flat(cr, index == 40 ? hex(0xf6a6e0) : hex(0xe23b3b), [&](cairo_t* k) {
+    flat(cr, trim.stripe.value_or(hex(0xe23b3b)), [&](cairo_t* k) {
         polygon(k, {W * 0.36, 0, W * 0.64, 0, W * 0.6, H, W * 0.4, H});
     });
-    if (index == 40) {  // glam: a big star on the shirt
+    if (trim.star) {
         shape(cr, L.accent, [&](cairo_t* k) { star(k, W / 2, H * 0.5, 34, 15, 5); },
               {3, 1});
     } else {
@@ -475,7 +387,7 @@ void decorateStuds(cairo_t* cr, int index, const Look& L, Rng&) {
     });
 }
 
-void decorateCoat(cairo_t* cr, int, const Look& L, Rng&) {
+void decorateCoat(cairo_t* cr, const Look& L, const BodyTrim&, Rng&) {
     const double W = L.W, H = L.H;
     flat(cr, hex(0x2e2e36), [&](cairo_t* k) {
         polygon(k, {W * 0.4, 0, W * 0.6, 0, W * 0.56, H, W * 0.44, H});
@@ -496,7 +408,7 @@ void decorateCoat(cairo_t* cr, int, const Look& L, Rng&) {
     belt(cr, W, H, hex(0x111114), hex(0x9aa0aa));
 }
 
-void decorateSinglet(cairo_t* cr, int, const Look& L, Rng&) {
+void decorateSinglet(cairo_t* cr, const Look& L, const BodyTrim&, Rng&) {
     const double W = L.W, H = L.H;
     flat(cr, L.skin, [&](cairo_t* k) {
         polygon(k, {0, 0, W * 0.3, 0, W * 0.36, H * 0.4, W * 0.64, H * 0.4, W * 0.7, 0, W,
@@ -515,7 +427,7 @@ void decorateSinglet(cairo_t* cr, int, const Look& L, Rng&) {
     shape(cr, hex(0xe23b3b), [&](cairo_t* k) { star(k, W / 2, H - 36, 18, 8, 5); }, {2, 1});
 }
 
-void decorateSailor(cairo_t* cr, int, const Look& L, Rng&) {
+void decorateSailor(cairo_t* cr, const Look& L, const BodyTrim&, Rng&) {
     const double W = L.W, H = L.H;
     for (int i = 0; i < 4; ++i) {
         flat(cr, kWhite,
@@ -534,7 +446,7 @@ void decorateSailor(cairo_t* cr, int, const Look& L, Rng&) {
           {3, 1});
 }
 
-void decorateLamellar(cairo_t* cr, int, const Look& L, Rng&) {
+void decorateLamellar(cairo_t* cr, const Look& L, const BodyTrim&, Rng&) {
     const double W = L.W, H = L.H;
     for (int row = 0; row < 6; ++row) {
         const double y = H * (0.12 + row * 0.14);
@@ -555,7 +467,7 @@ void decorateLamellar(cairo_t* cr, int, const Look& L, Rng&) {
         {3, 1, false});
 }
 
-void decoratePlate(cairo_t* cr, int, const Look& L, Rng&) {
+void decoratePlate(cairo_t* cr, const Look& L, const BodyTrim&, Rng&) {
     const double W = L.W, H = L.H;
     shape(cr, lighter(L.shirt, 0.2),
           [&](cairo_t* k) { roundRect(k, W * 0.18, H * 0.2, W * 0.64, H * 0.45, 30); });
@@ -579,7 +491,7 @@ void decoratePlate(cairo_t* cr, int, const Look& L, Rng&) {
     }
 }
 
-void decorateCuirass(cairo_t* cr, int index, const Look& L, Rng&) {
+void decorateCuirass(cairo_t* cr, const Look& L, const BodyTrim& trim, Rng&) {
     const double W = L.W, H = L.H;
     shape(cr, L.shirt,
           [&](cairo_t* k) { roundRect(k, W * 0.08, H * 0.12, W * 0.84, H * 0.82, 40); },
@@ -591,7 +503,7 @@ void decorateCuirass(cairo_t* cr, int index, const Look& L, Rng&) {
         cairo_move_to(k, W * 0.5, H * 0.44);
         cairo_line_to(k, W * 0.5, H * 0.85);
     });
-    if (index == 31) {  // red cloak clasp
+    if (trim.clasp) {
         shape(cr, L.accent,
               [&](cairo_t* k) {
                   ellipse(k, W * 0.15, H * 0.15, 16, 16);
@@ -604,7 +516,7 @@ void decorateCuirass(cairo_t* cr, int index, const Look& L, Rng&) {
     }
 }
 
-void decorateDeel(cairo_t* cr, int, const Look& L, Rng&) {
+void decorateDeel(cairo_t* cr, const Look& L, const BodyTrim&, Rng&) {
     const double W = L.W, H = L.H;
     shape(cr, L.accent,
           [&](cairo_t* k) {
@@ -618,36 +530,39 @@ void decorateDeel(cairo_t* cr, int, const Look& L, Rng&) {
     }
 }
 
-void decorateTunic(cairo_t* cr, int index, const Look& L, Rng& rng) {
+// Leopard fur over one shoulder.
+void decorateLeopard(cairo_t* cr, const Look& L, const BodyTrim&, Rng& rng) {
     const double W = L.W, H = L.H;
-    if (index == 11) {  // leopard fur over one shoulder
-        flat(cr, L.skin, [&](cairo_t* k) { polygon(k, {W * 0.55, 0, W, 0, W, H * 0.45}); });
-        for (int i = 0; i < 14; ++i) {
-            const double x = rng.range(0.1, 0.9) * W, y = rng.range(0.3, 0.95) * H;
-            flat(cr, L.accent, [&](cairo_t* k) { ellipse(k, x, y, 8, 6); });
-        }
-        line(cr, darker(L.shirt, 0.7), 4, [&](cairo_t* k) {
-            cairo_move_to(k, W * 0.5, 0);
-            cairo_line_to(k, W, H * 0.5);
-        });
-    } else {  // Hodor: a rough jerkin with lacing
-        shape(cr, L.accent,
-              [&](cairo_t* k) { roundRect(k, W * 0.3, H * 0.1, W * 0.4, H * 0.9, 20); },
-              {3, 1, false});
-        line(cr, hex(0x3a2c1e), 3, [&](cairo_t* k) {
-            for (int i = 0; i < 5; ++i) {
-                const double y = H * (0.25 + i * 0.13);
-                cairo_move_to(k, W * 0.42, y);
-                cairo_line_to(k, W * 0.58, y + 14);
-                cairo_move_to(k, W * 0.58, y);
-                cairo_line_to(k, W * 0.42, y + 14);
-            }
-        });
-        belt(cr, W, H, hex(0x3a2c1e), hex(0x8a8f96));
+    flat(cr, L.skin, [&](cairo_t* k) { polygon(k, {W * 0.55, 0, W, 0, W, H * 0.45}); });
+    for (int i = 0; i < 14; ++i) {
+        const double x = rng.range(0.1, 0.9) * W, y = rng.range(0.3, 0.95) * H;
+        flat(cr, L.accent, [&](cairo_t* k) { ellipse(k, x, y, 8, 6); });
     }
+    line(cr, darker(L.shirt, 0.7), 4, [&](cairo_t* k) {
+        cairo_move_to(k, W * 0.5, 0);
+        cairo_line_to(k, W, H * 0.5);
+    });
 }
 
-using Decoration = void (*)(cairo_t*, int, const Look&, Rng&);
+// A rough jerkin with lacing.
+void decorateJerkin(cairo_t* cr, const Look& L, const BodyTrim&, Rng&) {
+    const double W = L.W, H = L.H;
+    shape(cr, L.accent,
+          [&](cairo_t* k) { roundRect(k, W * 0.3, H * 0.1, W * 0.4, H * 0.9, 20); },
+          {3, 1, false});
+    line(cr, hex(0x3a2c1e), 3, [&](cairo_t* k) {
+        for (int i = 0; i < 5; ++i) {
+            const double y = H * (0.25 + i * 0.13);
+            cairo_move_to(k, W * 0.42, y);
+            cairo_line_to(k, W * 0.58, y + 14);
+            cairo_move_to(k, W * 0.58, y);
+            cairo_line_to(k, W * 0.42, y + 14);
+        }
+    });
+    belt(cr, W, H, hex(0x3a2c1e), hex(0x8a8f96));
+}
+
+using Decoration = void (*)(cairo_t*, const Look&, const BodyTrim&, Rng&);
 // By Decor, in the order of its kinds.
 const Decoration kDecorations[] = {
     nullptr,  // Plain
@@ -679,18 +594,25 @@ const Decoration kDecorations[] = {
     decoratePlate,  // Plate
     decorateCuirass,  // Cuirass
     decorateDeel,  // Deel
-    decorateTunic,  // Tunic
+    decorateLeopard,  // Leopard
+    decorateJerkin,  // Jerkin
 };
-static_assert(std::size(kDecorations) == static_cast<size_t>(Decor::Tunic) + 1);
+static_assert(std::size(kDecorations) == static_cast<size_t>(Decor::Jerkin) + 1);
 
-void decorate(cairo_t* cr, int index, const Look& L) {
+void decorate(cairo_t* cr, int index, const Look& L, const BodyTrim& trim) {
     Rng rng(heroName(index) + "body");
     if (const Decoration decoration = kDecorations[static_cast<size_t>(L.decor)]) {
-        decoration(cr, index, L, rng);
+        decoration(cr, L, trim, rng);
+    }
+    if (trim.detail) {
+        trim.detail(cr, L, rng);
+    }
+    if (trim.belt) {
+        belt(cr, L.W, L.H, trim.belt->strap, trim.belt->buckle);
     }
 }
 
-Picture drawBody(int index, const Look& L) {
+Picture drawBody(int index, const Look& L, const BodyTrim& trim) {
     Picture p(heroName(index) + "Body.png", static_cast<int>(L.W), static_cast<int>(L.H));
     auto cr = p.draw();
     const PathFn torso = [&](cairo_t* k) { torsoPath(k, L.W, L.H, L.torso); };
@@ -699,7 +621,7 @@ Picture drawBody(int index, const Look& L) {
     cairo_new_path(cr.get());
     torso(cr.get());
     cairo_clip(cr.get());
-    decorate(cr.get(), index, L);
+    decorate(cr.get(), index, L, trim);
     cairo_restore(cr.get());
     line(cr.get(), darker(L.shirt, 0.42), 5, torso);
     return p;
@@ -1413,7 +1335,7 @@ HeroParts drawHero(int index) {
     const HeroLook& hero = heroLook(index);
     const Look& L = hero.look;
     HeroParts parts;
-    parts.body = drawBody(index, L);
+    parts.body = drawBody(index, L, hero.body);
     parts.leftHand = drawArm(index, L, hero.arms);
     parts.rightHand = parts.leftHand.mirrored(heroName(index) + "RightHand.png");
     parts.pants = drawPants(index, L, hero.legs);

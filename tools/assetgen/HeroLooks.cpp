@@ -28,7 +28,7 @@ const HeroLook kHeroLooks[kHeroCount] = {
      {12, 8, 14}, drawTerminatorHead, {400, 220, drawTerminatorAccessory}},
     {// Cyclop
      {250, 275, Torso::Round, Decor::Chest, Arm::Bare, Legs::Loincloth, C(0x9cc46a), C(0x9cc46a), C(0x7a5630), C(0x7a5630), C(0x5b3d22)},
-     {40, 8, 14}, drawCyclopHead, {}, {}, {.bareFeet = true}},
+     {40, 8, 14}, drawCyclopHead, {}, {}, {.bareFeet = true}, {.belt = {{C(0x7a5630), C(0xd8c8a0)}}}},
     {// Ktulhu
      {240, 275, Torso::Bulky, Decor::Scales, Arm::Tentacle, Legs::Fur, C(0x4fb58a), C(0x3d8f70), C(0x7be0b3), C(0x2f7458), C(0x245a45)},
      {40, 70, 20}, drawKtulhuHead, {370, 260, drawKtulhuAccessory}},
@@ -48,7 +48,7 @@ const HeroLook kHeroLooks[kHeroCount] = {
      {225, 265, Torso::Normal, Decor::Emblem, Arm::Sleeve, Legs::Trousers, C(0xf3c9a4), C(0x3f8fe0), C(0xffffff), C(0x37476e), C(0xe94f3d)},
      {12, 8, 14}, drawBasicHead, {}, {}, {.soles = true}},
     {// Neanderthal
-     {240, 270, Torso::Round, Decor::Tunic, Arm::Bare, Legs::Loincloth, C(0xc99466), C(0xe0a13c), C(0x7a4c22), C(0xe0a13c), C(0x7a4c22)},
+     {240, 270, Torso::Round, Decor::Leopard, Arm::Bare, Legs::Loincloth, C(0xc99466), C(0xe0a13c), C(0x7a4c22), C(0xe0a13c), C(0x7a4c22)},
      {12, 8, 14}, drawNeanderthalHead, {240, 240, drawNeanderthalAccessory}, {}, {.bareFeet = true}},
     {// Punk
      {215, 265, Torso::Slim, Decor::Studs, Arm::Sleeve, Legs::Trousers, C(0xf0c8a8), C(0x26262c), C(0xd8d8e0), C(0x2f4f8f), C(0x1f1f24)},
@@ -64,7 +64,7 @@ const HeroLook kHeroLooks[kHeroCount] = {
      {50, 8, 24}, drawMongolHead, {}, {.sleeve = 0.85}},
     {// KingKong
      {265, 280, Torso::Round, Decor::Fur, Arm::Fur, Legs::Fur, C(0x8b7f77), C(0x3a3230), C(0x8b7f77), C(0x3a3230), C(0x2a2422)},
-     {12, 8, 20}, drawKingKongHead, {}, {.fist = C(0x4a4240), .talons = C(0xf4efe6)}},
+     {12, 8, 20}, drawKingKongHead, {}, {.fist = C(0x4a4240), .talons = C(0xf4efe6)}, {}, {.detail = drawKingKongBodyDetail}},
     {// Frankenstein
      {240, 285, Torso::Normal, Decor::Suit, Arm::Sleeve, Legs::Trousers, C(0x9fcf7a), C(0x3b3a4a), C(0x6a6a7a), C(0x2d2c38), C(0x1d1d22)},
      {16, 8, 30}, drawFrankensteinHead, {}, {.stitches = true}},
@@ -73,16 +73,16 @@ const HeroLook kHeroLooks[kHeroCount] = {
      {28, 8, 46}, drawCheerleaderHead, {}},
     {// Minotaur
      {250, 285, Torso::Bulky, Decor::Muscle, Arm::Bare, Legs::Hooves, C(0x9a5f3c), C(0x9a5f3c), C(0x5a341f), C(0x5a341f), C(0x2c2020)},
-     {50, 8, 70}, drawMinotaurHead, {260, 260, drawMinotaurAccessory}, {.talons = C(0xf4efe6)}},
+     {50, 8, 70}, drawMinotaurHead, {260, 260, drawMinotaurAccessory}, {.talons = C(0xf4efe6)}, {}, {.detail = drawMinotaurBodyDetail, .belt = {{C(0x3a2418), C(0xc9a04a)}}}},
     {// Vricul
      {245, 280, Torso::Bulky, Decor::Fur, Arm::Bare, Legs::Trousers, C(0x8fa6c0), C(0x6c4a30), C(0xc9c4b8), C(0x5a4636), C(0x3a2c22)},
-     {50, 56, 50}, drawVriculHead, {240, 300, drawVriculAccessory}},
+     {50, 56, 50}, drawVriculHead, {240, 300, drawVriculAccessory}, {}, {}, {.detail = drawVriculBodyDetail, .belt = {{C(0x4a3322), C(0xb9bec6)}}}},
     {// Zephyr
      {215, 265, Torso::Slim, Decor::Toga, Arm::Bare, Legs::Robe, C(0xbfe6ff), C(0x8fd0f5), C(0xffffff), C(0x8fd0f5), C(0x5fa8d8)},
-     {40, 8, 40}, drawZephyrHead, {}},
+     {40, 8, 40}, drawZephyrHead, {}, {}, {}, {.detail = drawZephyrBodyDetail}},
     {// Amfibia
      {230, 270, Torso::Normal, Decor::Scales, Arm::Claw, Legs::Tail, C(0x3ec1b4), C(0x2a9d95), C(0xf2d36b), C(0x2a9d95), C(0x1e7a73)},
-     {44, 8, 26}, drawAmfibiaHead, {300, 380, drawAmfibiaAccessory}, {.talons = C(0xf4efe6)}},
+     {44, 8, 26}, drawAmfibiaHead, {300, 380, drawAmfibiaAccessory}, {.talons = C(0xf4efe6)}, {}, {.belt = {{C(0x14625c), C(0xf2d36b)}}}},
     {// Blade
      {230, 280, Torso::Normal, Decor::Coat, Arm::Sleeve, Legs::Trousers, C(0x8a5a3c), C(0x1f1f24), C(0x3a3a44), C(0x1f1f24), C(0x111114)},
      {12, 8, 14}, drawBladeHead, {270, 220, drawBladeAccessory}},
@@ -91,25 +91,25 @@ const HeroLook kHeroLooks[kHeroCount] = {
      {40, 40, 50}, drawDovahkiinHead, {}, {.fur = C(0x8b6a45)}},
     {// KhalDrogo
      {240, 280, Torso::Bulky, Decor::Belt, Arm::Bare, Legs::Trousers, C(0xb9825a), C(0xb9825a), C(0xc9a04a), C(0x4a3526), C(0x2f2218)},
-     {12, 60, 30}, drawKhalDrogoHead, {340, 400, drawKhalDrogoAccessory}, {.wristBand = C(0x6b4a2e)}},
+     {12, 60, 30}, drawKhalDrogoHead, {340, 400, drawKhalDrogoAccessory}, {.wristBand = C(0x6b4a2e)}, {}, {.detail = drawKhalDrogoBodyDetail}},
     {// Shark
      {240, 275, Torso::Bulky, Decor::Chest, Arm::Bare, Legs::Shorts, C(0x7d98b5), C(0x7d98b5), C(0xeef2f6), C(0xf08a2a), C(0x7d98b5)},
-     {50, 8, 20}, drawSharkHead, {300, 300, drawSharkAccessory}},
+     {50, 8, 20}, drawSharkHead, {300, 300, drawSharkAccessory}, {}, {}, {.belly = true}},
     {// Gandalf
      {220, 275, Torso::Robe, Decor::Belt, Arm::Sleeve, Legs::Robe, C(0xf0cda8), C(0x9aa0a8), C(0x6b5640), C(0x9aa0a8), C(0x5b4a38)},
-     {120, 80, 40}, drawGandalfHead, {320, 440, drawGandalfAccessory}, {.sleeve = 0.85}},
+     {120, 80, 40}, drawGandalfHead, {320, 440, drawGandalfAccessory}, {.sleeve = 0.85}, {}, {.detail = drawGandalfBodyDetail}},
     {// Chewbacca
      {245, 285, Torso::Bulky, Decor::Fur, Arm::Fur, Legs::Fur, C(0x9a6a3c), C(0x9a6a3c), C(0x6e4826), C(0x8a5c32), C(0x5a3a1e)},
-     {20, 8, 22}, drawChewbaccaHead, {220, 250, drawChewbaccaAccessory}, {.fist = darker(C(0x9a6a3c), 0.8)}},
+     {20, 8, 22}, drawChewbaccaHead, {220, 250, drawChewbaccaAccessory}, {.fist = darker(C(0x9a6a3c), 0.8)}, {}, {.detail = drawChewbaccaBodyDetail}},
     {// Claymore
      {240, 275, Torso::Bulky, Decor::Belt, Arm::Sleeve, Legs::Kilt, C(0xf1c7a2), C(0xf4f1e8), C(0x2f6b3a), C(0x2f6b3a), C(0x4a3322)},
-     {40, 50, 20}, drawClaymoreHead, {380, 380, drawClaymoreAccessory}},
+     {40, 50, 20}, drawClaymoreHead, {380, 380, drawClaymoreAccessory}, {}, {}, {.detail = drawClaymoreBodyDetail}},
     {// StoneGolem
      {260, 275, Torso::Round, Decor::Rock, Arm::Stone, Legs::Stone, C(0x9a9a96), C(0x8c8d8a), C(0x5fe0ff), C(0x7d7e7b), C(0x666763)},
      {12, 8, 14}, drawStoneGolemHead, {}},
     {// Hoplite
      {235, 275, Torso::Bulky, Decor::Cuirass, Arm::Bare, Legs::Skirt, C(0xe2ad82), C(0xd9a03a), C(0xc0282e), C(0xc0282e), C(0xa8782c)},
-     {84, 8, 24}, drawHopliteHead, {340, 340, drawHopliteAccessory}, {.wristBand = C(0xf2c230)}, {.armour = C(0xa8782c)}},
+     {84, 8, 24}, drawHopliteHead, {340, 340, drawHopliteAccessory}, {.wristBand = C(0xf2c230)}, {.armour = C(0xa8782c)}, {.clasp = true}},
     {// Groot
      {225, 285, Torso::Slim, Decor::Bark, Arm::Bark, Legs::Roots, C(0x9a6b42), C(0x8a5e38), C(0x67b34a), C(0x7a5230), C(0x5e3e24)},
      {50, 8, 20}, drawGrootHead, {150, 170, drawGrootAccessory}},
@@ -123,11 +123,11 @@ const HeroLook kHeroLooks[kHeroCount] = {
      {245, 275, Torso::Normal, Decor::Sailor, Arm::Bare, Legs::Trousers, C(0xf2c7a0), C(0x1f4a8c), C(0xe23b3b), C(0x1f2f5c), C(0x3a2a20)},
      {30, 8, 50}, drawPopeyeHead, {230, 250, drawPopeyeAccessory}, {.anchorTattoo = true}},
     {// Hodor
-     {255, 285, Torso::Round, Decor::Tunic, Arm::Fur, Legs::Trousers, C(0xe9be96), C(0x6b5a3e), C(0x9a8060), C(0x4a3d2c), C(0x3a2c1e)},
+     {255, 285, Torso::Round, Decor::Jerkin, Arm::Fur, Legs::Trousers, C(0xe9be96), C(0x6b5a3e), C(0x9a8060), C(0x4a3d2c), C(0x3a2c1e)},
      {30, 50, 30}, drawHodorHead, {}, {.fur = C(0x9a8060)}},
     {// Colossal
      {250, 300, Torso::Bulky, Decor::Muscle, Arm::Bare, Legs::Shorts, C(0xd2553e), C(0xd2553e), C(0xf2c4a0), C(0xb8442f), C(0xd2553e)},
-     {30, 8, 26}, drawColossalHead, {}},
+     {30, 8, 26}, drawColossalHead, {}, {}, {}, {.detail = drawColossalBodyDetail}},
     {// Witcher
      {230, 275, Torso::Normal, Decor::Straps, Arm::Glove, Legs::Trousers, C(0xe6c2a2), C(0x3a3a42), C(0x7a5a3a), C(0x2c2c34), C(0x3a2a1e)},
      {20, 40, 30}, drawWitcherHead, {120, 150, drawWitcherAccessory}, {.sleeve = 0.7}},
@@ -136,7 +136,7 @@ const HeroLook kHeroLooks[kHeroCount] = {
      {44, 8, 26}, drawFairyHead, {270, 220, drawFairyAccessory}},
     {// Glamrocker
      {220, 270, Torso::Slim, Decor::Studs, Arm::Sleeve, Legs::Trousers, C(0xf5d2c0), C(0xb13fd6), C(0xf6d23a), C(0xe04fa0), C(0xf4f4f8)},
-     {60, 30, 56}, drawGlamrockerHead, {400, 400, drawGlamrockerAccessory}},
+     {60, 30, 56}, drawGlamrockerHead, {400, 400, drawGlamrockerAccessory}, {}, {}, {.stripe = C(0xf6a6e0), .star = true}},
 };
 
 }  // namespace

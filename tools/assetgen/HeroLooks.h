@@ -42,7 +42,8 @@ enum class Decor {
     Plate,
     Cuirass,
     Deel,
-    Tunic
+    Leopard,
+    Jerkin
 };
 enum class Legs {
     Trousers,
@@ -120,6 +121,20 @@ struct LegTrim {
     bool soles = false;   // white soles under the boots
 };
 
+// What sets a hero's body apart from the others of its kind of decoration.
+struct BodyTrim {
+    struct Belt {
+        Col strap, buckle;
+    };
+    bool belly = false;                       // a belly of the accent colour under the chest
+    std::optional<Col> stripe = std::nullopt;  // studs: the stripe down the shirt
+    bool star = false;                        // studs: a star on the shirt in place of the "A"
+    bool clasp = false;                       // cuirass: a cloak's clasps in place of the star
+    // Drawn over the decoration (HeroBodies.cpp), then the belt.
+    void (*detail)(cairo_t*, const Look&, Rng&) = nullptr;
+    std::optional<Belt> belt = std::nullopt;
+};
+
 struct HeroLook {
     Look look;
     HeadRoom room;
@@ -127,6 +142,7 @@ struct HeroLook {
     Accessory accessory;
     ArmTrim arms = {};
     LegTrim legs = {};
+    BodyTrim body = {};
 };
 
 // Roster entry `index`'s row.
@@ -174,6 +190,17 @@ void drawColossalHead(const Face& f);
 void drawWitcherHead(const Face& f);
 void drawFairyHead(const Face& f);
 void drawGlamrockerHead(const Face& f);
+
+// The body details, HeroBodies.cpp.
+void drawKingKongBodyDetail(cairo_t* cr, const Look& L, Rng& rng);
+void drawMinotaurBodyDetail(cairo_t* cr, const Look& L, Rng& rng);
+void drawVriculBodyDetail(cairo_t* cr, const Look& L, Rng& rng);
+void drawZephyrBodyDetail(cairo_t* cr, const Look& L, Rng& rng);
+void drawKhalDrogoBodyDetail(cairo_t* cr, const Look& L, Rng& rng);
+void drawGandalfBodyDetail(cairo_t* cr, const Look& L, Rng& rng);
+void drawChewbaccaBodyDetail(cairo_t* cr, const Look& L, Rng& rng);
+void drawClaymoreBodyDetail(cairo_t* cr, const Look& L, Rng& rng);
+void drawColossalBodyDetail(cairo_t* cr, const Look& L, Rng& rng);
 
 // The accessories, HeroAccessories.cpp.
 void drawSamuraiAccessory(cairo_t* cr);
