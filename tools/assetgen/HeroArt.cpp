@@ -1,4 +1,4 @@
-// The hero part pictures, drawn from each hero's row in the looks table (HeroLooks.cpp).
+// The hero part pictures, drawn from each hero's row in the looks table (HeroLooks.h/.cpp).
 // Contents:
 //   1. Body        - torso shapes and their decorations
 //   2. Arms        - the hand pictures (left drawn, right mirrored)

@@ -1,8 +1,10 @@
 #pragma once
-// The heroes' looks as data: one row per hero, in roster order, of its size, the kinds of its
-// torso, decoration, arms and legs, its palette, the room its head picture keeps around the
-// face, and the drawings of its head and its accessory (HeroHeads.cpp, HeroAccessories.cpp).
-// The part pictures are drawn from a row by HeroArt.cpp; a new hero is a new row.
+// The heroes' looks as data: one row per hero, in roster order (HeroLooks.cpp), of its size, the
+// kinds of its torso, decoration, arms and legs, its palette, the room its head picture keeps
+// around the face, the drawings of its head and accessory (HeroHeads.cpp, HeroAccessories.cpp),
+// and what sets its arms, pants and body apart from others of their kinds (a body's own detail
+// drawn in HeroBodies.cpp). HeroArt.cpp draws the part pictures from a row and asks for no hero
+// by number: a new hero is a new row, a head drawing and, if it carries one, an accessory.
 
 #include <optional>
 #include <string>
@@ -105,7 +107,7 @@ struct ArmTrim {
     std::optional<Col> fist = std::nullopt;  // a glove's or a furry arm's, where not the kind's
     std::optional<Col> fur = std::nullopt;   // a furry arm, where not of the shirt's colour
     std::optional<Col> wristBand = std::nullopt;
-    bool cuff = false;  // a white cuff at the glove
+    bool cuff = false;                         // a white cuff at the glove
     std::optional<Col> talons = std::nullopt;  // claws over the fist
     bool shoulderGem = false;                  // the accent colour on a metal shoulder
     bool anchorTattoo = false;                 // on the forearm
@@ -117,8 +119,8 @@ struct LegTrim {
     std::optional<Col> armour = std::nullopt;  // greaves, and leather strips of this colour
     bool band = false;                         // a band of the boots' colour down the skirt
     bool bareFeet = false;
-    bool seam = false;    // stitching down the trousers
-    bool soles = false;   // white soles under the boots
+    bool seam = false;                         // stitching down the trousers
+    bool soles = false;                        // white soles under the boots
 };
 
 // What sets a hero's body apart from the others of its kind of decoration.
@@ -126,10 +128,10 @@ struct BodyTrim {
     struct Belt {
         Col strap, buckle;
     };
-    bool belly = false;                       // a belly of the accent colour under the chest
+    bool belly = false;                        // a belly of the accent colour under the chest
     std::optional<Col> stripe = std::nullopt;  // studs: the stripe down the shirt
-    bool star = false;                        // studs: a star on the shirt in place of the "A"
-    bool clasp = false;                       // cuirass: a cloak's clasps in place of the star
+    bool star = false;                         // studs: a star on the shirt in place of the "A"
+    bool clasp = false;                        // cuirass: a cloak's clasps in place of the star
     // Drawn over the decoration (HeroBodies.cpp), then the belt.
     void (*detail)(cairo_t*, const Look&, Rng&) = nullptr;
     std::optional<Belt> belt = std::nullopt;
