@@ -80,7 +80,8 @@ void Game::onTouchesEnded(const std::vector<Touch*>& touches) {
     }
     touchReleased = true;
 
-    if (uiManager->menuInputEnabled && uiManager->mainMenuShown && !dragged) {
+    using Screen = UIManager::Screen;
+    if (uiManager->acceptsTap(Screen::MainMenu) && !dragged) {
         const int slot = Hero::currentSkin;
         const bool owned = Wallet::getInstance().getItemBalance(itemIdFor(currentHero().getName())) > 0;
         if (owned || slot == kFirstFreeHero) {
@@ -104,6 +105,9 @@ void Game::onTouchesEndedInMenus() {
     if (dragged && uiManager->mainMenuShown && swipeDifference == 0) {
         carousel->releaseSnap();
     } else if (uiManager->afterDeathOpen) {
+        if (!uiManager->acceptsTap(UIManager::Screen::AfterDeath)) {
+            return;
+        }
         uiManager->menuInputEnabled = false;
         inputEnabled = false;
         // With a completed mission the tape is rewritten about a second later; input re-opens
@@ -115,6 +119,9 @@ void Game::onTouchesEndedInMenus() {
         uiManager->closeAfterDeathMenu();
         uiManager->openMainMenu(false);
     } else if (uiManager->skinMenuOpen) {
+        if (!uiManager->acceptsTap(UIManager::Screen::SkinMenu)) {
+            return;
+        }
         uiManager->menuInputEnabled = false;
         inputEnabled = false;
         rescheduleWaitPlay(0.5f);
@@ -215,18 +222,35 @@ void Game::onKeyReleased(KeyCode key) {
     if (key != KeyCode::Back) {
         return;
     }
+    // An overlay of the platform's services (the leaderboard) is modal: the key closes it.
+    if (PlatformServices::getInstance().closeOverlay()) {
+        return;
+    }
+    // The key goes to the screen on top and asks the same gate as its buttons: a pop-up
+    // takes it (nothing beneath sees it), and a screen in flight ignores it.
+    using Screen = UIManager::Screen;
     const float ox = visibleOrigin.x, oy = visibleOrigin.y, w = visibleSize.width, h = visibleSize.height;
-    if (uiManager->inGame && uiManager->pauseOpen && Tutorial::pauseAllowed()) {
-        uiManager->closePauseMenu();
-        uiManager->pauseOpen = false;
-    } else if (uiManager->inGame && !uiManager->pauseOpen && Tutorial::pauseAllowed()) {
-        SoundManager::getInstance().playButtonClick();
-        if (Node* substrate = getChildByName("substratePause")) {
-            substrate->setPosition(ox + w * 0.5f, oy + h * 0.5f);
+    const Screen top = uiManager->topScreen();
+    if (top == Screen::RatePopUp) {
+        uiManager->rateLater();
+    } else if (top == Screen::VideoWindow) {
+        uiManager->adVideoCloseWindowCallback(nullptr);
+    } else if (top == Screen::Pause) {
+        if (uiManager->acceptsTap(Screen::Pause) && Tutorial::pauseAllowed()) {
+            uiManager->closePauseMenu();
+            uiManager->pauseOpen = false;
         }
-        Director::getInstance().pause();
-        uiManager->pauseOpen = true;
-    } else if (uiManager->mainMenuShown) {
+    } else if (top == Screen::Run) {
+        if (uiManager->acceptsTap(Screen::Run) && Tutorial::pauseAllowed()) {
+            SoundManager::getInstance().playButtonClick();
+            if (Node* substrate = getChildByName("substratePause")) {
+                substrate->stopAllActions();
+                substrate->setPosition(ox + w * 0.5f, oy + h * 0.5f);
+            }
+            Director::getInstance().pause();
+            uiManager->pauseOpen = true;
+        }
+    } else if (uiManager->mainMenuShown && !uiManager->skinMenuOpen) {
         if (quitArmed) {
             Storage::getInstance().setLastScrollerPosition(Hero::currentSkin);
             Director::getInstance().end();
@@ -240,7 +264,7 @@ void Game::onKeyReleased(KeyCode key) {
         // its end must not re-open input in the middle of another transition.
         unschedule("quitTimeout");
         scheduleOnce([this](float) { hideQuitNotice(); }, 2.0f, "quitTimeout");
-    } else if (uiManager->skinMenuOpen) {
+    } else if (top == Screen::SkinMenu && uiManager->acceptsTap(Screen::SkinMenu)) {
         if (uiManager->openPartsLine < 0) {
             uiManager->closeSkinMenu();
             uiManager->openMainMenu(true);

@@ -88,6 +88,12 @@ bool Game::init() {
     }
     uiManager = std::make_unique<UIManager>(this, heroes);
     uiManager->rescheduleWaitPlay = [this](float delay) { rescheduleWaitPlay(delay); };
+    // What of the game layer the menus' input gate reads: input closed until waitPlay, the
+    // touch lock, and a hero presentation (its glides, then input closed until it re-opens).
+    uiManager->gameInFlight = [this] {
+        return !inputEnabled || !uiManager->gameTouchEnabled || carouselRelayout ||
+               tutorial->isPresenting();
+    };
     playfield = std::make_unique<Playfield>(*this);
     powers = std::make_unique<Powers>(*this);
     runEnd = std::make_unique<RunEnd>(*this);

@@ -57,6 +57,10 @@ void RunEnd::lastLife() {
     game.scheduleOnce([this](float dt) { waitGameOver(dt); }, kGameOverDelay, "waitGameOver");
 
     game.uiManager->inGame = false;
+    // A leave asked from the pause menu in the same moment has no run left to end: the run
+    // ends as a lost one, and the pause is no longer the screen on top.
+    game.uiManager->pauseOpen = false;
+    game.uiManager->pauseToMenuRequested = false;
     game.tutorial->onLastLifeLost();
     game.playfield->requestClearField();
     game.currentHero().finish();
@@ -134,9 +138,11 @@ void RunEnd::closeGame() {
     game.currentHero().finish2();
     AdsManager& ads = AdsManager::getInstance();
     ads.showAds();
+    // The city goes to rest first; the result's lift then takes it from there (its open stops
+    // the move to rest), the same on every path.
+    cityAtRest();
     game.uiManager->closeGameMenu();
     game.uiManager->openAfterDeathMenu(score());
-    cityAtRest();
     game.missions->addSeconds(game.gameTime);
     showMissionProgress();
     ads.incrementCounters();
@@ -157,8 +163,8 @@ void RunEnd::declinedVideoStep() {
         return;
     }
     offerPending = false;
-    toAfterDeathMenu(score());
     cityAtRest();
+    toAfterDeathMenu(score());
     ui.adWindowCloseRequested = false;
     game.missions->addSeconds(game.gameTime);
     showMissionProgress();
@@ -197,9 +203,9 @@ void RunEnd::videoResultStep() {
             showMissionProgress();
             break;
         default:
+            cityAtRest();
             toAfterDeathMenu(points);
             ui.closeAdWindow();
-            cityAtRest();
             game.missions->addSeconds(game.gameTime);
             showMissionProgress();
             break;

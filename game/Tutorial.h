@@ -26,6 +26,8 @@ public:
     // 1-8: the first step not done; 9: finished.
     static int stage();
     static bool isStepDone(int step);
+    // A star hero won by a mission is being presented (its step-aside and glide).
+    bool isPresenting() const { return grantSlot >= 0; }
 
     // Stage 1: the line-up cannot be dragged (the first prompt shows on the main menu).
     static bool carouselLocked() { return stage() == 1; }

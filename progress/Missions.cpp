@@ -119,6 +119,10 @@ void Missions::addSeconds(float seconds) {
 // ===== the end of a run =====
 
 int Missions::isMissionDone() {
+    // The stored mission may have moved on since this object cached it (a skip through the
+    // shared object): the progress held here was counted for the old one and is dropped, never
+    // written onto the new one.
+    checkMission();
     if (isFinished()) {
         return -1;
     }
@@ -173,10 +177,15 @@ int Missions::skipPrice(int mission) {
     return skipPrices[static_cast<size_t>(slot)];
 }
 
-bool Missions::skipMission() {
+bool Missions::skipMission(int shownMission) {
     Storage& storage = Storage::getInstance();
     const int n = storage.getMission();
     if (n > kLastMission) {
+        return false;
+    }
+    if (n != shownMission) {
+        engine::log("missions: skip asked for mission %d while mission %d is stored; nothing paid",
+                    shownMission, n);
         return false;
     }
     const int price = skipPrice(n);

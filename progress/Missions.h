@@ -42,11 +42,13 @@ public:
 
     // The price of skipping mission n.
     static int skipPrice(int mission);
-    // The skip button's rule: pays the price of the stored mission from the wallet, stores the
-    // next mission with zero progress, re-checks the shared object and sends the analytics.
-    // Answers false and changes nothing when the coins do not cover the price or no mission is
-    // left. The panel animation, the sound and the input lock are the caller's.
-    static bool skipMission();
+    // The skip button's rule for the mission the player sees, `shownMission`: pays its price
+    // from the wallet, stores the next mission with zero progress (one commit), re-checks the
+    // shared object and sends the analytics. Answers false and changes nothing when the stored
+    // mission is not the one shown (a change still on its way to the screen), the coins do not
+    // cover the price or no mission is left. The panel animation, the sound and the input lock
+    // are the caller's.
+    static bool skipMission(int shownMission);
 
 private:
     void countUnits(int type);

@@ -37,6 +37,8 @@ public:
     virtual void updateVideo(int secondsLeft) = 0;
     virtual void hideVideo() = 0;
     virtual void showInterstitial(const std::string& network, float seconds) = 0;
+    // Closes the leaderboard if it is up; answers whether it was.
+    virtual bool closeLeaderboard() { return false; }
 };
 
 class DesktopPlatformServices final : public PlatformServices {
@@ -77,6 +79,7 @@ public:
     void playGamesSignIn() override;
     void playGamesSubmitScore(const std::string& leaderboardId, int score) override;
     void playGamesShowLeaderboard(const std::string& leaderboardId) override;
+    bool closeOverlay() override { return view_ && view_->closeLeaderboard(); }
     bool adColonyIsVideoAvailable() override { return videoAvailable_; }
     bool vungleIsVideoAvailable() override { return videoAvailable_; }
     void adColonyShowVideo(bool withConfirmation, bool withResult) override;

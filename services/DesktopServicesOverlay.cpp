@@ -102,6 +102,13 @@ void DesktopServicesOverlay::showLeaderboard(const std::vector<int>& bestScores)
     leaderboard_ = screen;
 }
 
+bool DesktopServicesOverlay::closeLeaderboard() {
+    const bool up = !leaderboard_.expired();
+    removeNode(leaderboard_);
+    leaderboard_.reset();
+    return up;
+}
+
 // ===== rewarded video =====
 
 void DesktopServicesOverlay::showVideo(const std::string& network, int secondsLeft,

@@ -25,6 +25,7 @@ public:
     static constexpr const char* kCountdownName = "servicesVideoCountdown";
 
     void showLeaderboard(const std::vector<int>& bestScores) override;
+    bool closeLeaderboard() override;
     void showVideo(const std::string& network, int secondsLeft,
                    std::function<void()> close) override;
     void updateVideo(int secondsLeft) override;

@@ -36,6 +36,9 @@ public:
     virtual void playGamesSignIn() = 0;
     virtual void playGamesSubmitScore(const std::string& leaderboardId, int score) = 0;
     virtual void playGamesShowLeaderboard(const std::string& leaderboardId) = 0;
+    // The back key while an overlay of the services (the leaderboard) is over the game: closes
+    // it and answers true; with none up, answers false and the game takes the key.
+    virtual bool closeOverlay() { return false; }
 
     // ----- rewarded videos -----
     virtual bool adColonyIsVideoAvailable() = 0;

@@ -112,7 +112,11 @@ void AfterDeathMenu::build() {
     shareButton->addChild(shareText);
 
     auto raitings = MenuItemImage::createWithFrames(
-        "Raitings.png", {}, [this](Node* sender) { ui.menuRaitingsCallback(sender); });
+        "Raitings.png", {}, [this](Node* sender) {
+            if (ui.acceptsTap(UIManager::Screen::AfterDeath)) {
+                ui.menuRaitingsCallback(sender);
+            }
+        });
     raitings->setName("adraitings");
     const Size r = raitings->getContentSize();
     raitings->setPosition(o.x + kHiddenFromEdge * r.width, o.y - kBelowScreen * r.height);
@@ -163,7 +167,13 @@ void AfterDeathMenu::open(int score) {
         grass->runAction(scaleTo(kSlideTime, 1, 1));
     }
     if (Node* city = host->getChildByName("backCity")) {
-        city->runAction(moveBy(kSlideTime, {0, kCityRise * city->getContentSize().height}));
+        // The result's lift wins, by design, over any move of the city still running (the
+        // run's end sends it to rest just before the result opens, on every path): it stops
+        // them and goes to its own place, 2.2 times the city's height above rest, wherever the
+        // city stands now. The close lowers it to that same rest.
+        city->stopAllActions();
+        const float ch = city->getContentSize().height;
+        city->runAction(moveTo(kSlideTime, {o.x + 0.5f * v.width, o.y + (0.5f + kCityRise) * ch}));
     }
     ui.afterDeathOpen = true;
 }
@@ -228,6 +238,10 @@ void AfterDeathMenu::closeUpLineUp() {
     Hero& hero = *heroes[slot];
     hero.setScaleHero(2);
     hero.runTwoActionHero(moveTo(kSlideTime, {o.x + 0.5f * v.width, o.y + 375}), delay(0));
+}
+
+bool AfterDeathMenu::isAtRest() const {
+    return !anyMoving({tape, nextItem, shareItem, raitingsItem});
 }
 
 // ===== next =====
@@ -311,10 +325,14 @@ void UIManager::closeAfterDeathMenu() {
     afterDeathScreen->close();
 }
 void UIManager::afterDeathNextCallback(Node* sender) {
-    afterDeathScreen->next(sender);
+    if (acceptsTap(Screen::AfterDeath)) {
+        afterDeathScreen->next(sender);
+    }
 }
 void UIManager::afterDeathShareCallback(Node*) {
-    afterDeathScreen->share();
+    if (acceptsTap(Screen::AfterDeath)) {
+        afterDeathScreen->share();
+    }
 }
 void UIManager::capture() {
     afterDeathScreen->capture();

@@ -30,6 +30,7 @@ public:
     void close();
     void next(engine::Node* sender);
     void share();
+    bool isAtRest() const;
     void capture();
     void afterCaptured(bool success, const std::string& path);
 

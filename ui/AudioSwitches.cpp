@@ -7,6 +7,19 @@ using namespace engine;
 
 namespace audio_switches {
 
+std::function<void(Node*)> tapHandler(UIManager& ui, UIManager::Screen screen, bool music) {
+    return [&ui, screen, music](Node* sender) {
+        if (!ui.acceptsTap(screen)) {
+            return;
+        }
+        if (music) {
+            ui.menuMusicCallback(sender);
+        } else {
+            ui.menuSoundsCallback(sender);
+        }
+    };
+}
+
 namespace {
 
 void showPair(Menu* menu, const char* on, const char* off, bool isOn) {

@@ -4,11 +4,19 @@
 // hold the two pairs. The item for the current state shows at full size, the other is scaled
 // to nothing. A container not built yet (null) is left alone.
 
+#include <functional>
+
+#include "ui/UIManager.h"
+
 namespace engine {
 class Menu;
-}
+class Node;
+}  // namespace engine
 
 namespace audio_switches {
+
+// The tap handler of a music (or sound) switch on `screen`: it asks that screen's gate first.
+std::function<void(engine::Node*)> tapHandler(UIManager& ui, UIManager::Screen screen, bool music);
 
 void showMusic(engine::Menu* menu, bool on);
 void showSounds(engine::Menu* menu, bool on);

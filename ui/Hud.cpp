@@ -459,6 +459,7 @@ void Hud::changeMission() {
     missions.checkMission();
     const int n = missions.getMission();
     const int count = missions.getCount();
+    ui.tapeMission = n;
     // After the last mission the tape keeps showing it, done.
     const int done = missions.isFinished() ? count : 0;
 

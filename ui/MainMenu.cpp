@@ -201,6 +201,7 @@ void MainMenu::build(int mission) {
 }
 
 void MainMenu::buildTape(int mission) {
+    ui.tapeMission = mission;
     Node* host = ui.getHostLayer();
     const Vec2 o = ui.getVisibleOrigin();
     const Size v = ui.getVisibleSize();
@@ -270,7 +271,11 @@ void MainMenu::buildItems() {
     skinsItem->setName("skins");
 
     auto raitingsItem = MenuItemImage::createWithFrames(
-        "Raitings.png", {}, [this](Node* sender) { ui.menuRaitingsCallback(sender); });
+        "Raitings.png", {}, [this](Node* sender) {
+            if (ui.acceptsTap(UIManager::Screen::MainMenu)) {
+                ui.menuRaitingsCallback(sender);
+            }
+        });
     const Size r = raitingsItem->getContentSize();
     raitingsItem->setPosition(o.x + v.width - 0.65f * r.width,
                               o.y + 0.5f * v.height - 0.25f * r.height);
@@ -364,11 +369,7 @@ void MainMenu::buildSettingsPanel() {
     ui.settingsMenu->setPosition(0, 0);
     for (const Switch& spec : kSwitches) {
         auto item = MenuItemImage::createWithFrames(spec.frame);
-        if (spec.music) {
-            item->setCallback([this](Node* sender) { ui.menuMusicCallback(sender); });
-        } else {
-            item->setCallback([this](Node* sender) { ui.menuSoundsCallback(sender); });
-        }
+        item->setCallback(audio_switches::tapHandler(ui, UIManager::Screen::Settings, spec.music));
         item->setName(spec.name);
         item->setPosition(spec.x * p.width, 0.5f * p.height);
         ui.settingsMenu->addItem(item);
@@ -457,6 +458,14 @@ void MainMenu::close() {
     ui.mainMenuShown = false;
 }
 
+bool MainMenu::isAtRest() const {
+    return !anyMoving({title, tape, skins, raitings, money, bestScore});
+}
+
+bool MainMenu::isSettingsAtRest() const {
+    return settingsUnfolded && !anyMoving({panel});
+}
+
 // ===== settings panel and audio switches =====
 
 void MainMenu::toggleSettings(Node* sender) {
@@ -517,8 +526,9 @@ void MainMenu::showLeaderboard() {
 // ===== mission skip =====
 
 void MainMenu::skipMission() {
-    if (!Missions::skipMission()) {
-        return;  // too few coins, or no mission left: nothing changes
+    // Priced and paid for the mission the tape shows; the gate has made sure it is at rest.
+    if (!Missions::skipMission(ui.tapeMission)) {
+        return;  // too few coins, no mission left, or another on screen: nothing changes
     }
     ui.menuInputEnabled = false;
     ui.gameTouchEnabled = false;
@@ -591,7 +601,9 @@ void UIManager::closeMainMenu() {
     mainMenuScreen->close();
 }
 void UIManager::menuSettingsCallback(Node* sender) {
-    mainMenuScreen->toggleSettings(sender);
+    if (acceptsTap(Screen::MainMenu)) {
+        mainMenuScreen->toggleSettings(sender);
+    }
 }
 void UIManager::menuRaitingsCallback(Node*) {
     mainMenuScreen->showLeaderboard();
@@ -603,7 +615,9 @@ void UIManager::menuSoundsCallback(Node*) {
     mainMenuScreen->toggleSounds();
 }
 void UIManager::menuSkipCallback(Node*) {
-    mainMenuScreen->skipMission();
+    if (acceptsTap(Screen::MainMenu)) {
+        mainMenuScreen->skipMission();
+    }
 }
 void UIManager::checkMusicSounds() {
     mainMenuScreen->showStoredSwitches();

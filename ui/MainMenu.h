@@ -40,6 +40,10 @@ public:
     void setNew(const std::string& heroName);
 
     bool isSettingsUnfolded() const { return settingsUnfolded; }
+    // No slide, mission change or shake moves the menu. The settings button is left out: its
+    // own 0.5 s lock runs as an action on it.
+    bool isAtRest() const;
+    bool isSettingsAtRest() const;
 
 private:
     void buildTape(int mission);

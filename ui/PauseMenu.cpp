@@ -82,10 +82,9 @@ void PauseMenu::build() {
             item->setCallback([this](Node* sender) { ui.pauseMenuCallback(sender); });
         } else if (name == "play") {
             item->setCallback([this](Node* sender) { ui.pausePlayCallback(sender); });
-        } else if (name.rfind("music", 0) == 0) {
-            item->setCallback([this](Node* sender) { ui.menuMusicCallback(sender); });
         } else {
-            item->setCallback([this](Node* sender) { ui.menuSoundsCallback(sender); });
+            const bool music = name.rfind("music", 0) == 0;
+            item->setCallback(audio_switches::tapHandler(ui, UIManager::Screen::Pause, music));
         }
         item->setName(spec.name);
         item->setScale(spec.scale);
@@ -130,6 +129,10 @@ void PauseMenu::close() {
             sequence(easeOut(moveBy(kSlideTime, {pw, 0}), kSlideRate), moveBy(0, {-2 * pw, 0})));
     }
     SoundManager::getInstance().playPopUpClose();
+}
+
+bool PauseMenu::isAtRest() const {
+    return !anyMoving({substrate});
 }
 
 // ===== the two actions =====
@@ -210,13 +213,19 @@ void UIManager::initPauseMenu() {
     pauseMenuScreen->build();
 }
 void UIManager::menuPauseCallback(engine::Node*) {
-    pauseMenuScreen->open();
+    if (acceptsTap(Screen::Run)) {
+        pauseMenuScreen->open();
+    }
 }
 void UIManager::pausePlayCallback(engine::Node* sender) {
-    pauseMenuScreen->resume(sender);
+    if (acceptsTap(Screen::Pause)) {
+        pauseMenuScreen->resume(sender);
+    }
 }
 void UIManager::pauseMenuCallback(engine::Node* sender) {
-    pauseMenuScreen->leave(sender);
+    if (acceptsTap(Screen::Pause)) {
+        pauseMenuScreen->leave(sender);
+    }
 }
 void UIManager::closePauseMenu() {
     pauseMenuScreen->close();

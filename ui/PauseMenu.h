@@ -27,6 +27,7 @@ public:
     void close();
     void resume(engine::Node* sender);
     void leave(engine::Node* sender);
+    bool isAtRest() const;
 
     // Sets the "on"/"off" pairs of a container from the stored music and sound settings.
     static void showStoredSwitches(engine::Menu* menu);

@@ -30,7 +30,8 @@ constexpr float kGrowTime = 0.5f;
 constexpr float kElasticPeriod = 0.5f;
 
 // The three answers: the button's name and text key, where it stands (a fraction of the
-// window's width) and what is reported. A player who rated the game is not asked again either.
+// window's width) and what is reported. Only "never" is stored: after "rate" (the game opens no
+// store page) and "later" the next prompt follows the two-day rule.
 struct Answer {
     const char* name;
     const char* textKey;
@@ -39,7 +40,7 @@ struct Answer {
     bool storeNoRate;
 };
 constexpr Answer kAnswers[] = {
-    {"rate", "Rate", 0.175f, "Yes", true},
+    {"rate", "Rate", 0.175f, "Yes", false},
     {"later", "Later", 0.5f, "Later", false},
     {"never", "Never", 0.825f, "Never", true},
 };
@@ -89,20 +90,12 @@ void RatePopUp::build() {
     ui.getHostLayer()->addChild(frame, kWindowZ, "rateWindow");
     window = frame.get();
 
-    // While it asks, the window takes the touches that land on it (the answers, drawn in front
-    // of it, see theirs first): a tap beside an answer must not reach the menu or the hero
-    // behind it.
-    const float below = bottom->getContentSize().height;
-    const float above = top->getContentSize().height;
+    // While it asks, the pop-up is modal: it takes every touch on the screen (the answers,
+    // drawn in front of it, see theirs first), so that no tap reaches the after-death menu, the
+    // main menu or the hero behind it.
     auto modal = std::make_shared<TouchListener>();
     modal->swallowTouches = true;
-    modal->onTouchBegan = [this, s, below, above](Touch& touch) {
-        if (!open_) {
-            return false;
-        }
-        const Vec2 p = window->convertToNodeSpace(touch.location);
-        return p.x >= 0 && p.x <= s.width && p.y >= -below && p.y <= s.height + above;
-    };
+    modal->onTouchBegan = [this](Touch&) { return open_; };
     Director::getInstance().getEventDispatcher().addListener(modal, window);
 }
 
@@ -129,13 +122,13 @@ void RatePopUp::open() {
 
 // ===== answers =====
 
-void RatePopUp::answer(Node* sender, TouchPhase phase) {
-    if (phase != TouchPhase::Ended || !sender || !open_) {
+void RatePopUp::answer(const std::string& name) {
+    if (!open_) {
         return;
     }
     const Answer* chosen = nullptr;
     for (const Answer& a : kAnswers) {
-        if (sender->getName() == a.name) {
+        if (name == a.name) {
             chosen = &a;
         }
     }
@@ -158,6 +151,10 @@ void RatePopUp::answer(Node* sender, TouchPhase phase) {
                                callFunc([this](Node* node) { ui.hideSprite(node); })));
 }
 
+bool RatePopUp::isAtRest() const {
+    return open_ && !anyMoving({window});
+}
+
 // ===== the UI manager's operations =====
 
 void UIManager::initRatePopUp() {
@@ -167,5 +164,12 @@ void UIManager::openRatePopUp() {
     ratePopUp->open();
 }
 void UIManager::rateCallback(engine::Node* sender, engine::TouchPhase phase) {
-    ratePopUp->answer(sender, phase);
+    if (phase == engine::TouchPhase::Ended && sender && acceptsTap(Screen::RatePopUp)) {
+        ratePopUp->answer(sender->getName());
+    }
+}
+void UIManager::rateLater() {
+    if (acceptsTap(Screen::RatePopUp)) {
+        ratePopUp->answer("later");
+    }
 }

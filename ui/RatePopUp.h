@@ -1,9 +1,11 @@
 #pragma once
 // The rate pop-up: a small window that grows in at the end of a run and asks the player to
 // rate the game, with the answers rate, later and never. Each answer is reported and shrinks
-// the window away; "never" and "rate" are stored so that the player is not asked again. A touch
-// that ends off the button it began on gives no answer; while it asks, a touch elsewhere on the
-// window reaches nothing behind it.
+// the window away; "never" is stored so that the player is not asked again. A touch that ends
+// off the button it began on gives no answer; while it asks it is modal: a touch anywhere on
+// the screen reaches nothing behind it, and the back key answers "later".
+
+#include <string>
 
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Node.h"
@@ -16,10 +18,13 @@ public:
 
     void build();
     void open();
-    void answer(engine::Node* sender, engine::TouchPhase phase);
+    // The answer of that name ("rate", "later" or "never"); anything else gives none.
+    void answer(const std::string& name);
 
     // Between an opening and the answer.
     bool isOpen() const { return open_; }
+    // Grown in and not yet answered.
+    bool isAtRest() const;
 
 private:
     UIManager& ui;

@@ -69,6 +69,10 @@ constexpr float kSlideIn = 0.5f;
 constexpr float kSlideInRate = 0.1f;
 constexpr float kSlideOutRate = 0.65f;
 constexpr float kLineMove = 0.15f;
+// A line's back button and the line rise this much (times the button's height) as it opens and
+// drop the same on its close: the two are exact inverses, so any number of them leaves the
+// button where it started.
+constexpr float kLineRise = 0.97f;
 constexpr float kHeroMove = 0.5f;
 
 Size sizeOf(const Node* node) {
@@ -194,7 +198,8 @@ void UIManager::initSkinMenu() {
 // ===== opening and closing the menu =====
 
 void UIManager::menuSkinsCallback(Node* sender) {
-    if ((sender && sender->getNumberOfRunningActions() > 0) || differenceSwipe > 0 ||
+    if (!acceptsTap(Screen::MainMenu) || (sender && sender->getNumberOfRunningActions() > 0) ||
+        differenceSwipe > 0 ||
         skinMenuOpen || !skinMenu || heroes.empty()) {
         return;
     }
@@ -333,6 +338,9 @@ void UIManager::closeSkinMenu() {
 }
 
 void UIManager::skinFullBackCallBack(Node*) {
+    if (!acceptsTap(Screen::SkinMenu)) {
+        return;
+    }
     SoundManager::getInstance().playButtonClick();
     if (openPartsLine >= 0 && openPartsLine < kSkinCategoryCount) {
         closePartsLine(openPartsLine);
@@ -346,7 +354,7 @@ void UIManager::skinFullBackCallBack(Node*) {
 void UIManager::skinCallback(Node* sender) {
     // One line at a time: a tab tap while a line is open or the tabs are still moving would
     // build a second line and lower the tabs twice.
-    if (!sender || !skinMenu || !skinMenuOpen || openPartsLine != -1 || skinMenu->tabsMoving()) {
+    if (!sender || !skinMenu || !acceptsTap(Screen::SkinMenu) || openPartsLine != -1) {
         return;
     }
     const int tag = sender->getTag();
@@ -373,7 +381,7 @@ void UIManager::skinCallback(Node* sender) {
     for (MenuItem* each : skinMenu->tabs) {
         slide(each, kLineMove, {0, -tab.height});
     }
-    const Vec2 rise{0, 0.97f * backSize.height};
+    const Vec2 rise{0, kLineRise * backSize.height};
     back->runAction(sequence(delay(kLineMove), moveBy(kLineMove, rise)));
     partsLine->runAction(sequence(delay(kLineMove), moveBy(kLineMove, rise)));
 
@@ -500,15 +508,15 @@ void UIManager::closePartsLine(int tag) {
     }
     const SkinCategory& category = skinCategory(tag);
     MenuItem* back = skinMenu->backs[static_cast<size_t>(tag)];
-    const float backHeight = sizeOf(back).height;
-    slide(back, kLineMove, {0, -backHeight});
+    const float drop = kLineRise * sizeOf(back).height;
+    slide(back, kLineMove, {0, -drop});
     if (Node* badge = skinMenu->tabs[static_cast<size_t>(tag)]->getChildByName(kBadgeName)) {
         badge->setOpacity(0);
     }
     if (partsLine) {
         // The line stays in partsLine until its move ends and actionFinished takes it away.
         partsLine->runAction(
-            sequence(moveBy(kLineMove, {0, -backHeight}), callFunc([this] { actionFinished(); })));
+            sequence(moveBy(kLineMove, {0, -drop}), callFunc([this] { actionFinished(); })));
     }
     (this->*category.newList).clear();
 
@@ -520,7 +528,7 @@ void UIManager::closePartsLine(int tag) {
 }
 
 void UIManager::skinBackCallback(Node* sender) {
-    if (!sender) {
+    if (!sender || !acceptsTap(Screen::SkinMenu)) {
         return;
     }
     SoundManager::getInstance().playButtonClick();
@@ -578,7 +586,8 @@ void hideLineUpAroundCustomHero(UIManager& ui) {
 // ===== tiles and the dice =====
 
 void UIManager::touchEvent(Button* tile, TouchPhase phase) {
-    if (phase != TouchPhase::Ended || !tile || !skinMenu || heroes.empty()) {
+    if (phase != TouchPhase::Ended || !tile || !skinMenu || heroes.empty() ||
+        !acceptsTap(Screen::SkinMenu)) {
         return;
     }
     SoundManager::getInstance().playButtonClick();
@@ -639,7 +648,8 @@ void UIManager::touchEvent(Button* tile, TouchPhase phase) {
 }
 
 void UIManager::skinDiceCallback(Node* sender) {
-    if ((sender && sender->getNumberOfRunningActions() > 0) || !skinMenu || heroes.empty()) {
+    if ((sender && sender->getNumberOfRunningActions() > 0) || !skinMenu || heroes.empty() ||
+        !acceptsTap(Screen::SkinMenu)) {
         return;
     }
     SoundManager::getInstance().playButtonClick();
@@ -678,6 +688,14 @@ bool SkinMenu::tabsMoving() const {
     return std::any_of(tabs.begin(), tabs.end(), [](const MenuItem* tab) {
         return tab && tab->getNumberOfRunningActions() > 0;
     });
+}
+
+bool SkinMenu::isAtRest() const {
+    const auto anyOf = [](const auto& items) {
+        return std::any_of(items.begin(), items.end(),
+                           [](const MenuItem* item) { return anyMoving({item}); });
+    };
+    return !anyOf(tabs) && !anyOf(backs) && !anyMoving({dice, fullBack});
 }
 
 void SkinMenu::enableLater(MenuItem* item, float delaySeconds, const std::string& key) {

@@ -54,6 +54,8 @@ public:
 
     // True while a tab is moving (the menu sliding, a line opening or closing).
     bool tabsMoving() const;
+    // No tab, back button, dice or arrow moves (the menu sliding, a line opening or closing).
+    bool isAtRest() const;
     // Re-enables a menu item after `delay` seconds, unless it is gone by then.
     void enableLater(engine::MenuItem* item, float delay, const std::string& key);
     // Marks the tile of the part the custom hero wears in the open line.

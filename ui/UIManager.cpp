@@ -27,6 +27,78 @@ UIManager::UIManager(engine::Node* host, std::vector<std::shared_ptr<Hero>>& her
 
 UIManager::~UIManager() = default;
 
+// ===== the input gate =====
+
+bool anyMoving(std::initializer_list<const engine::Node*> nodes) {
+    for (const engine::Node* node : nodes) {
+        if (node && node->getNumberOfRunningActions() > 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+UIManager::Screen UIManager::topScreen() const {
+    if (ratePopUp->isOpen()) {
+        return Screen::RatePopUp;
+    }
+    if (isAdWindowUp()) {
+        return Screen::VideoWindow;
+    }
+    if (pauseOpen) {
+        return Screen::Pause;
+    }
+    if (afterDeathOpen) {
+        return Screen::AfterDeath;
+    }
+    if (skinMenuOpen) {
+        return Screen::SkinMenu;
+    }
+    if (mainMenuShown && !inGame) {
+        return mainMenuScreen->isSettingsUnfolded() ? Screen::Settings : Screen::MainMenu;
+    }
+    return Screen::Run;
+}
+
+bool UIManager::isModalUp() const {
+    return ratePopUp->isOpen() || isAdWindowUp();
+}
+
+bool UIManager::isRatePopUpOpen() const {
+    return ratePopUp->isOpen();
+}
+
+bool UIManager::acceptsTap(Screen screen) const {
+    const Screen top = topScreen();
+    // The unfolded settings panel lies beside the main menu's buttons, which stay live.
+    const bool onTop = top == screen || (screen == Screen::MainMenu && top == Screen::Settings);
+    if (!onTop) {
+        return false;
+    }
+    const bool gameBusy = gameInFlight && gameInFlight();
+    switch (screen) {
+        case Screen::Run:
+            return inGame && !gameBusy;
+        case Screen::MainMenu:
+            return menuInputEnabled && !gameBusy && mainMenuScreen->isAtRest();
+        case Screen::Settings:
+            return menuInputEnabled && !gameBusy && mainMenuScreen->isAtRest() &&
+                   mainMenuScreen->isSettingsAtRest();
+        case Screen::SkinMenu:
+            return !gameBusy && skinMenu->isAtRest();
+        case Screen::Pause:
+            // A leave request is in flight until the frame update ends the run.
+            return inGame && !pauseToMenuRequested && pauseMenuScreen->isAtRest();
+        case Screen::AfterDeath:
+            return afterDeathScreen->isAtRest();
+        case Screen::VideoWindow:
+            return videoWindow->isAtRest();
+        case Screen::RatePopUp:
+            return ratePopUp->isAtRest();
+    }
+    return false;
+}
+
 void UIManager::hideSprite(engine::Node* node) {
     if (node) {
         node->setPosition(visibleSize.width * 0.5f, visibleSize.height * 2);

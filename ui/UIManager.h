@@ -8,11 +8,12 @@
 // AfterDeathMenu.cpp, VideoWindow.cpp, RatePopUp.cpp, SkinMenu.cpp, SplashScreen.cpp), and a
 // screen that keeps state of its own keeps it in its own object, owned here.
 //
-// Sections: construction | splash | HUD | main menu | pause and quit | after-death |
-//           rewarded-video window | rate pop-up | skin menu | shared helpers |
+// Sections: construction | the input gate | splash | HUD | main menu | pause and quit |
+//           after-death | rewarded-video window | rate pop-up | skin menu | shared helpers |
 //           state shared with the game layer
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +44,26 @@ public:
     ~UIManager();
     UIManager(const UIManager&) = delete;
     UIManager& operator=(const UIManager&) = delete;
+
+    // ===== the input gate (UIManager.cpp) =====
+    // The screens whose buttons ask the gate. Run is the playfield of a run, with no screen
+    // over it; Settings is the main menu's unfolded audio panel.
+    enum class Screen { Run, MainMenu, Settings, SkinMenu, Pause, AfterDeath, VideoWindow, RatePopUp };
+    // The one question every button of every screen (and the game layer's menu taps and back
+    // key) asks before it acts. Open only while `screen` is the one on top, at rest (none of its
+    // nodes moving), with no modal pop-up over it, and nothing in flight: no screen sliding, no
+    // mission change, no hero presentation, no run starting, input not closed until waitPlay.
+    // A refused tap does nothing at all: no sound, no analytics, no coins.
+    bool acceptsTap(Screen screen) const;
+    // The screen that is up on top now (the topmost one shown, whether or not it is at rest).
+    Screen topScreen() const;
+    // A pop-up that holds all input while it is up: the rate pop-up or the video window.
+    bool isModalUp() const;
+    bool isRatePopUpOpen() const;
+    // Installed by the game layer: true while the game itself has input closed or moves
+    // something the menus must wait for (input closed until waitPlay, the touch lock, a hero
+    // presentation).
+    std::function<bool()> gameInFlight;
 
     // ===== splash screen (SplashScreen.cpp) =====
     void initSplashScreen();
@@ -105,11 +126,15 @@ public:
     // True while a second-chance or double-coins offer is open and not yet resolved; the
     // game layer acts on a video result only then.
     bool isAdOfferOpen() const;
+    // The window is anywhere on screen (offered, waiting for a video, or showing the reward).
+    bool isAdWindowUp() const;
 
     // ===== rate pop-up (RatePopUp.cpp) =====
     void initRatePopUp();
     void openRatePopUp();
     void rateCallback(engine::Node* sender, engine::TouchPhase phase);
+    // The back key on the pop-up: the answer "later".
+    void rateLater();
 
     // ===== skin menu (SkinMenu.cpp) =====
     void initSkinMenu();
@@ -165,6 +190,8 @@ public:
     bool newBestScore = false;
 
     int pendingMission = -1;
+    // The mission the main menu's tape shows (its name, number, price and progress).
+    int tapeMission = 0;
     int differenceSwipe = 0;
     int adRewardKind = 0;
     int openPartsLine = -1;
@@ -193,3 +220,7 @@ private:
     std::unique_ptr<RatePopUp> ratePopUp;
     std::unique_ptr<SkinMenu> skinMenu;
 };
+
+// True while any of the nodes runs an action (a slide, a growth, a flight): a screen is at rest
+// when none of its nodes moves.
+bool anyMoving(std::initializer_list<const engine::Node*> nodes);

@@ -411,14 +411,28 @@ void UIManager::closeAdWindow() {
     videoWindow->close();
 }
 void UIManager::adVideoOkCallBack(engine::Node*) {
-    videoWindow->watch();
+    if (acceptsTap(Screen::VideoWindow)) {
+        videoWindow->watch();
+    }
 }
 void UIManager::adVideoCloseWindowCallback(engine::Node*) {
-    videoWindow->decline();
+    if (acceptsTap(Screen::VideoWindow)) {
+        videoWindow->decline();
+    }
 }
 void UIManager::continueCallback(engine::Node*, engine::TouchPhase phase) {
-    videoWindow->confirm(phase);
+    if (phase == engine::TouchPhase::Ended && acceptsTap(Screen::VideoWindow)) {
+        videoWindow->confirm(phase);
+    }
 }
+bool VideoWindow::isAtRest() const {
+    return state != State::Hidden && !anyMoving({window});
+}
+
+bool UIManager::isAdWindowUp() const {
+    return videoWindow->getState() != VideoWindow::State::Hidden;
+}
+
 bool UIManager::isAdOfferOpen() const {
     const VideoWindow::State state = videoWindow->getState();
     return state == VideoWindow::State::Offered || state == VideoWindow::State::VideoRequested;

@@ -36,6 +36,8 @@ public:
     void confirm(engine::TouchPhase phase);
 
     State getState() const { return state; }
+    // Up, and neither dropping in nor changing its view.
+    bool isAtRest() const;
 
 private:
     void placeCoinRow(float y, float scale);

@@ -27,6 +27,7 @@
 #include "services/RecordingPlatformServices.h"
 #include "services/SoundManager.h"
 #include "tests/game/HeadlessGame.h"
+#include "ui/UIManager.h"
 
 class GameScenario : public ::testing::Test, public HeadlessGame {
 protected:
@@ -64,6 +65,16 @@ protected:
         }
     }
     void seconds(float s) { frames(static_cast<int>(s * 60 + 0.5f)); }
+
+    // Steps frames (at most ten seconds) until the buttons of `screen` take taps: the screen is
+    // on top, at rest, and nothing is in flight. Answers whether they do.
+    bool waitForGate(UIManager::Screen screen) {
+        UIManager& manager = *game->getUIManager();
+        for (int i = 0; i < 600 && !manager.acceptsTap(screen); ++i) {
+            frames(1);
+        }
+        return manager.acceptsTap(screen);
+    }
 
     // Input as the platform delivers it: design points, through the event dispatcher.
     void touch(engine::TouchPhase phase, int id, float x, float y) {

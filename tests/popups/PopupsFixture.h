@@ -82,14 +82,15 @@ protected:
         return c.x > 0 && c.x < 1536 && c.y > 0 && c.y < 2048;
     }
 
-    bool menuTakesTaps() const {
-        return ui().mainMenuShown && ui().menuInputEnabled && ui().gameTouchEnabled &&
-               game->isInputEnabled();
-    }
+    bool menuTakesTaps() const { return ui().acceptsTap(UIManager::Screen::MainMenu); }
 
     // Until the main menu stands on screen by itself, its two flags are set as it would set
     // them, so that a tap on the middle hero starts a run.
     void enterMenuIfNotShown() {
+        // A lost run's result is left the way a player leaves it.
+        if (ui().afterDeathOpen && waitForGate(UIManager::Screen::AfterDeath)) {
+            ui().afterDeathNextCallback(nullptr);
+        }
         if (!ui().mainMenuShown) {
             menuStandIn = true;
             ui().mainMenuShown = true;

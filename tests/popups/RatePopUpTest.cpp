@@ -89,15 +89,15 @@ TEST_F(RatePrompt, FirstAfterTwentyMinutesThenEveryTwoDaysUntilNever) {
     EXPECT_FALSE(shown());
 }
 
-TEST_F(RatePrompt, EachAnswerIsReportedAndOnlyLaterAsksAgain) {
+TEST_F(RatePrompt, EachAnswerIsReportedAndOnlyNeverStopsTheNextPrompt) {
     struct Case {
         const char* button;
         const char* reported;
         bool noRate;
     };
-    // A player who rated the game is not asked again, like one who answered never.
+    // Only "never" is stored: after "rate" and "later" the two-day rule asks again.
     const Case cases[] = {
-        {"rate", "Yes", true}, {"later", "Later", false}, {"never", "Never", true}};
+        {"rate", "Yes", false}, {"later", "Later", false}, {"never", "Never", true}};
     for (const Case& c : cases) {
         db->exec("DELETE FROM settings");
         skipTutorial();

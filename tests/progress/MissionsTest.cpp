@@ -141,7 +141,7 @@ TEST_F(MissionsTest, SkippingPaysStoresAndReports) {
     Missions::getInstance().addRedRock();
     Storage::getInstance().setMission(19);
     Storage::getInstance().setCounters(4, 0);
-    EXPECT_TRUE(Missions::skipMission());
+    EXPECT_TRUE(Missions::skipMission(Storage::getInstance().getMission()));
     EXPECT_EQ(Wallet::getInstance().getItemBalance("currency_coin"), 5);
     EXPECT_EQ(Storage::getInstance().getMission(), 20);
     EXPECT_EQ(Storage::getInstance().getCounter(), 0);
@@ -161,7 +161,7 @@ TEST_F(MissionsTest, SkippingPaysStoresAndReports) {
 TEST_F(MissionsTest, ASkipThatCannotBePaidChangesNothing) {
     Wallet::getInstance().giveItem("currency_coin", 19);
     Storage::getInstance().setMission(19);  // costs 20
-    EXPECT_FALSE(Missions::skipMission());
+    EXPECT_FALSE(Missions::skipMission(Storage::getInstance().getMission()));
     EXPECT_EQ(Wallet::getInstance().getItemBalance("currency_coin"), 19);
     EXPECT_EQ(Storage::getInstance().getMission(), 19);
     EXPECT_TRUE(platform.calls.empty());
@@ -188,7 +188,7 @@ TEST_F(MissionsTest, AfterTheLastMissionNothingCountsAndThePanelShowsItDone) {
     EXPECT_TRUE(platform.calls.empty());
 
     Wallet::getInstance().giveItem("currency_coin", 1000);
-    EXPECT_FALSE(Missions::skipMission());
+    EXPECT_FALSE(Missions::skipMission(Storage::getInstance().getMission()));
     EXPECT_EQ(Wallet::getInstance().getItemBalance("currency_coin"), 1000);
 }
 

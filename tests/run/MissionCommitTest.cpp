@@ -35,7 +35,7 @@ TEST_F(MissionCommit, ASkipCutShortKeepsTheCoinsTheMissionAndItsProgress) {
         platform.clear();
         refuseSetting(failing);
 
-        EXPECT_FALSE(Missions::skipMission());
+        EXPECT_FALSE(Missions::skipMission(Storage::getInstance().getMission()));
         EXPECT_EQ(coins(), 50);
         EXPECT_EQ(storage.getMission(), 5);
         EXPECT_EQ(storage.getCounter(), 3);
@@ -49,7 +49,7 @@ TEST_F(MissionCommit, ASkipCutShortKeepsTheCoinsTheMissionAndItsProgress) {
         EXPECT_FLOAT_EQ(storage.getTimeCounter(), 4.5f);
 
         allowSettings();
-        ASSERT_TRUE(Missions::skipMission());
+        ASSERT_TRUE(Missions::skipMission(Storage::getInstance().getMission()));
         EXPECT_EQ(coins(), 40);
         openSave();
         EXPECT_EQ(coins(), 40);
@@ -65,10 +65,10 @@ TEST_F(MissionCommit, ASkipAnnouncesThePaidCoinsOnlyOnceCommitted) {
         [&](const std::string&, int balance, int) { heard.push_back(balance); });
     Wallet::getInstance().giveItem("currency_coin", 30);
     refuseSetting("Mission");
-    EXPECT_FALSE(Missions::skipMission());
+    EXPECT_FALSE(Missions::skipMission(Storage::getInstance().getMission()));
     EXPECT_EQ(heard, std::vector<int>{30});
     allowSettings();
-    EXPECT_TRUE(Missions::skipMission());
+    EXPECT_TRUE(Missions::skipMission(Storage::getInstance().getMission()));
     EXPECT_EQ(heard, (std::vector<int>{30, 20}));
 }
 

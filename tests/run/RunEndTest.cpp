@@ -140,6 +140,7 @@ TEST_F(RunEnd_, AContinuedRunSendsItsStatisticsOnlyOnce) {
     EXPECT_FALSE(ui().afterDeathOpen);
 
     // No coins were collected, so the offer is the second chance; the video is watched.
+    ASSERT_TRUE(waitForGate(UIManager::Screen::VideoWindow));
     ui().adVideoOkCallBack(nullptr);
     AdsManager::getInstance().result(true);
     frames(1);
@@ -168,6 +169,7 @@ TEST_F(RunEnd_, PaidCoinsEndTheRunAndItsMissionIsCheckedOnce) {
     // The double-coins offer for 4 coins, watched.
     AdsManager::getInstance().setType(4);
     const int before = coins();
+    ASSERT_TRUE(waitForGate(UIManager::Screen::VideoWindow));
     ui().adVideoOkCallBack(nullptr);
     AdsManager::getInstance().result(true);
     frames(1);
@@ -196,6 +198,7 @@ TEST_F(RunEnd_, ADeclinedOfferEndsTheRunOnceEvenIfAskedTwice) {
     const float played = game->getGameTime();
     seconds(1.1f);
     ASSERT_TRUE(game->getRunEnd().isOfferPending());
+    ASSERT_TRUE(waitForGate(UIManager::Screen::VideoWindow));
     ui().adVideoCloseWindowCallback(nullptr);
     frames(1);
     EXPECT_TRUE(ui().afterDeathOpen);

@@ -29,6 +29,7 @@ protected:
         boot();
         frames(40);  // the menu's entrance settles and input opens
         ASSERT_TRUE(ui().mainMenuShown);
+        waitUntilMenuTakesTaps();
         tap(768, 700);
         frames(1);
         ASSERT_TRUE(ui().inGame) << "the tap on the middle hero started no run";
@@ -48,6 +49,11 @@ protected:
     void seconds(float s) { frames(static_cast<int>(s * 60 + 0.5f)); }
 
     UIManager& ui() { return *game->getUIManager(); }
+    // The main menu takes taps once nothing is in flight (a star hero won by the missions
+    // passed so far is presented first).
+    void waitUntilMenuTakesTaps() {
+        ASSERT_TRUE(waitForGate(UIManager::Screen::MainMenu)) << "the main menu never took taps";
+    }
     Playfield& field() { return game->getPlayfield(); }
     int points() { return Wallet::getInstance().getItemBalance("currency_point"); }
     int coins() { return Wallet::getInstance().getItemBalance("currency_coin"); }

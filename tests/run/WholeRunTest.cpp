@@ -27,6 +27,7 @@ TEST_F(WholeRun, PlayedByTouchesToTheAfterDeathMenu) {
     boot();
     frames(40);
     ASSERT_TRUE(ui().mainMenuShown);
+    waitUntilMenuTakesTaps();
     tap(768, 700);
     frames(1);
     ASSERT_TRUE(ui().inGame);

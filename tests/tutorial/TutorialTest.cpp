@@ -378,6 +378,7 @@ TEST_F(TutorialScenario, ASecondChanceAfterTheRedShotBringsTheSuperPowerPromptBa
     EXPECT_FALSE(paused());
     ASSERT_TRUE(game->getRunEnd().isOfferPending()) << "no video was offered";
     UIManager& ui = *game->getUIManager();
+    ASSERT_TRUE(waitForGate(UIManager::Screen::VideoWindow));
     ui.adVideoOkCallBack(nullptr);
     AdsManager::getInstance().result(true);
     frames(1);
