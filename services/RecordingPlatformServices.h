@@ -68,7 +68,15 @@ public:
     }
     void playGamesShowLeaderboard(const std::string& leaderboardId) override {
         record("playGamesShowLeaderboard", {leaderboardId});
+        leaderboardUp = true;
     }
+    // The leaderboard counts as up from its showing until the back key closes it.
+    bool closeOverlay() override {
+        const bool up = leaderboardUp;
+        leaderboardUp = false;
+        return up;
+    }
+    bool leaderboardUp = false;
 
     bool adColonyIsVideoAvailable() override {
         record("adColonyIsVideoAvailable", {});

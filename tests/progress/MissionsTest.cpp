@@ -167,6 +167,31 @@ TEST_F(MissionsTest, ASkipThatCannotBePaidChangesNothing) {
     EXPECT_TRUE(platform.calls.empty());
 }
 
+TEST_F(MissionsTest, ASkipIsPaidOnlyForTheMissionOnScreen) {
+    // Mission 18 is done and stored as 19 while the tape still shows 18: the skip the player
+    // tapped was for 18, priced 10; mission 19 costs 20 and was never shown.
+    Wallet::getInstance().giveItem("currency_coin", 100);
+    Storage::getInstance().setMission(19);
+    EXPECT_FALSE(Missions::skipMission(18));
+    EXPECT_EQ(Wallet::getInstance().getItemBalance("currency_coin"), 100);
+    EXPECT_EQ(Storage::getInstance().getMission(), 19);
+    EXPECT_TRUE(platform.calls.empty());
+}
+
+TEST_F(MissionsTest, ProgressCountedBeforeASkipNeverLandsOnTheNextMission) {
+    Storage::getInstance().setMission(1);  // 30 rocks of any colour, over runs
+    Storage::getInstance().setCounters(7, 0);
+    Missions inRun;  // the game layer's own object, counting a run
+    inRun.addRedRock();
+    Wallet::getInstance().giveItem("currency_coin", 100);
+    ASSERT_TRUE(Missions::skipMission(1));
+    // The run's end writes its progress: it belongs to the skipped mission and is dropped.
+    EXPECT_EQ(inRun.isMissionDone(), -1);
+    EXPECT_EQ(Storage::getInstance().getMission(), 2);
+    EXPECT_EQ(Storage::getInstance().getCounter(), 0);
+    EXPECT_FLOAT_EQ(inRun.getCounter(), 0);
+}
+
 TEST_F(MissionsTest, AfterTheLastMissionNothingCountsAndThePanelShowsItDone) {
     Missions missions = at(200);
     for (int i = 0; i < 540; ++i) {

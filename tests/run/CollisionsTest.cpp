@@ -260,6 +260,26 @@ TEST_F(Collisions, BubblesPayNothingInTheFrameThatTookTheLastLife) {
     EXPECT_TRUE(field().getCoins().empty()) << "the field is cleared";
 }
 
+TEST_F(Collisions, FiveRocksReachingTheGroundInOneFrameAreAllTakenAndEndTheRunOnce) {
+    startRun();
+    const char* names[] = {"lbr", "mrr", "bbr", "lrr", "mbr"};
+    std::vector<Ptr<Sprite>> rocks;
+    for (const char* name : names) {
+        landRock(name);
+        rocks.push_back(field().getMeteorits().back());
+    }
+    frames(1);
+    EXPECT_EQ(game->getLives(), 0);
+    EXPECT_TRUE(field().getMeteorits().empty());
+    for (const Ptr<Sprite>& rock : rocks) {
+        EXPECT_FALSE(onField(rock)) << rock->getName();
+    }
+    EXPECT_EQ(played("Halvorn_crystal_landing.mp3"), 5);
+    seconds(1.5f);
+    EXPECT_TRUE(ui().afterDeathOpen);
+    EXPECT_EQ(called("gaSendEvent(Game, SessionParameters, Score, 0)"), 1) << "one end of the run";
+}
+
 TEST_F(Collisions, NineDestroyedRocksLeaveTwoFingersFiringAnOrdinaryShot) {
     startRun();
     for (int i = 0; i < 9; ++i) {

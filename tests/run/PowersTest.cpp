@@ -117,6 +117,27 @@ TEST_F(Powers_, TheWaveGoesWithTheFieldWhenTheLastLifeIsLost) {
     EXPECT_EQ(coins(), coinsBefore);
 }
 
+TEST_F(Powers_, TheWaveCollectsNoBubbleInTheFrameTheLastLifeIsLost) {
+    startRun();
+    for (int i = 0; i < 2; ++i) {
+        landRock();
+        frames(1);
+    }
+    releaseSuperPower();
+    seconds(0.8f);  // well above the hero
+    ASSERT_NE(wave(), nullptr);
+    // A coin the wave meets this very frame, and the rock that takes the last life.
+    const Ptr<Sprite> coin = placeBubble(false, 2, 768, 0);
+    coin->setPositionY(wave()->getPositionY() + coin->getContentSize().height);
+    ASSERT_GT(coin->getPositionY(), heroY() + 300);
+    const int coinsBefore = coins();
+    landRock();
+    frames(1);
+    ASSERT_EQ(game->getLives(), 0);
+    EXPECT_EQ(coins(), coinsBefore) << "nothing is collected after the last life";
+    EXPECT_NE(coin->getTag(), -1) << "the coin did not start its flight to the hero";
+}
+
 TEST_F(Powers_, TheCrownIsUnseenBetweenRunsAndTheGlowsFollowTheChosenHero) {
     skipTutorial();
     boot();
