@@ -308,9 +308,9 @@ INSTANTIATE_TEST_SUITE_P(
     EachButtonAtEachMoment, TapAtAMoment,
     ::testing::Combine(::testing::Range<size_t>(0, TapAtAMoment::moments().size()),
                        ::testing::Range<size_t>(0, TapAtAMoment::taps().size())),
-    [](const ::testing::TestParamInfo<std::tuple<size_t, size_t>>& info) {
-        return std::string(TapAtAMoment::moments()[std::get<0>(info.param)].name) + "_" +
-               TapAtAMoment::taps()[std::get<1>(info.param)].name;
+    [](const ::testing::TestParamInfo<std::tuple<size_t, size_t>>& cell) {
+        return std::string(TapAtAMoment::moments()[std::get<0>(cell.param)].name) + "_" +
+               TapAtAMoment::taps()[std::get<1>(cell.param)].name;
     });
 
 }  // namespace
