@@ -8,6 +8,10 @@
 
 using namespace engine;
 
+namespace {
+constexpr float kWidestView = 3.0f / 4.0f;
+}
+
 SurfaceAttributes AppLifecycle::surfaceAttributes() {
     SurfaceAttributes attributes;
     attributes.red = attributes.green = attributes.blue = attributes.alpha = 8;
@@ -25,7 +29,12 @@ bool AppLifecycle::applicationDidFinishLaunching() {
     director.setAnimationInterval(1.0 / 60);
     director.setContentScaleFactor(1.0f);
     director.setDesignResolution({1536, 2048});
+    // A portrait game in any window: at most 3:4 wide, the rest of a wider window is the
+    // scene's surround. The screens are laid out once, so a resized window shows them in the
+    // shape they were laid out for, whole, as large as the window allows.
+    director.setLargestViewAspect(kWidestView);
     director.runWithScene(Game::createScene());
+    director.keepViewAspect();
     return true;
 }
 

@@ -69,6 +69,34 @@ const std::array<std::vector<Step>, 5> kWalks = {{
      {-50, -15, 0.2f}, {-20, 40, 0.2f}, {165, -35, 0.83f}},
 }};
 
+// What a window wider than the game's view shows beside it: the sky and the ground the view
+// shows at its edges, carried on (the colours of the pack's sky pictures and grass, at design
+// heights). The menu's sky over its grass; in play each life's sky over the street.
+using Stop = Director::SurroundStop;
+constexpr Color4B rgb(uint32_t hex) {
+    return {static_cast<uint8_t>(hex >> 16), static_cast<uint8_t>(hex >> 8), static_cast<uint8_t>(hex), 255};
+}
+constexpr float kMenuGrassTop = 150, kPlayGrassTop = 75, kStreetTop = 470;
+const std::vector<Stop> kMenuSurround = {{0, rgb(0x5fae40)},
+                                         {kMenuGrassTop, rgb(0x6cc24a)},
+                                         {kMenuGrassTop, rgb(0xdcf1ff)},
+                                         {819, rgb(0xa9dcff)},
+                                         {2048, rgb(0x5fb6f5)}};
+struct SkyColours {
+    uint32_t top, middle, bottom;
+    float middleAt;  // the middle colour's height, as a fraction of the picture from its top
+};
+constexpr std::array<SkyColours, 3> kPlaySkies = {{{0x4aa8f0, 0xb8e4ff, 0xe6f6ff, 0.7f},
+                                                    {0x6a5ab0, 0xf09a6a, 0xffd0a0, 0.5f},
+                                                    {0x2a1a3a, 0x8a2a3a, 0xe0603a, 0.5f}}};
+
+std::vector<Stop> playSurround(const SkyColours& sky) {
+    const float middle = 2048 * (1 - sky.middleAt);
+    return {{0, rgb(0x6cc24a)},          {kPlayGrassTop, rgb(0x6cc24a)}, {kPlayGrassTop, rgb(0x4d576b)},
+            {kStreetTop, rgb(0x6b788f)}, {kStreetTop, rgb(sky.bottom)},  {middle, rgb(sky.middle)},
+            {2048, rgb(sky.top)}};
+}
+
 // Stops what the sprite was doing and plays the named animation on it for ever.
 void playForever(Sprite* sprite, const char* animation) {
     sprite->stopAllActions();
@@ -104,6 +132,7 @@ City::City(Node* host) : hostLayer(host) {
     houses[3]->setPosition(ox + W - 1.15f * size(3).width, oy + H + 0.65f * size(3).height);
 
     registerAnimations();
+    Director::getInstance().setSurround(kMenuSurround);
 
     for (size_t k = 0; k < smokes.size(); ++k) {
         auto smoke = Sprite::createWithSpriteFrameNameOrEmpty(kSmokeFirstFrames[k]);
@@ -162,6 +191,7 @@ void City::startGame() {
     cityBackdrop->setSpriteFrame("City.png");
     cityBackdrop->runAction(easeOut(moveBy(0.5f, {0, 1.05f * cityBackdrop->getContentSize().height}), 0.1f));
     skies[0]->runAction(sequence(place(skyCentre()), fadeIn(0.5f)));
+    Director::getInstance().setSurround(playSurround(kPlaySkies[0]));
     setHouses();
     shownLives = 3;
 }
@@ -189,6 +219,7 @@ void City::hideHouses() {
 
 void City::endGame() {
     const float ox = visibleOrigin.x, oy = visibleOrigin.y, W = visibleSize.width;
+    Director::getInstance().setSurround(kMenuSurround);
     cityBackdrop->runAction(
         easeOut(moveTo(0.5f, {ox + 0.5f * W, oy + 0.5f * cityBackdrop->getContentSize().height}), 0.65f));
     hideHouses();
@@ -302,6 +333,7 @@ void City::stopSmoke(int smoke) {
 }
 
 void City::showSky(int sky) {
+    Director::getInstance().setSurround(playSurround(kPlaySkies[static_cast<size_t>(sky)]));
     skies[static_cast<size_t>(sky)]->runAction(sequence(place(skyCentre()), fadeIn(0.5f)));
 }
 

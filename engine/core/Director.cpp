@@ -1,6 +1,7 @@
 #include "engine/core/Director.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/MainThread.h"
 
@@ -57,27 +58,63 @@ void Director::setDesignResolution(Size design) {
     updateVisibleRect();
 }
 
+void Director::setLargestViewAspect(float widthOverHeight) {
+    largestAspect_ = std::max(widthOverHeight, 0.0f);
+    updateVisibleRect();
+}
+
+void Director::keepViewAspect() {
+    if (viewRect_.size.width > 0 && viewRect_.size.height > 0) {
+        keptAspect_ = viewRect_.size.width / viewRect_.size.height;
+    }
+}
+
+void Director::layOutView() {
+    const float w = frameSize_.width, h = frameSize_.height;
+    Size view{w, h};
+    if (keptAspect_ > 0) {
+        view = w / h > keptAspect_ ? Size{h * keptAspect_, h} : Size{w, w / keptAspect_};
+    } else if (largestAspect_ > 0 && w / h > largestAspect_) {
+        view = {h * largestAspect_, h};
+    }
+    // Whole pixels, so that the view's edges are crisp and the column sits on the pixel grid.
+    view = {std::min(w, std::round(view.width)), std::min(h, std::round(view.height))};
+    viewRect_ = {std::floor((w - view.width) * 0.5f), std::floor((h - view.height) * 0.5f),
+                 view.width, view.height};
+}
+
 void Director::updateVisibleRect() {
-    if (frameSize_.width <= 0 || frameSize_.height <= 0 || design_.width <= 0 || design_.height <= 0) {
+    if (frameSize_.width <= 0 || frameSize_.height <= 0 || design_.width <= 0 ||
+        design_.height <= 0) {
         viewScale_ = 1;
+        viewRect_ = {{}, frameSize_};
         visibleOrigin_ = {};
         visibleSize_ = design_;
         return;
     }
-    viewScale_ = std::max(frameSize_.width / design_.width, frameSize_.height / design_.height);
-    visibleSize_ = {frameSize_.width / viewScale_, frameSize_.height / viewScale_};
-    visibleOrigin_ = {(design_.width - visibleSize_.width) * 0.5f, (design_.height - visibleSize_.height) * 0.5f};
+    layOutView();
+    const Size view = viewRect_.size;
+    viewScale_ = std::max(view.width / design_.width, view.height / design_.height);
+    visibleSize_ = {view.width / viewScale_, view.height / viewScale_};
+    visibleOrigin_ = {(design_.width - visibleSize_.width) * 0.5f,
+                      (design_.height - visibleSize_.height) * 0.5f};
 }
 
 Vec2 Director::frameToDesign(Vec2 pixel) const {
-    return {visibleOrigin_.x + pixel.x / viewScale_, visibleOrigin_.y + (frameSize_.height - pixel.y) / viewScale_};
+    const Rect& v = viewRect_;
+    return {visibleOrigin_.x + (pixel.x - v.getMinX()) / viewScale_,
+            visibleOrigin_.y + (v.getMaxY() - pixel.y) / viewScale_};
 }
 
 Vec2 Director::designToFrame(Vec2 point) const {
-    return {(point.x - visibleOrigin_.x) * viewScale_, frameSize_.height - (point.y - visibleOrigin_.y) * viewScale_};
+    const Rect& v = viewRect_;
+    return {v.getMinX() + (point.x - visibleOrigin_.x) * viewScale_,
+            v.getMaxY() - (point.y - visibleOrigin_.y) * viewScale_};
 }
 
-void Director::requestCapture(CaptureRequest request) { captures_.push_back(std::move(request)); }
+void Director::requestCapture(CaptureRequest request) {
+    captures_.push_back(std::move(request));
+}
 
 std::vector<CaptureRequest> Director::takeCaptureRequests() {
     std::vector<CaptureRequest> out;
@@ -99,6 +136,10 @@ void Director::reset() {
     animating_ = true;
     ending_ = false;
     frames_ = 0;
+    largestAspect_ = 0;
+    keptAspect_ = 0;
+    surround_.clear();
+    updateVisibleRect();
     drainMainThreadQueue();
 }
 

@@ -71,14 +71,33 @@ public:
 
     void setFrameSize(Size frame);
     Size getFrameSize() const { return frameSize_; }
-    // No-border policy: scale = max(frame w / design w, frame h / design h); the design area
-    // covers the frame and what overflows on one axis is cut off.
+
+    // The view: the part of the frame the game is drawn in (frame pixels, origin top-left). It
+    // is the whole frame unless a largest aspect is set: a frame wider than that gets a centred
+    // column of that aspect. Once kept, the view's aspect stays through later frame sizes, so
+    // the visible rectangle a scene was laid out for stays whole: the view is then the largest
+    // rectangle of that aspect the frame holds, centred.
+    void setLargestViewAspect(float widthOverHeight);  // 0: no limit
+    void keepViewAspect();
+    Rect getViewRect() const { return viewRect_; }
+    // What the frame shows around the view: a vertical gradient through colour stops at design
+    // heights, bottom to top (held at the end colours beyond them). Empty: the clear colour.
+    struct SurroundStop {
+        float y;
+        Color4B color;
+    };
+    void setSurround(std::vector<SurroundStop> stops) { surround_ = std::move(stops); }
+    const std::vector<SurroundStop>& getSurround() const { return surround_; }
+
+    // No-border policy: scale = max(view w / design w, view h / design h); the design area
+    // covers the view and what overflows on one axis is cut off.
     void setDesignResolution(Size design);
     Size getDesignResolution() const { return design_; }
     float getViewScale() const { return viewScale_; }
     Vec2 getVisibleOrigin() const { return visibleOrigin_; }
     Size getVisibleSize() const { return visibleSize_; }
-    // A frame pixel (origin top-left, y down) to a design point (y up).
+    // A frame pixel (origin top-left, y down) to a design point (y up); pixels beside the view
+    // map to points beside the visible rectangle.
     Vec2 frameToDesign(Vec2 pixel) const;
     // A design point to a frame pixel.
     Vec2 designToFrame(Vec2 point) const;
@@ -103,6 +122,7 @@ public:
 private:
     Director() = default;
     void updateVisibleRect();
+    void layOutView();
 
     Ptr<Scene> scene_;
     Scheduler scheduler_;
@@ -119,6 +139,10 @@ private:
     std::function<std::unique_ptr<View>(const std::string&)> viewFactory_;
     std::unique_ptr<View> view_;
     Size frameSize_{1536, 2048};
+    Rect viewRect_{0, 0, 1536, 2048};
+    float largestAspect_ = 0;
+    float keptAspect_ = 0;
+    std::vector<SurroundStop> surround_;
     Size design_{1536, 2048};
     float viewScale_ = 1;
     Vec2 visibleOrigin_;

@@ -181,19 +181,61 @@ Affine Graphics::designToPixels() const {
     if (frame.width <= 0 || frame.height <= 0) {
         frame = out;
     }
+    const float rx = out.width / frame.width, ry = out.height / frame.height;
     const float s = director.getViewScale();
-    const float kx = s * out.width / frame.width;
-    const float ky = s * out.height / frame.height;
+    const float kx = s * rx;
+    const float ky = s * ry;
     const Vec2 o = director.getVisibleOrigin();
-    return {kx, 0, 0, -ky, -o.x * kx, out.height + o.y * ky};
+    const Rect view = director.getViewRect();
+    return {kx, 0, 0, -ky, view.getMinX() * rx - o.x * kx, view.getMaxY() * ry + o.y * ky};
 }
 
 const DrawContext& Graphics::buildFrame() {
+    const Director& director = Director::getInstance();
     frame_.begin(designToPixels(), getOutputSize());
-    if (Scene* scene = Director::getInstance().getRunningScene()) {
+    const Rect view = director.getViewRect();
+    const Size frame = director.getFrameSize();
+    const bool framed = view.size.width < frame.width || view.size.height < frame.height;
+    if (framed) {
+        addSurround(frame_);
+        frame_.pushClip({director.getVisibleOrigin(), director.getVisibleSize()});
+    }
+    if (Scene* scene = director.getRunningScene()) {
         frame_.visit(*scene);
     }
+    if (framed) {
+        frame_.popClip();
+    }
     return frame_;
+}
+
+// The frame around the view: bands of plain colour, one per pair of neighbouring stops, from
+// the frame's bottom edge to its top (the end colours held beyond the first and last stop).
+void Graphics::addSurround(DrawContext& context) const {
+    const Director& director = Director::getInstance();
+    const std::vector<Director::SurroundStop>& stops = director.getSurround();
+    if (stops.empty()) {
+        return;
+    }
+    const Size frame = director.getFrameSize();
+    const Vec2 low = director.frameToDesign({0, frame.height});
+    const Vec2 high = director.frameToDesign({frame.width, 0});
+    std::vector<Director::SurroundStop> bands;
+    bands.reserve(stops.size() + 2);
+    bands.push_back({std::min(low.y, stops.front().y), stops.front().color});
+    bands.insert(bands.end(), stops.begin(), stops.end());
+    bands.push_back({std::max(high.y, stops.back().y), stops.back().color});
+    const Vec2 uvs[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    for (size_t i = 0; i + 1 < bands.size(); ++i) {
+        const Director::SurroundStop& a = bands[i];
+        const Director::SurroundStop& b = bands[i + 1];
+        if (b.y <= a.y) {
+            continue;
+        }
+        const Vec2 corners[4] = {{low.x, a.y}, {high.x, a.y}, {high.x, b.y}, {low.x, b.y}};
+        const Color4B colors[4] = {a.color, a.color, b.color, b.color};
+        context.addQuad(nullptr, BlendMode::Alpha, corners, uvs, colors);
+    }
 }
 
 void Graphics::clear() {

@@ -101,6 +101,7 @@ private:
                        const DrawContext::Vertex* quads, int quadCount);
     int submitSoftware(const DrawContext::Batch& batch, struct SDL_Texture* texture,
                        const DrawContext::Vertex* quads);
+    void addSurround(DrawContext& context) const;
     void drawStatsOverlay();
     void fulfilCaptures();
     bool readPixelsNow(Image& out);
