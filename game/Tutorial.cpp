@@ -23,6 +23,7 @@
 #include "progress/Wallet.h"
 #include "services/LanguageManager.h"
 #include "services/PlatformServices.h"
+#include "ui/ControlsText.h"
 #include "ui/UIManager.h"
 
 using namespace engine;
@@ -108,7 +109,7 @@ float newHeroTextSize() {
 }
 
 Ptr<Label> promptLabel(const std::string& key, float size, bool centred) {
-    auto label = Label::createWithTTF(texts().getStringForKey(key), kFont, size, {},
+    auto label = Label::createWithTTF(textForControls(key), kFont, size, {},
                                       TextHAlignment::Left, TextVAlignment::Top);
     label->setTextColor({0, 0, 0, 255});
     if (centred) {
@@ -404,7 +405,7 @@ void Tutorial::setPromptText(const std::string& key) {
         return;
     }
     if (auto* label = cloud->getChildByTag<Label>(kChangingLabelTag)) {
-        label->setString(texts().getStringForKey(key));
+        label->setString(textForControls(key));
     }
 }
 

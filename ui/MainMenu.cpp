@@ -27,6 +27,7 @@
 #include "services/SoundManager.h"
 #include "ui/AudioSwitches.h"
 #include "ui/SaveNotice.h"
+#include "ui/ControlsText.h"
 #include "ui/UIManager.h"
 
 using namespace engine;
@@ -155,7 +156,7 @@ void MainMenu::build(int mission) {
         auto cloud = Sprite::createWithSpriteFrameNameOrEmpty("Cloud.png");
         cloud->setPosition(o.x + 0.25f * v.width, o.y + 0.5f * v.height);
         const Size c = cloud->getContentSize();
-        auto prompt = label(text("TutorialStep1"), kBold,
+        auto prompt = label(textForControls("TutorialStep1"), kBold,
                             LanguageManager::getInstance().isEn() ? 70.0f : 50.0f);
         prompt->setHorizontalAlignment(TextHAlignment::Center);
         prompt->setTextColor({0, 0, 0, 255});

@@ -40,4 +40,19 @@ std::string language() {
 
 void setLanguage(const std::string& code) { chosen() = twoLetters(code.c_str()); }
 
+namespace {
+Controls& controlsInUse() {
+    static Controls in = Controls::Touch;
+    return in;
+}
+}  // namespace
+
+Controls controls() {
+    return controlsInUse();
+}
+
+void setControls(Controls in) {
+    controlsInUse() = in;
+}
+
 }  // namespace engine::device

@@ -10,4 +10,10 @@ namespace engine::device {
 std::string language();
 void setLanguage(const std::string& code);
 
+// What the player plays with: fingers on a touch screen, or a mouse and the keys. The input
+// router sets it from the last event; the desktop starts from whether there is a touch screen.
+enum class Controls { Touch, MouseAndKeys };
+Controls controls();
+void setControls(Controls in);
+
 }  // namespace engine::device

@@ -212,6 +212,16 @@ std::optional<RunOptions> parseCommandLine(int argc, char** argv, std::string& e
                 return std::nullopt;
             }
             options.pack = pack;
+        } else if (arg == "--controls") {
+            if (!takeValue(v)) {
+                return std::nullopt;
+            }
+            const std::string controls(v);
+            if (controls != "touch" && controls != "mouse" && controls != "auto") {
+                error = "--controls needs touch, mouse or auto, not '" + controls + "'";
+                return std::nullopt;
+            }
+            options.controls = controls;
         } else if (arg == "--autoplay") {
             if (!noValue()) {
                 return std::nullopt;
@@ -254,6 +264,10 @@ std::string commandLineHelp() {
   --pack full|half|auto the pictures: drawn at the full design size, at half of it, or
                         (auto, the default) half when the window is at most half the design
                         size (1536 x 2048), as the default 768x1024 and headless are
+  --controls touch|mouse|auto   what the tutorial's texts name first: fingers, or the mouse
+                        and keys (auto, the default: a window without a touch screen names the
+                        mouse and keys, headless names fingers); the first event of the other
+                        kind switches
   --help                this text
 
 Script: one command a line, '#' starts a comment; positions are design points (1536 x 2048,

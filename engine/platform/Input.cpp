@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "engine/core/Device.h"
 #include "engine/core/Director.h"
 
 namespace engine {
@@ -44,6 +45,9 @@ bool InputRouter::handleEvent(const SDL_Event& event) {
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) {
                 return false;
             }
+            if (event.type == SDL_MOUSEBUTTONDOWN) {
+                device::setControls(device::Controls::MouseAndKeys);
+            }
             mouse(event.type == SDL_MOUSEBUTTONDOWN ? TouchPhase::Began : TouchPhase::Ended,
                   static_cast<float>(event.button.x), static_cast<float>(event.button.y));
             return true;
@@ -55,6 +59,7 @@ bool InputRouter::handleEvent(const SDL_Event& event) {
                   static_cast<float>(event.motion.y));
             return true;
         case SDL_FINGERDOWN:
+            device::setControls(device::Controls::Touch);
             finger(TouchPhase::Began, event.tfinger.fingerId, event.tfinger.x, event.tfinger.y);
             return true;
         case SDL_FINGERMOTION:
@@ -70,6 +75,9 @@ bool InputRouter::handleEvent(const SDL_Event& event) {
                 return true;  // a held key is one press
             }
             const SDL_Keycode key = event.key.keysym.sym;
+            if (pressed && (key == SDLK_LEFT || key == SDLK_a || key == SDLK_RIGHT || key == SDLK_d)) {
+                device::setControls(device::Controls::MouseAndKeys);
+            }
             if (key == SDLK_LEFT || key == SDLK_a) {
                 sideKey(Side::Left, key, pressed);
                 return true;

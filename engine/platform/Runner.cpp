@@ -238,6 +238,17 @@ bool Session::launch() {
     return true;
 }
 
+// What the texts first name: --controls, or for a window the mouse and keys unless the
+// machine has a touch screen (headless input comes from scripts of fingers). The first event of
+// the other kind switches.
+void chooseControls(const RunOptions& options) {
+    bool touch = options.controls == "touch";
+    if (options.controls == "auto") {
+        touch = options.headless || SDL_GetNumTouchDevices() > 0;
+    }
+    device::setControls(touch ? device::Controls::Touch : device::Controls::MouseAndKeys);
+}
+
 // ===== script commands =====
 
 void Session::applyScript(double now) {
@@ -557,6 +568,7 @@ int runApplication(Application& app, const RunOptions& options,
     }
     catchHangUp();
 
+    chooseControls(options);
     int code = 1;
     {
         SdlAudio audio;

@@ -39,6 +39,7 @@ struct RunOptions {
     std::string record;                    // --record FILE: the run's input as a script
     bool stats = true;                     // --stats on|off: the frame-statistics overlay
     std::string pack = "auto";             // --pack full|half|auto: which pictures are read
+    std::string controls = "auto";         // --controls touch|mouse|auto: what the texts name
 };
 
 // A player inside the binary (--autoplay): asked once a frame, after the frame's events and

@@ -4,10 +4,14 @@
 #include <string>
 #include <vector>
 
+#include <SDL.h>
+
 #include "TutorialFixture.h"
+#include "engine/platform/Input.h"
 #include "engine/render/Label.h"
 #include "game/Playfield.h"
 #include "game/Tutorial.h"
+#include "ui/ControlsText.h"
 #include "ui/UIManager.h"
 
 using namespace engine;
@@ -303,4 +307,89 @@ TEST_F(FirstLaunch, ARunLostInsideTheTutorialGoesOnInTheNext) {
     EXPECT_EQ(cloudText(), text("TutorialStep5"));
     tap(kRightX, kTapY);
     EXPECT_TRUE(stepDone(6));
+}
+
+// The super power at a desktop: the mouse held on one half and the key of the other half are
+// two fingers, through the window's own input path; the prompt names the keys.
+TEST_F(FirstLaunch, TheSuperPowerByTheMouseAndAKeyAsByTwoFingers) {
+    struct Press {
+        enum Kind { MouseDown, MouseUp, KeyDown, KeyUp } kind;
+        float x = 0;             // design x of the mouse
+        SDL_Keycode key = 0;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Press> presses;
+    };
+    const Case cases[] = {
+        {"mouse on the left, D let go",
+         {{Press::MouseDown, kLeftX}, {Press::KeyDown, 0, SDLK_d}, {Press::KeyUp, 0, SDLK_d},
+          {Press::MouseUp, kLeftX}}},
+        {"mouse on the right, A let go",
+         {{Press::MouseDown, kRightX}, {Press::KeyDown, 0, SDLK_a}, {Press::KeyUp, 0, SDLK_a},
+          {Press::MouseUp, kRightX}}},
+        {"mouse on the left, Right arrow held, the mouse let go",
+         {{Press::MouseDown, kLeftX}, {Press::KeyDown, 0, SDLK_RIGHT}, {Press::MouseUp, kLeftX},
+          {Press::KeyUp, 0, SDLK_RIGHT}}},
+        {"A and D, A let go",
+         {{Press::KeyDown, 0, SDLK_d}, {Press::KeyDown, 0, SDLK_a}, {Press::KeyUp, 0, SDLK_a},
+          {Press::KeyUp, 0, SDLK_d}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int step = 1; step <= 8; ++step) {
+            settings->setBool("TutorialStep" + std::to_string(step), step < 8);
+        }
+        device::setControls(device::Controls::MouseAndKeys);
+        bootInMenu();
+        startRun();
+        ASSERT_TRUE(stepUntil([&] { return promptShows(); }, 6));
+        EXPECT_EQ(cloudText(), text("TutorialStep7Keys"));
+        EXPECT_NE(text("TutorialStep7Keys"), text("TutorialStep7"));
+
+        InputRouter input;
+        for (const Press& p : c.presses) {
+            SDL_Event e{};
+            if (p.kind == Press::MouseDown || p.kind == Press::MouseUp) {
+                const Vec2 pixel = Director::getInstance().designToFrame({p.x, kTapY});
+                e.type = p.kind == Press::MouseDown ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+                e.button.button = SDL_BUTTON_LEFT;
+                e.button.x = static_cast<int>(pixel.x);
+                e.button.y = static_cast<int>(pixel.y);
+            } else {
+                e.type = p.kind == Press::KeyDown ? SDL_KEYDOWN : SDL_KEYUP;
+                e.key.keysym.sym = p.key;
+            }
+            input.handleEvent(e);
+        }
+        EXPECT_TRUE(stepDone(8)) << "the super power was not released";
+        EXPECT_EQ(shots(), 0u) << "the second hand let go fired a shot";
+        EXPECT_FALSE(paused());
+        EXPECT_EQ(input.getTouchesDown(), 0u);
+        TearDown();
+        SetUp();
+    }
+    device::setControls(device::Controls::Touch);
+}
+
+// The prompts name the controls in use, in both languages: fingers on a touch screen, the mouse
+// and the keys at a desktop.
+TEST_F(FirstLaunch, EveryPromptThatNamesTheControlsHasAKeysTextInBothLanguages) {
+    for (const char* lang : {"en", "ru"}) {
+        SCOPED_TRACE(lang);
+        device::setLanguage(lang);
+        LanguageManager::resetForTesting();
+        for (const std::string key : {"TutorialStep1", "TutorialStep2", "TutorialStep3", "TutorialStep7"}) {
+            device::setControls(device::Controls::Touch);
+            const std::string touch = textForControls(key);
+            device::setControls(device::Controls::MouseAndKeys);
+            const std::string keys = textForControls(key);
+            EXPECT_EQ(touch, LanguageManager::getInstance().getStringForKey(key));
+            EXPECT_EQ(keys, LanguageManager::getInstance().getStringForKey(key + "Keys"));
+            EXPECT_NE(keys, touch) << key;
+        }
+        device::setControls(device::Controls::Touch);
+    }
+    device::setLanguage("en");
+    LanguageManager::resetForTesting();
 }
