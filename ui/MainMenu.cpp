@@ -28,6 +28,7 @@
 #include "ui/AudioSwitches.h"
 #include "ui/SaveNotice.h"
 #include "ui/ControlsText.h"
+#include "ui/Fit.h"
 #include "ui/UIManager.h"
 
 using namespace engine;
@@ -89,6 +90,8 @@ constexpr float kSlideTime = 0.5f;
 constexpr float kOpenRate = 0.65f;
 constexpr float kCloseRate = 0.1f;
 constexpr float kSideways = 3;
+// The least space between the unfolded settings panel and the coin counter (of the screen's width).
+constexpr float kPanelGap = 0.01f;
 constexpr float kBestScoreRise = 0.1f;  // times the visible height
 constexpr float kGrassTime = 0.3f;
 constexpr float kPanelTime = 0.25f;
@@ -379,6 +382,20 @@ void MainMenu::buildSettingsPanel() {
     // unfolds.
     ui.settingsMenu->setEnabled(false);
     substrate->addChild(ui.settingsMenu);
+    fitCoinCounter(mask->getPositionX() + 0.5f * p.width);
+}
+
+// On a narrow screen the coin counter shrinks towards the right edge, so that the unfolded
+// settings panel (ending at `panelRight`) stops short of it.
+void MainMenu::fitCoinCounter(float panelRight) {
+    const Vec2 o = ui.getVisibleOrigin();
+    const Size v = ui.getVisibleSize();
+    const Size m = money->getContentSize();
+    const float right = money->getPositionX() + 0.5f * m.width;
+    const float room = right - panelRight - kPanelGap * v.width;
+    const float scale = scaleToFit(m, {room, m.height});
+    money->setScale(scale);
+    money->setPositionX(std::min(right, o.x + v.width) - 0.5f * scale * m.width);
 }
 
 // ===== open and close =====

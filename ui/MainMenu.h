@@ -51,6 +51,7 @@ private:
     void buildSkipButton(int mission);
     void buildCoinCounter();
     void buildSettingsPanel();
+    void fitCoinCounter(float panelRight);
     void showBestScore();
     void foldSettings();
     void flyTapeThroughMissionChange(engine::Vec2 drop);

@@ -3,6 +3,8 @@
 // Sections: building | opening | answers | the UI manager's operations
 #include "ui/RatePopUp.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/core/Action.h"
@@ -15,6 +17,7 @@
 #include "services/LanguageManager.h"
 #include "services/PlatformServices.h"
 #include "services/SoundManager.h"
+#include "ui/Fit.h"
 #include "ui/UIManager.h"
 
 using namespace engine;
@@ -28,6 +31,8 @@ constexpr float kButtonWidth = 0.67f;  // times the button picture's width
 constexpr float kButtonScale = 0.7f;
 constexpr float kGrowTime = 0.5f;
 constexpr float kElasticPeriod = 0.5f;
+// The most of the screen's width the window with its answers takes.
+constexpr float kLargestShare = 0.94f;
 
 // The three answers: the button's name and text key, where it stands (a fraction of the
 // window's width) and what is reported. Only "never" is stored: after "rate" (the game opens no
@@ -77,12 +82,16 @@ void RatePopUp::build() {
         button->setTitleColor({0, 0, 0});
         button->setScale9Enabled(true);
         button->setContentSize({kButtonWidth * picture.width, picture.height});
+        fitTitle(*button);
         button->setScale(kButtonScale);
         button->setPosition(a.x * s.width, 0);
         button->setTouchHandler(
             [this](Button* sender, TouchPhase phase) { ui.rateCallback(sender, phase); });
         frame->addChild(button, 0, a.name);
+        const float halfButton = 0.5f * kButtonScale * kButtonWidth * picture.width;
+        span = std::max(span, 2 * (std::abs(a.x - 0.5f) * s.width + halfButton));
     }
+    span = std::max(span, s.width);
 
     frame->setScale(0);
     const Size v = ui.getVisibleSize();
@@ -111,7 +120,9 @@ void RatePopUp::open() {
     // A close still shrinking it would park it again half-way through the growth.
     window->stopAllActions();
     window->setPosition(o.x + 0.5f * v.width, o.y + 0.5f * v.height);
-    window->runAction(easeElasticOut(scaleTo(kGrowTime, 1), kElasticPeriod));
+    // On a narrow screen the window and its answers grow only as wide as the screen allows.
+    const float fit = scaleToFit({span, 1}, {kLargestShare * v.width, 1});
+    window->runAction(easeElasticOut(scaleTo(kGrowTime, fit), kElasticPeriod));
 
     PlatformServices& platform = PlatformServices::getInstance();
     platform.flurryLogEvent("OpenRatePopUp");

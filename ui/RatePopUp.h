@@ -30,4 +30,5 @@ private:
     UIManager& ui;
     engine::Node* window = nullptr;
     bool open_ = false;
+    float span = 0;  // the window's width with its answers, in its own points
 };
