@@ -3,6 +3,7 @@
 // Sections: building | open and close | next | share and capture | the UI manager's operations
 #include "ui/AfterDeathMenu.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -19,6 +20,7 @@
 #include "services/LanguageManager.h"
 #include "services/PlatformServices.h"
 #include "ui/MainMenu.h"
+#include "ui/Fit.h"
 #include "ui/UIManager.h"
 
 using namespace engine;
@@ -36,6 +38,9 @@ constexpr float kFlashScale = 4;
 
 constexpr float kTapeAboveMiddle = 2.8f;  // times the ribbon's height
 constexpr float kLabelX = 0.11f, kLabelY = 0.3f;
+constexpr float kLabelMargin = 0.05f;    // of the screen's width, from its left edge
+constexpr float kItemGap = 0.01f;        // of the screen's width, between two buttons
+constexpr float kShareTextShare = 0.8f;  // of the share button's width
 constexpr float kBelowScreen = 0.75f;   // times the item's height, under the bottom edge
 constexpr float kItemHeight = 0.75f;    // times the item's height, above the bottom edge
 constexpr float kItemFromEdge = 0.65f;  // times the item's width
@@ -59,6 +64,12 @@ std::string withNumber(const std::string& key, int number) {
     return text(key) + digits;
 }
 
+// A button's size as it stands (its scale is chosen for the screen's width).
+Size shownSize(const Node& item) {
+    const Size s = item.getContentSize();
+    return {s.width * item.getScaleX(), s.height * item.getScaleY()};
+}
+
 Ptr<FiniteTimeAction> slide(Vec2 delta) {
     return easeOut(moveBy(kSlideTime, delta), kSlideRate);
 }
@@ -78,14 +89,17 @@ void AfterDeathMenu::build() {
     host->addChild(ribbon, kTapeZ, "AfterDieTape");
     tape = ribbon.get();
 
+    // On a screen narrower than the ribbon its ends run off the sides: the texts start inside
+    // the part that shows.
+    const float labelX = std::max(kLabelX * t.width, 0.5f * (t.width - v.width) + kLabelMargin * v.width);
     auto score = Label::createWithTTF("score:00000", kLight, kScoreSize);
     score->setAnchorPoint({0, 0});
-    score->setPosition(kLabelX * t.width, kLabelY * t.height);
+    score->setPosition(labelX, kLabelY * t.height);
     tape->addChild(score, 0, "afterDeathScore");
     scoreLabel = score.get();
     auto best = Label::createWithTTF("best score:00000", kLight, kBestSize);
     best->setAnchorPoint({0, 1});
-    best->setPosition(kLabelX * t.width, kLabelY * t.height);
+    best->setPosition(labelX, kLabelY * t.height);
     tape->addChild(best, 0, "afterDeathBestscore");
     bestLabel = best.get();
 
@@ -121,6 +135,14 @@ void AfterDeathMenu::build() {
     const Size r = raitings->getContentSize();
     raitings->setPosition(o.x + kHiddenFromEdge * r.width, o.y - kBelowScreen * r.height);
 
+    // On a narrow screen the three buttons shrink to stand apart along the bottom edge.
+    const float halfRow = kItemFromEdge * std::max(r.width, n.width) + 0.5f * std::max(r.width, n.width) + 0.5f * s.width;
+    const float fit = scaleToFit({halfRow, 1}, {0.5f * v.width - kItemGap * v.width, 1});
+    for (MenuItemImage* item : {next.get(), shareButton.get(), raitings.get()}) {
+        item->setScale(fit);
+    }
+    shrinkToFit(*shareText, {kShareTextShare * s.width, s.height});
+
     ui.afterDeathMenu = Menu::create();
     ui.afterDeathMenu->setPosition(0, 0);
     ui.afterDeathMenu->addItem(next);
@@ -147,13 +169,13 @@ void AfterDeathMenu::open(int score) {
         item->stopAllActions();
     }
     tape->stopAllActions();
-    const Size r = raitingsItem->getContentSize();
+    const Size r = shownSize(*raitingsItem);
     raitingsItem->setPosition(o.x + kItemFromEdge * r.width, o.y + kItemHeight * r.height);
     tape->setPosition(o.x + 0.5f * v.width,
                       o.y + 0.5f * v.height + kTapeAboveMiddle * tape->getContentSize().height);
     shareItem->setPosition(o.x + 0.5f * v.width,
-                           o.y + kItemHeight * shareItem->getContentSize().height);
-    const Size n = nextItem->getContentSize();
+                           o.y + kItemHeight * shownSize(*shareItem).height);
+    const Size n = shownSize(*nextItem);
     nextItem->setPosition(o.x + v.width - kItemFromEdge * n.width, o.y + kItemHeight * n.height);
     if (Node* money = ui.mainMenu ? ui.mainMenu->getChildByName("moneyWithCount") : nullptr) {
         money->stopAllActions();

@@ -4,12 +4,15 @@
 //           the UI manager's operations
 #include "ui/PauseMenu.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/core/Action.h"
 #include "engine/core/Director.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "engine/widgets/Menu.h"
 #include "engine/widgets/MenuItem.h"
 #include "hero/Hero.h"
@@ -43,6 +46,11 @@ constexpr PauseItem kItems[] = {
     {"soundsOff", "PauseSoundOff.png", -2.3f, 1}, {"play", "Play.png", 0.55f, 0.9f},
 };
 
+// The items keep within this share of the screen's width, closing up to at most this share of
+// their spacing on a narrow screen.
+constexpr float kItemsShare = 0.94f;
+constexpr float kTightestSpacing = 0.6f;
+
 // The close: a slide of the panel's width to the right, then a jump back by twice that.
 constexpr float kSlideTime = 0.25f;
 constexpr float kSlideRate = 0.1f;
@@ -58,6 +66,23 @@ constexpr float kQuitTextEn = 105;
 constexpr float kQuitTextOther = 75;
 constexpr float kQuitScale = 0.5f;
 constexpr float kQuitTextWidth = 0.9f;  // times the window's width
+
+// The share of the items' spacing that keeps the outer switches whole on a screen `width`
+// points wide, with a margin (1 where they fit as laid out).
+float itemSpacing(float width) {
+    float offset = 0, half = 0;
+    for (const PauseItem& spec : kItems) {
+        if (const auto frame = SpriteFrameCache::getInstance().getSpriteFrameByName(spec.frame)) {
+            const float w = frame->getOriginalSize().width;
+            offset = std::max(offset, std::abs(spec.x) * w);
+            half = std::max(half, 0.5f * spec.scale * w);
+        }
+    }
+    if (offset <= 0) {
+        return 1;
+    }
+    return std::clamp((kItemsShare * 0.5f * width - half) / offset, kTightestSpacing, 1.0f);
+}
 
 }  // namespace
 
@@ -75,6 +100,7 @@ void PauseMenu::build() {
 
     ui.pauseMenu = Menu::create();
     ui.pauseMenu->setPosition(0, 0);
+    const float spacing = itemSpacing(v.width);
     for (const PauseItem& spec : kItems) {
         Ptr<MenuItemImage> item = MenuItemImage::createWithFrames(spec.frame);
         const std::string name = spec.name;
@@ -89,7 +115,7 @@ void PauseMenu::build() {
         item->setName(spec.name);
         item->setScale(spec.scale);
         const float iw = item->getContentSize().width;
-        item->setPosition(0.5f * p.width + spec.x * iw, 0.5f * p.height);
+        item->setPosition(0.5f * p.width + spacing * spec.x * iw, 0.5f * p.height);
         ui.pauseMenu->addItem(item);
     }
     panel->addChild(ui.pauseMenu, kItemsZ);

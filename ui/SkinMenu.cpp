@@ -71,8 +71,8 @@ constexpr float kSlideOutRate = 0.65f;
 constexpr float kLineMove = 0.15f;
 // A line's back button and the line rise this much (times the button's height) as it opens and
 // drop the same on its close: the two are exact inverses, so any number of them leaves the
-// button where it started.
-constexpr float kLineRise = 0.97f;
+// button where it started. The whole height, so that the button stands whole on screen.
+constexpr float kLineRise = 1.0f;
 constexpr float kHeroMove = 0.5f;
 
 Size sizeOf(const Node* node) {

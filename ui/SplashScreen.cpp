@@ -2,7 +2,10 @@
 // and a "loading" caption. It loads what it needs by itself.
 #include <cstdio>
 
+#include <vector>
+
 #include "engine/core/Action.h"
+#include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/render/Animation.h"
 #include "engine/render/Label.h"
@@ -17,6 +20,12 @@ using namespace engine;
 namespace {
 constexpr int kDotFrames = 15;
 constexpr float kDotDelay = 0.05f;
+// Beside a portrait view in a wider window: the splash picture's grass and sky carried on (its
+// colours, at design heights).
+const std::vector<Director::SurroundStop> kSplashSurround = {{0, {0x6c, 0xc2, 0x4a, 255}},
+                                                             {398, {0x6c, 0xc2, 0x4a, 255}},
+                                                             {398, {0xaf, 0xdc, 0xfd, 255}},
+                                                             {2048, {0x4d, 0x9e, 0xf5, 255}}};
 }  // namespace
 
 void UIManager::initSplashScreen() {
@@ -25,6 +34,7 @@ void UIManager::initSplashScreen() {
     auto splash = Sprite::createOrEmpty("MainMenu/SplashScreen.png");
     splash->setPosition(ox + vw / 2, oy + vh / 2);
     hostLayer->addChild(splash, 10, "splashScreen");
+    Director::getInstance().setSurround(kSplashSurround);
 
     SpriteFrameCache::getInstance().addSpriteFramesWithFile("MainMenu/Dots.plist",
                                                             TextureCache::getInstance().addImage("MainMenu/Dots.png"));

@@ -20,6 +20,7 @@
 #include "services/LanguageManager.h"
 #include "services/PlatformServices.h"
 #include "services/SoundManager.h"
+#include "ui/Fit.h"
 #include "ui/UIManager.h"
 
 using namespace engine;
@@ -46,6 +47,7 @@ constexpr float kHeartResultScale = 1.5f;
 constexpr float kCoinScale = 0.75f;
 constexpr float kOkButtonScale = 0.7f;
 constexpr float kOkButtonWidth = 0.67f;  // times the button picture's width
+constexpr float kTitleShare = 0.86f;     // of the window's width, the most a title takes
 
 // The descent and the lift.
 constexpr float kWindowDelay = 0.5f;
@@ -96,9 +98,13 @@ void VideoWindow::build() {
     offerTitle->setPosition(0.5f * s.width, kTitleY * s.height);
     window->addChild(offerTitle, 0, "title");
     title = offerTitle.get();
+    // A long title (Russian) shrinks to stay inside the window's frame.
+    titleScale = scaleToFit(offerTitle->getContentSize(), {kTitleShare * s.width, s.height});
+    offerTitle->setScale(titleScale);
 
     auto resultTitle = label("AreYouGet", kBold, 80);
     resultTitle->setPosition(0.5f * s.width, kTitleAfterY * s.height);
+    titleAfterScale = scaleToFit(resultTitle->getContentSize(), {kTitleShare * s.width, s.height});
     resultTitle->setScale(0);
     window->addChild(resultTitle, 0, "titleAfter");
     titleAfter = resultTitle.get();
@@ -199,12 +205,13 @@ void VideoWindow::build() {
 
     auto ok = Button::create("ShareButton2.png", {}, {}, Button::ImageSource::Frame);
     const Size picture = ok->getContentSize();
-    ok->setTitleText("Ok");
+    ok->setTitleText(LanguageManager::getInstance().getStringForKey("Ok"));
     ok->setTitleFontName(kLight);
     ok->setTitleFontSize(75);
     ok->setTitleColor({0, 0, 0});
     ok->setScale9Enabled(true);
     ok->setContentSize({kOkButtonWidth * picture.width, picture.height});
+    fitTitle(*ok);
     ok->setScale(0);
     ok->setPosition(0.5f * s.width, kOkButtonY * s.height);
     ok->setTouchHandler(
@@ -227,7 +234,7 @@ void VideoWindow::open(int coins) {
 
     titleAfter->setScale(0);
     okButton->setScale(0);
-    title->setScale(1);
+    title->setScale(titleScale);
     ui.adWindowMenu->setScale(1);
     for (const char* icon : {"adOk", "adPlay"}) {
         if (Node* item = ui.adWindowMenu->getChildByName(icon)) {
@@ -341,7 +348,7 @@ void VideoWindow::showResult(int kind, int points) {
     }
     ui.adWindowMenu->setScale(0);
     title->setScale(0);
-    titleAfter->setScale(1);
+    titleAfter->setScale(titleAfterScale);
     okButton->setScale(kOkButtonScale);
 }
 

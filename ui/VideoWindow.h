@@ -49,6 +49,7 @@ private:
     engine::Node* window = nullptr;
     engine::Node* title = nullptr;
     engine::Node* titleAfter = nullptr;
+    float titleScale = 1, titleAfterScale = 1;  // what fits the window's frame
     engine::Node* heart = nullptr;
     engine::Label* doubleCount = nullptr;
     engine::Label* count = nullptr;

@@ -14,6 +14,7 @@
 
 #include "PictureProbe.h"
 #include "PopupsFixture.h"
+#include "app/AppLifecycle.h"
 #include "engine/core/Device.h"
 #include "engine/render/ClippingNode.h"
 #include "engine/render/Label.h"
@@ -24,6 +25,7 @@
 #include "engine/widgets/ScrollView.h"
 #include "progress/Wallet.h"
 #include "services/AdsManager.h"
+#include "ui/SkinMenu.h"
 
 using namespace engine;
 
@@ -110,6 +112,15 @@ Rect plateBox(const Node& plate) {
     return box;
 }
 
+// What a screen shows by design: pairs of names (each found in an element's path) that may
+// overlap, the elements that may stand partly out of sight, and a pop-up that is a band across
+// the screen, wider than it.
+struct Allowed {
+    std::vector<std::pair<std::string, std::string>> overlaps;
+    std::vector<std::string> cut;
+    bool band = false;
+};
+
 bool isAncestor(const Node* a, const Node* b) {
     for (const Node* p = b->getParent(); p; p = p->getParent()) {
         if (p == a) {
@@ -182,13 +193,7 @@ protected:
     }
 
     // The checks, and the picture when one is asked for. With a pop-up up, only the pop-up's
-    // own elements (it covers the screen beneath by design). `overlapsByDesign` lists pairs of
-    // names (each found in an element's path) that may overlap on this screen; `cutByDesign`
-    // the elements that may stand partly out of sight.
-    struct Allowed {
-        std::vector<std::pair<std::string, std::string>> overlaps;
-        std::vector<std::string> cut;
-    };
+    // own elements (it covers the screen beneath by design).
     void checkScreen(const std::string& screen, const Node* popUp = nullptr, const Allowed& allowed = {}) {
         const auto& overlapsByDesign = allowed.overlaps;
         const auto& cutByDesign = allowed.cut;
@@ -196,7 +201,7 @@ protected:
         frame();
         keepPicture("GG_SCREENS_DIR", screen + "-" + shape().name + "-" + language() + ".png");
         const std::vector<Element> shown = elements(popUp);
-        if (popUp) {
+        if (popUp && !allowed.band) {
             EXPECT_TRUE(contains(visible(), worldBox(*popUp))) << screen << " is cut by the edge of the screen";
         }
         EXPECT_FALSE(shown.empty());
@@ -282,8 +287,56 @@ TEST_P(Screens, EachScreenStandsWholeAndApart) {
     press(menuItem(ui().mainMenu.get(), "skins"));
     seconds(1.5f);
     checkScreen("skins");
+    ASSERT_NE(ui().getSkinMenu(), nullptr);
+    press(ui().getSkinMenu()->tabs[1]);
+    seconds(1.5f);
+    checkScreen("skins-parts");
+
+    TearDown();
+    SetUp();
+}
+
+TEST_P(Screens, ARunItsPauseAndItsEndStandWholeAndApart) {
+    skipTutorial();
+    createScene();
+    waitForSetUp();
+    frames(40);
+    startRun();
+    seconds(1.5f);
+    checkScreen("run");
+
+    press(menuItem(ui().mainMenu.get(), "pause"));
+    frames(2);
+    // The pause panel is a band across the screen; its switches stand whole on it.
+    checkScreen("pause", node("substratePause"), {{}, {}, true});
+    ui().pausePlayCallback(nullptr);
     seconds(1);
 
+    // A new record, and a video on offer at the end.
+    Wallet::getInstance().giveItem("currency_point", 12);
+    offerDueAtNextEnd();
+    loseRun();
+    seconds(2);
+    ASSERT_TRUE(ui().isAdOfferOpen());
+    checkScreen("video-offer", node("AdWindow"));
+    for (const char* icon : {"adOk", "adPlay"}) {
+        MenuItem* item = menuItem(ui().adWindowMenu.get(), icon);
+        if (item && item->getScale() > 0) {
+            press(item);
+            break;
+        }
+    }
+    onRewardedVideoViewedAdColony(true);
+    seconds(1);
+    checkScreen("video-reward", node("AdWindow"));
+    ui().continueCallback(node("AdWindow")->getChildByName("okButton"), TouchPhase::Ended);
+    seconds(0.5f);
+    if (ui().inGame) {
+        loseRun();  // the second life was taken: this run ends too, with no offer now
+    }
+    seconds(2.5f);
+    ASSERT_TRUE(ui().afterDeathOpen);
+    checkScreen("after-death", nullptr, {{}, kLineUpCut});
     TearDown();
     SetUp();
 }
