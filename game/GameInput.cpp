@@ -210,7 +210,11 @@ void Game::getHero() {
     }
     const std::string item = itemIdFor(hero.getName());
     Wallet& wallet = Wallet::getInstance();
-    if (wallet.getItemBalance(kCoinItem) >= HalvornStore::getPrice(item) && !hero.haveActions()) {
+    if (wallet.getItemBalance(kCoinItem) < HalvornStore::getPrice(item)) {
+        hero.showMissions();  // the price shakes and turns red: not enough coins yet
+        return;
+    }
+    if (!hero.haveActions()) {
         wallet.buyItem(item);
     }
 }

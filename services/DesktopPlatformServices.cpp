@@ -289,6 +289,7 @@ void DesktopPlatformServices::shareImage(const std::string& text, const std::str
         stbi_load(imagePath.c_str(), &width, &rows, &channels, 4), stbi_image_free);
     if (!pixels) {
         engine::log("share: cannot read %s: %s", imagePath.c_str(), stbi_failure_reason());
+        lastShared_ = {};
         return;
     }
     // The band is given in points of a screen `screenHeight` high; the picture is in pixels.
@@ -314,12 +315,15 @@ void DesktopPlatformServices::shareImage(const std::string& text, const std::str
     const stbi_uc* band = pixels.get() + static_cast<size_t>(first) * width * 4;
     if (!stbi_write_png((base + ".png").c_str(), width, count, 4, band, width * 4)) {
         engine::log("share: cannot write %s.png", base.c_str());
+        lastShared_ = {};
         return;
     }
     std::ofstream(base + ".txt") << text << '\n';
     engine::log("share: wrote %s.png (%dx%d) with its text in %s.txt", base.c_str(), width, count,
                 base.c_str());
+    lastShared_.path = base + ".png";
 #ifdef __EMSCRIPTEN__
     offerDownload((base + ".png").c_str());
+    lastShared_.download = true;
 #endif
 }

@@ -88,6 +88,7 @@ public:
     void chartboostShowFullscreenAd() override;
     void shareImage(const std::string& text, const std::string& imagePath, int top, int height,
                     int screenHeight) override;
+    SharedPicture getLastSharedPicture() const override { return lastShared_; }
 
 private:
     void appendAnalytics(const std::string& line);
@@ -105,4 +106,5 @@ private:
     int secondsLeft_ = 0;
     float playedSeconds_ = 0;
     engine::NodePtr clock_;  // the scheduler target of the countdown
+    SharedPicture lastShared_;
 };

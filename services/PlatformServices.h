@@ -54,6 +54,14 @@ public:
     // of a screen `screenHeight` high, all in design points -----
     virtual void shareImage(const std::string& text, const std::string& imagePath, int top,
                             int height, int screenHeight) = 0;
+    // Where the last shared picture went, for the player to be told: a file kept on this
+    // machine (`path`), offered as a download too (`download`). No path: a system share sheet
+    // took it (or nothing was shared), and that is answer enough.
+    struct SharedPicture {
+        std::string path;
+        bool download = false;
+    };
+    virtual SharedPicture getLastSharedPicture() const { return {}; }
 
     // The services in use: what setInstance installed, else a silent stand-in that answers
     // "not signed in" and "no video".

@@ -98,7 +98,11 @@ public:
                     int screenHeight) override {
         record("shareImage", {text, imagePath, std::to_string(top), std::to_string(height),
                               std::to_string(screenHeight)});
+        lastShared = {imagePath, sharesAsDownload};
     }
+    SharedPicture getLastSharedPicture() const override { return lastShared; }
+    SharedPicture lastShared;
+    bool sharesAsDownload = false;  // the page also offers a shared picture as a download
 
     // ----- reading the record -----
     // The calls of one operation, in order.

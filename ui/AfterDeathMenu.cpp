@@ -41,6 +41,12 @@ constexpr float kLabelX = 0.11f, kLabelY = 0.3f;
 constexpr float kLabelMargin = 0.05f;    // of the screen's width, from its left edge
 constexpr float kItemGap = 0.01f;        // of the screen's width, between two buttons
 constexpr float kShareTextShare = 0.8f;  // of the share button's width
+// The notice of where a shared picture went: above the share button, for a few seconds.
+constexpr float kNoticeSize = 48;
+constexpr Color4B kNoticeOutline = {30, 40, 70, 255};
+constexpr float kNoticeAbove = 1.2f;   // times the share button's height, from its middle
+constexpr float kNoticeWidth = 0.92f;  // of the screen's width, the most it takes
+constexpr float kNoticeTime = 4;
 constexpr float kBelowScreen = 0.75f;   // times the item's height, under the bottom edge
 constexpr float kItemHeight = 0.75f;    // times the item's height, above the bottom edge
 constexpr float kItemFromEdge = 0.65f;  // times the item's width
@@ -150,6 +156,13 @@ void AfterDeathMenu::build() {
     ui.afterDeathMenu->addItem(raitings);
     host->addChild(ui.afterDeathMenu, kItemsZ);
 
+    auto notice = Label::createWithTTF("", kLight, kNoticeSize, {}, TextHAlignment::Center);
+    notice->enableOutline(kNoticeOutline, 3);
+    notice->setOpacity(0);
+    notice->setPosition(0.5f * v.width, -v.height);
+    host->addChild(notice, kItemsZ, "shareNotice");
+    shareNotice = notice.get();
+
     nextItem = next.get();
     shareItem = shareButton.get();
     raitingsItem = raitings.get();
@@ -224,6 +237,7 @@ void AfterDeathMenu::close() {
     Node* host = ui.getHostLayer();
     const Vec2 o = ui.getVisibleOrigin();
     const Size v = ui.getVisibleSize();
+    hideShareNotice();
     for (Node* item : {raitingsItem, shareItem, nextItem}) {
         item->runAction(slide({0, -2 * item->getContentSize().height}));
     }
@@ -309,6 +323,7 @@ void AfterDeathMenu::setButtonsOpacity(uint8_t opacity) {
 
 void AfterDeathMenu::capture() {
     setButtonsOpacity(0);
+    hideShareNotice();
     captureScreen(
         [this](bool success, const std::string& path) { ui.afterCaptured(success, path); },
         kCaptureFile);
@@ -330,9 +345,37 @@ void AfterDeathMenu::afterCaptured(bool success, const std::string& path) {
     }
     PlatformServices& platform = PlatformServices::getInstance();
     platform.shareImage("test", path, static_cast<int>(vh - top), top - feet, static_cast<int>(vh));
+    showShareNotice();
     platform.flurryLogEvent("Share");
     platform.gaSendEvent("Game", "AfterDeath", "Share", 1);
     platform.gameAnalyticsLogEvent("Game:AfterDeth:Share");
+}
+
+void AfterDeathMenu::hideShareNotice() {
+    if (shareNotice) {
+        shareNotice->stopAllActions();
+        shareNotice->setOpacity(0);
+    }
+}
+
+// Tells where the picture went: saved on this machine (and where), or offered as a download.
+// A system share sheet is its own answer.
+void AfterDeathMenu::showShareNotice() {
+    const PlatformServices::SharedPicture shared = PlatformServices::getInstance().getLastSharedPicture();
+    if (shared.path.empty() || !shareNotice) {
+        return;
+    }
+    const std::string message =
+        shared.download ? text("SharedDownload") : text("SharedSaved") + "\n" + shared.path;
+    const Vec2 o = ui.getVisibleOrigin();
+    const Size v = ui.getVisibleSize();
+    shareNotice->setString(message);
+    shareNotice->setPosition(o.x + 0.5f * v.width,
+                             shareItem->getPositionY() + kNoticeAbove * shownSize(*shareItem).height);
+    shareNotice->setScale(scaleToFit(shareNotice->getContentSize(), {kNoticeWidth * v.width, v.height}));
+    shareNotice->stopAllActions();
+    shareNotice->setOpacity(255);
+    shareNotice->runAction(sequence(delay(kNoticeTime), fadeOut(kSlideTime)));
 }
 
 // ===== the UI manager's operations =====

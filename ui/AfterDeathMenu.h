@@ -38,6 +38,8 @@ private:
     void showResult(int score);
     void closeUpLineUp();
     void setButtonsOpacity(uint8_t opacity);
+    void showShareNotice();
+    void hideShareNotice();
 
     UIManager& ui;
     engine::Node* tape = nullptr;
@@ -46,5 +48,6 @@ private:
     engine::Node* nextItem = nullptr;
     engine::Node* shareItem = nullptr;
     engine::Node* raitingsItem = nullptr;
+    engine::Label* shareNotice = nullptr;
     bool bestScoreLogged = false;
 };

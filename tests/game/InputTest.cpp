@@ -59,16 +59,22 @@ TEST_F(Input, CustomHeroAboveSlotTenReportsTheRosterHeroOneBelowTheSlot) {
     EXPECT_TRUE(contains(calls, "flurryLogEventWithParameters(Gameplay, {Skin: \"Neanderthal\"})"));
 }
 
-TEST_F(Input, TapOnAHeroCostingMoreThanTheWalletChangesNothing) {
+TEST_F(Input, TapOnAHeroCostingMoreThanTheWalletShakesItsPriceAndBuysNothing) {
     skipTutorial();
     settings->setInt("ScrollerPosition", 11);  // the first coin hero, not owned
     bootInMenu();
     const int coins = Wallet::getInstance().getItemBalance("currency_coin");
+    Node* price = game->getChildByTag(11 + 100)->getChildByName("price");
+    ASSERT_NE(price, nullptr);
+    EXPECT_EQ(price->getNumberOfRunningActions(), 0u);
     tap(768, 700);
     frames(2);
     EXPECT_FALSE(game->getUIManager()->inGame);
     EXPECT_EQ(Wallet::getInstance().getItemBalance("currency_coin"), coins);
     EXPECT_EQ(Wallet::getInstance().getItemBalance("Neanderthal_id"), 0);
+    EXPECT_GT(price->getNumberOfRunningActions(), 0u) << "the tap had no answer";
+    seconds(1);
+    EXPECT_NEAR(price->getScale(), 0.4f, 1e-4) << "the price settles back";
 }
 
 TEST_F(Input, BackKeyInPlayDoesNothingBeforeTheTutorialIsDone) {

@@ -139,6 +139,40 @@ TEST_F(AfterDeath, ShareCapturesWithoutTheButtonsAndSharesTheBandAboveTheHero) {
     EXPECT_TRUE(ui().afterDeathOpen) << "share leaves the menu open";
 }
 
+// A share has an answer: where the picture was kept (a download in the page), on screen for a
+// few seconds, never in the next picture.
+TEST_F(AfterDeath, ShareSaysWhereThePictureWent) {
+    playRunScoring(3);
+    Node& notice = node("shareNotice");
+    EXPECT_EQ(notice.getOpacity(), 0);
+    tapOn(button("share"));
+    std::vector<CaptureRequest> requests = Director::getInstance().takeCaptureRequests();
+    ASSERT_EQ(requests.size(), 1u);
+    requests[0].done(true, requests[0].path);
+    auto& label = dynamic_cast<Label&>(notice);
+    EXPECT_EQ(notice.getOpacity(), 255);
+    EXPECT_NE(label.getString().find(requests[0].path), std::string::npos) << label.getString();
+    EXPECT_EQ(label.getString().rfind(LanguageManager::getInstance().getStringForKey("SharedSaved"), 0), 0u);
+    const Rect screen = {game->getVisibleOrigin(), game->getVisibleSize()};
+    const Size s = notice.getContentSize();
+    const Rect box = notice.getNodeToWorldTransform().applyToRect({0, 0, s.width, s.height});
+    EXPECT_GE(box.getMinX(), screen.getMinX());
+    EXPECT_LE(box.getMaxX(), screen.getMaxX());
+
+    seconds(1);
+    tapOn(button("share"));
+    EXPECT_EQ(notice.getOpacity(), 0) << "the notice is not in the next picture";
+    Director::getInstance().takeCaptureRequests()[0].done(true, requests[0].path);
+    seconds(6);
+    EXPECT_EQ(notice.getOpacity(), 0) << "the notice goes after a few seconds";
+
+    platform.sharesAsDownload = true;  // as in the page
+    tapOn(button("share"));
+    Director::getInstance().takeCaptureRequests()[0].done(true, requests[0].path);
+    EXPECT_EQ(label.getString(), LanguageManager::getInstance().getStringForKey("SharedDownload"));
+    EXPECT_EQ(notice.getOpacity(), 255);
+}
+
 TEST_F(AfterDeath, AFailedCaptureRestoresTheButtonsLogsAndSharesNothing) {
     playRunScoring(3);
     platform.clear();

@@ -82,17 +82,23 @@ std::string nameOf(const Node& node) {
         while (cut < text.size() && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
             ++cut;  // not in the middle of a letter
         }
-        return "\"" + text.substr(0, cut) + "\"";
+        std::string quoted = "\"";
+        quoted.append(text, 0, cut).append("\"");
+        return quoted;
     }
     return "?";
 }
 
 std::string pathOf(const Node& node, const Node* root) {
-    std::string path = nameOf(node);
+    std::vector<std::string> names = {nameOf(node)};
     for (const Node* p = node.getParent(); p && p != root; p = p->getParent()) {
         if (!p->getName().empty()) {
-            path = p->getName() + "/" + path;
+            names.push_back(p->getName());
         }
+    }
+    std::string path;
+    for (auto it = names.rbegin(); it != names.rend(); ++it) {
+        path.append(path.empty() ? "" : "/").append(*it);
     }
     return path;
 }
@@ -343,8 +349,8 @@ TEST_P(Screens, ARunItsPauseAndItsEndStandWholeAndApart) {
 
 INSTANTIATE_TEST_SUITE_P(AllShapes, Screens,
                          ::testing::Combine(::testing::ValuesIn(kShapes), ::testing::ValuesIn(kLanguages)),
-                         [](const auto& info) {
-                             std::string name = std::string(std::get<0>(info.param).name) + "_" +
-                                                std::get<1>(info.param);
+                         [](const auto& p) {
+                             std::string name = std::string(std::get<0>(p.param).name) + "_" +
+                                                std::get<1>(p.param);
                              return name;
                          });
