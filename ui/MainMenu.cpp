@@ -26,9 +26,9 @@
 #include "services/PlatformServices.h"
 #include "services/SoundManager.h"
 #include "ui/AudioSwitches.h"
-#include "ui/SaveNotice.h"
 #include "ui/ControlsText.h"
 #include "ui/Fit.h"
+#include "ui/SaveNotice.h"
 #include "ui/UIManager.h"
 
 using namespace engine;
