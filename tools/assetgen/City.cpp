@@ -35,7 +35,9 @@ Picture skyline(const std::string& name, int damage) {
         const Col base = layer == 0 ? back[damage] : front[damage];
         while (x < kDesignW) {
             const double bw = rng.range(90, 170);
-            double bh = layer == 0 ? rng.range(220, 400) : rng.range(140, 300);
+            // Far and low: the towers stay shorter than the giant in front of them (about
+            // 260 points in play).
+            double bh = layer == 0 ? rng.range(130, 240) : rng.range(90, 180);
             const bool broken = damage > 0 && rng.uniform() < (damage == 1 ? 0.3 : 0.6);
             const double top = kSkylineH - bh;
             const Col c = mix(base, hex(rng.uniform() < 0.5 ? 0x8a7ad0 : 0x70b0d0), 0.15);
@@ -73,7 +75,7 @@ Picture skyline(const std::string& name, int damage) {
     if (damage > 0) {  // fires on the roofs
         Rng fire("fires" + std::to_string(damage));
         for (int i = 0; i < damage * 5; ++i) {
-            const double fx = fire.range(40, kDesignW - 40), fy = fire.range(200, 320);
+            const double fx = fire.range(40, kDesignW - 40), fy = fire.range(300, 360);
             flat(cr, hex(0xff6a2a, 0.9), [&](cairo_t* k) { star(k, fx, fy, 26, 12, 6); });
             flat(cr, hex(0xffd23a), [&](cairo_t* k) { star(k, fx, fy + 4, 14, 6, 6); });
         }
@@ -103,13 +105,23 @@ const HouseStyle kHouse3{hex(0xf29ab2), hex(0x7a4fb5), hex(0xffffff), 4, true};
 // (k + 1) h <= H / 4; the sizes keep that down to H = 1920 (a 4:5 window; every narrower
 // portrait window shows H = 2048).
 // Each is drawn at its drawing size and scaled down to its picture size, so it keeps its look.
+// The house itself fills the lower middle `shown` of its picture: a house of the city behind
+// the giant, at most 120 points tall, so that the hero in play (about 260) stands at least
+// twice as tall; the picture keeps its size, and with it where the house stands and sinks.
 struct HouseSize {
     int w, h;
     int drawW, drawH;
+    double shown;
 };
-constexpr HouseSize kHouse1Size{156, 200, 250, 320};
-constexpr HouseSize kHouse2Size{232, 290, 240, 300};
-constexpr HouseSize kHouse3Size{158, 192, 280, 340};
+constexpr HouseSize kHouse1Size{156, 200, 250, 320, 0.6};
+constexpr HouseSize kHouse2Size{232, 290, 240, 300, 0.42};
+constexpr HouseSize kHouse3Size{158, 192, 280, 340, 0.62};
+
+// Maps a house's drawing space onto the lower middle of a picture `w` x `h`.
+void placeHouse(cairo_t* cr, double w, double h, const HouseSize& size) {
+    cairo_translate(cr, 0.5 * (1 - size.shown) * w, (1 - size.shown) * h);
+    cairo_scale(cr, size.shown * w / size.drawW, size.shown * h / size.drawH);
+}
 
 // damage 0: intact; 1: cracked and a small fire; 2: broken roof and a big fire.
 // phase (0..1) animates the flames.
@@ -186,8 +198,7 @@ void drawHouse(cairo_t* cr, double w, double h, const HouseStyle& s, int damage,
 Picture house(const std::string& name, HouseSize size, const HouseStyle& s) {
     Picture p(name, size.w, size.h);
     auto holder = p.draw();
-    cairo_scale(holder.get(), static_cast<double>(size.w) / size.drawW,
-                static_cast<double>(size.h) / size.drawH);
+    placeHouse(holder.get(), size.w, size.h, size);
     drawHouse(holder.get(), size.drawW, size.drawH, s, 0, 0, name);
     return p;
 }
@@ -205,7 +216,7 @@ std::vector<Picture> houseAnimation(const char* pattern, int frames, HouseSize s
         cairo_t* cr = holder.get();
         const double shake = (damage == 2 ? 2.0 : 1.0) * std::sin(i * 2 * kPi / frames * 3);
         cairo_translate(cr, shake, 0);
-        cairo_scale(cr, 2.0 / 3 * size.w / size.drawW, 2.0 / 3 * size.h / size.drawH);
+        placeHouse(cr, 2.0 / 3 * size.w, 2.0 / 3 * size.h, size);
         drawHouse(cr, size.drawW, size.drawH, s, damage, static_cast<double>(i) / frames,
                   std::string(pattern) + "house");
         list.push_back(p);
