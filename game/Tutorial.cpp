@@ -4,6 +4,7 @@
 //           prompts | keeping the tutorial going | star-hero presentation
 #include "game/Tutorial.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string_view>
@@ -59,6 +60,8 @@ constexpr float kRearmedStepFourDelay = 2.25f;
 constexpr int kStallFrames = 30;
 // The game time the tutorial gives the fast red rock it spawns.
 constexpr float kFastRockTime = 31;
+// Where it waits under its prompt: its top this far up the screen, below the HUD's clouds.
+constexpr float kFastRockTop = 0.86f;
 
 // The star-hero presentation.
 constexpr float kStepAsideTime = 0.5f;
@@ -329,11 +332,11 @@ void Tutorial::tutorialPause(float elapsed) {
     } else if (!isStepDone(4)) {
         showPrompt("TutorialStep4");
         completeStep(4);
-        game.playfield->createMeteorit(kFastRockTime);
+        spawnFastRedRock();
     } else if (!isStepDone(5) && stepFourRearmed) {
         stepFourRearmed = false;
         showPrompt("TutorialStep4");
-        game.playfield->createMeteorit(kFastRockTime);
+        spawnFastRedRock();
     } else if (!isStepDone(6)) {
         showPrompt("TutorialStep5");
     } else if (!isStepDone(8) && elapsed > kSuperPowerPromptMinElapsed) {
@@ -345,6 +348,19 @@ void Tutorial::tutorialPause(float elapsed) {
         pauseEngine();
     }
     game.attackEnabled = true;
+}
+
+// The prompt that asks for a shot at this rock pauses the game at once: the rock waits inside
+// the top of the screen, under the HUD, where the player sees it, not above the edge.
+void Tutorial::spawnFastRedRock() {
+    game.playfield->createMeteorit(kFastRockTime);
+    auto& rocks = game.playfield->getMeteorits();
+    if (rocks.empty()) {
+        return;
+    }
+    Sprite& rock = *rocks.back();
+    const float top = game.visibleOrigin.y + kFastRockTop * game.visibleSize.height;
+    rock.setPositionY(std::min(rock.getPositionY(), top - 0.5f * rock.getContentSize().height));
 }
 
 void Tutorial::deleteCloud(float) {

@@ -86,6 +86,7 @@ public:
     engine::Node* prompt() const;
 
 private:
+    void spawnFastRedRock();
     enum class Trigger { FirstRunStart, RedShot, BlueShot, WrongColourHit, SuperPower };
     struct Transition;
     static std::span<const Transition> transitions();

@@ -42,7 +42,8 @@ constexpr const char* kLight = "fonts/Comfortaa-Light.ttf";
 
 // z-orders on the host layer.
 constexpr int kBackgroundZ = -4;
-constexpr int kScoreDigitsZ = -2;
+// In front of the drifting clouds (-1), behind the rocks and the menus.
+constexpr int kScoreDigitsZ = 0;
 constexpr int kTapeZ = 0;
 constexpr int kTitleZ = 0;
 constexpr int kMaskZ = 0;
@@ -50,6 +51,10 @@ constexpr int kGrassZ = 2;
 constexpr int kBestScoreZ = 3;
 constexpr int kItemsZ = 10;
 constexpr int kTutorialCloudZ = 11;
+// The first prompt's cloud between a 3:4 view and a 9:19.5 one (visible width over height).
+constexpr float kWideView = 0.75f, kTallView = 0.46f;
+constexpr float kTallCloudScale = 0.8f, kCloudY = 0.3f;
+constexpr float kCloudTextShare = 0.72f;  // of the cloud, the most its text takes
 
 constexpr float kBackgroundStretch = 120;
 
@@ -157,13 +162,18 @@ void MainMenu::build(int mission) {
 
     if (!Storage::getInstance().isTutorialStepDone(1)) {
         auto cloud = Sprite::createWithSpriteFrameNameOrEmpty("Cloud.png");
-        cloud->setPosition(o.x + 0.25f * v.width, o.y + 0.5f * v.height);
+        // Beside the hero's hand, clear of its face and of the skip button above; smaller on a
+        // tall phone, where there is less room beside the hero.
+        cloud->setPosition(o.x + 0.25f * v.width, o.y + kCloudY * v.height);
+        const float narrow = std::clamp((kWideView - v.width / v.height) / (kWideView - kTallView), 0.0f, 1.0f);
+        cloud->setScale(1 - narrow * (1 - kTallCloudScale));
         const Size c = cloud->getContentSize();
-        auto prompt = label(textForControls("TutorialStep1"), kBold,
-                            LanguageManager::getInstance().isEn() ? 70.0f : 50.0f);
+        // One size in both languages, shrunk where a longer text would leave the cloud.
+        auto prompt = label(textForControls("TutorialStep1"), kBold, 70.0f);
         prompt->setHorizontalAlignment(TextHAlignment::Center);
         prompt->setTextColor({0, 0, 0, 255});
         prompt->setPosition(0.45f * c.width, 0.5f * c.height);
+        shrinkToFit(*prompt, {kCloudTextShare * c.width, kCloudTextShare * c.height});
         cloud->addChild(prompt);
         host->addChild(cloud, kTutorialCloudZ, "TutorialCloud");
     }

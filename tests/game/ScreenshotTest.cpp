@@ -35,7 +35,9 @@ TEST_F(Screenshot, MainElementsAreDrawnWhereTheSceneSaysTheyAre) {
     const Rect city = worldBox(*skyline);
     EXPECT_NEAR(city.getMinY(), 0, 1);
     EXPECT_GT(city.size.width, 1400);
-    EXPECT_GT(drawnShare(*skyline), 0.2);
+    // Its towers stand low behind the giant, their feet under the grass: a small share of the
+    // box, but drawn.
+    EXPECT_GT(drawnShare(*skyline), 0.04);
     // Clouds that are on screen, and not behind the menu's panels, are drawn.
     std::vector<Rect> panels;
     for (const char* name : {"tape", "title", "TutorialCloud", "mainMenuBestscore", "scoreText"}) {

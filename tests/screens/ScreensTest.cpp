@@ -302,6 +302,19 @@ TEST_P(Screens, EachScreenStandsWholeAndApart) {
     SetUp();
 }
 
+TEST_P(Screens, TheFirstLaunchMenuAndItsPromptStandWholeAndApart) {
+    createScene();
+    waitForSetUp();
+    frames(40);
+    ASSERT_NE(node("TutorialCloud"), nullptr);
+    checkScreen("first-launch", nullptr, {{}, kLineUpCut});
+    // The prompt keeps off the skip button.
+    const Rect cloud = worldBox(*node("TutorialCloud"));
+    EXPECT_EQ(overlapArea(cloud, worldBox(*ui().skipButton)), 0) << "the prompt covers the skip button";
+    TearDown();
+    SetUp();
+}
+
 TEST_P(Screens, ARunItsPauseAndItsEndStandWholeAndApart) {
     skipTutorial();
     createScene();
