@@ -25,6 +25,7 @@
 #include "services/LanguageManager.h"
 #include "services/PlatformServices.h"
 #include "ui/ControlsText.h"
+#include "ui/Fit.h"
 #include "ui/UIManager.h"
 
 using namespace engine;
@@ -107,9 +108,9 @@ LanguageManager& texts() {
 float promptTextSize() {
     return texts().isEn() ? 60.0f : 50.0f;
 }
-float newHeroTextSize() {
-    return texts().isEn() ? 60.0f : 40.0f;
-}
+// One size in both languages: a longer text shrinks to fit the cloud instead.
+constexpr float kNewHeroTextSize = 60;
+constexpr float kNewHeroTextShare = 0.72f;  // of the cloud, the most its text takes
 
 Ptr<Label> promptLabel(const std::string& key, float size, bool centred) {
     auto label = Label::createWithTTF(textForControls(key), kFont, size, {},
@@ -591,8 +592,9 @@ void Tutorial::newSkinStep3() {
     cloud->setPosition(ox + 0.25f * w, oy + 0.5f * h);
     game.addChild(cloud, kNewHeroCloudZ, kCloudName);
     const Size size = cloud->getContentSize();
-    auto label = promptLabel("NewSkin", newHeroTextSize(), false);
+    auto label = promptLabel("NewSkin", kNewHeroTextSize, false);
     label->setPosition(0.45f * size.width, 0.5f * size.height);
+    shrinkToFit(*label, {kNewHeroTextShare * size.width, kNewHeroTextShare * size.height});
     label->setTag(kChangingLabelTag);
     cloud->addChild(label);
     // Gone once it has shrunk: a cloud left behind under the prompts' name would take their
