@@ -286,6 +286,10 @@ add up to at most 4 hours; a longer one, a folder or an unreadable file stops be
 
 Controls: mouse = one finger; touch screen = many fingers; Left arrow or A = a finger on the
 left half, Right arrow or D = a finger on the right half; Escape or Backspace = the back key.
+Game controller: left shoulder or trigger = a finger on the left half, right shoulder or trigger
+= the right half (both held, one let go = the super power's two fingers); A = a tap in the
+middle (starts a run from the menu); B or Back = the back key. The menus' buttons take the mouse
+and touches.
 Minimising the window sends the game to the background; restoring it brings it back.
 
 Environment: GG_RESOURCES overrides the resource folder (default: "resources" beside the

@@ -6,6 +6,7 @@
 
 #include "engine/core/Device.h"
 #include "engine/core/Director.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 namespace {
@@ -30,7 +31,20 @@ std::optional<KeyCode> keyCodeFor(SDL_Keycode key) {
     }
 }
 
+// A trigger holds its half from half way down until it is let back to a quarter, so that a
+// trigger resting near the press point does not chatter.
+constexpr int kTriggerPress = 16384;
+constexpr int kTriggerRelease = 8192;
+constexpr int64_t kPadHolders = int64_t{1} << 40;  // above every key code
+constexpr int kAxisSource = 1000;                  // pad sources: buttons below, axes above
+
 }  // namespace
+
+InputRouter::~InputRouter() {
+    for (const auto& [instance, pad] : pads_) {
+        SDL_GameControllerClose(static_cast<SDL_GameController*>(pad));
+    }
+}
 
 void InputRouter::setPixelScale(float sx, float sy) {
     pixelScaleX_ = sx > 0 ? sx : 1;
@@ -79,11 +93,11 @@ bool InputRouter::handleEvent(const SDL_Event& event) {
                 device::setControls(device::Controls::MouseAndKeys);
             }
             if (key == SDLK_LEFT || key == SDLK_a) {
-                sideKey(Side::Left, key, pressed);
+                holdSide(Side::Left, key, pressed);
                 return true;
             }
             if (key == SDLK_RIGHT || key == SDLK_d) {
-                sideKey(Side::Right, key, pressed);
+                holdSide(Side::Right, key, pressed);
                 return true;
             }
             if (const auto code = keyCodeFor(key)) {
@@ -92,6 +106,20 @@ bool InputRouter::handleEvent(const SDL_Event& event) {
             }
             return false;
         }
+        case SDL_CONTROLLERDEVICEADDED:
+            padAdded(event.cdevice.which);
+            return true;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            padRemoved(event.cdevice.which);
+            return true;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            padButton(event.cbutton.which, event.cbutton.button,
+                      event.type == SDL_CONTROLLERBUTTONDOWN);
+            return true;
+        case SDL_CONTROLLERAXISMOTION:
+            padTrigger(event.caxis.which, event.caxis.axis, event.caxis.value);
+            return true;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 cancelAll();
@@ -165,20 +193,110 @@ void InputRouter::finger(TouchPhase phase, int64_t fingerId, float nx, float ny)
     }
 }
 
-void InputRouter::sideKey(Side side, int keycode, bool pressed) {
-    std::set<int>& held = side == Side::Left ? leftKeys_ : rightKeys_;
-    const int id = side == Side::Left ? kLeftKeyTouch : kRightKeyTouch;
+// A touch held by any of its holders: answers whether this press or release put it down (+1),
+// lifted it (-1) or neither (0).
+int InputRouter::hold(std::set<int64_t>& held, int64_t holder, bool pressed) {
     const bool wasDown = !held.empty();
     if (pressed) {
-        held.insert(keycode);
+        held.insert(holder);
     } else {
-        held.erase(keycode);
+        held.erase(holder);
     }
-    const bool isDown = !held.empty();
-    if (isDown && !wasDown) {
-        dispatch(TouchPhase::Began, id, sidePoint(side));
-    } else if (!isDown && wasDown) {
-        dispatch(TouchPhase::Ended, id, sidePoint(side));
+    return static_cast<int>(!held.empty()) - static_cast<int>(wasDown);
+}
+
+void InputRouter::holdSide(Side side, int64_t holder, bool pressed) {
+    const int change = hold(side == Side::Left ? leftHeld_ : rightHeld_, holder, pressed);
+    if (change != 0) {
+        dispatch(change > 0 ? TouchPhase::Began : TouchPhase::Ended,
+                 side == Side::Left ? kLeftKeyTouch : kRightKeyTouch, sidePoint(side));
+    }
+}
+
+// ----- game controllers -----
+
+int64_t InputRouter::padHolder(int32_t instance, int source) {
+    return kPadHolders + (static_cast<int64_t>(instance) << 12) + source;
+}
+
+void InputRouter::padAdded(int deviceIndex) {
+    SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
+    if (!pad) {
+        engine::log("input: the game controller %d cannot be opened: %s", deviceIndex,
+                    SDL_GetError());
+        return;
+    }
+    const SDL_JoystickID instance = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+    if (pads_.count(instance) != 0) {
+        SDL_GameControllerClose(pad);  // opened before (SDL announces pads present at start too)
+        return;
+    }
+    pads_[instance] = pad;
+    const char* name = SDL_GameControllerName(pad);
+    engine::log("input: game controller \"%s\" connected", name ? name : "?");
+}
+
+void InputRouter::padRemoved(int32_t instance) {
+    const auto it = pads_.find(instance);
+    if (it == pads_.end()) {
+        return;
+    }
+    // What it held is let go, as a lifted finger would be.
+    for (std::set<int64_t>* held : {&leftHeld_, &rightHeld_}) {
+        const Side side = held == &leftHeld_ ? Side::Left : Side::Right;
+        for (auto h = held->begin(); h != held->end();) {
+            const int64_t holder = *h++;
+            if (holder >= padHolder(instance, 0) && holder < padHolder(instance + 1, 0)) {
+                holdSide(side, holder, false);
+            }
+        }
+    }
+    padMiddle(instance, false);
+    SDL_GameControllerClose(static_cast<SDL_GameController*>(it->second));
+    pads_.erase(it);
+    engine::log("input: a game controller was disconnected");
+}
+
+void InputRouter::padButton(int32_t instance, int button, bool pressed) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            holdSide(Side::Left, padHolder(instance, button), pressed);
+            break;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            holdSide(Side::Right, padHolder(instance, button), pressed);
+            break;
+        case SDL_CONTROLLER_BUTTON_A:
+            padMiddle(instance, pressed);
+            break;
+        case SDL_CONTROLLER_BUTTON_B:
+        case SDL_CONTROLLER_BUTTON_BACK:
+            Director::getInstance().getEventDispatcher().dispatchKey(KeyCode::Back, pressed);
+            break;
+        default:
+            break;
+    }
+}
+
+void InputRouter::padTrigger(int32_t instance, int axis, int value) {
+    if (axis != SDL_CONTROLLER_AXIS_TRIGGERLEFT && axis != SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
+        return;
+    }
+    const int64_t holder = padHolder(instance, kAxisSource + axis);
+    const bool down = triggersDown_.count(holder) != 0;
+    if (!down && value >= kTriggerPress) {
+        triggersDown_.insert(holder);
+    } else if (down && value <= kTriggerRelease) {
+        triggersDown_.erase(holder);
+    } else {
+        return;
+    }
+    holdSide(axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT ? Side::Left : Side::Right, holder, !down);
+}
+
+void InputRouter::padMiddle(int32_t instance, bool pressed) {
+    if (const int change = hold(padsOnMiddle_, instance, pressed); change != 0) {
+        dispatch(change > 0 ? TouchPhase::Began : TouchPhase::Ended, kPadMiddleTouch,
+                 middlePoint());
     }
 }
 
@@ -192,19 +310,24 @@ void InputRouter::cancelAll() {
     }
     fingers_.clear();
     fingerAt_.clear();
-    if (!leftKeys_.empty()) {
-        leftKeys_.clear();
+    if (!leftHeld_.empty()) {
+        leftHeld_.clear();
         dispatch(TouchPhase::Cancelled, kLeftKeyTouch, sidePoint(Side::Left));
     }
-    if (!rightKeys_.empty()) {
-        rightKeys_.clear();
+    if (!rightHeld_.empty()) {
+        rightHeld_.clear();
         dispatch(TouchPhase::Cancelled, kRightKeyTouch, sidePoint(Side::Right));
+    }
+    triggersDown_.clear();  // pressed again, a trigger holds its half again
+    if (!padsOnMiddle_.empty()) {
+        padsOnMiddle_.clear();
+        dispatch(TouchPhase::Cancelled, kPadMiddleTouch, middlePoint());
     }
 }
 
 size_t InputRouter::getTouchesDown() const {
-    return (mouseDown_ ? 1 : 0) + fingerAt_.size() + (leftKeys_.empty() ? 0 : 1) +
-           (rightKeys_.empty() ? 0 : 1);
+    return (mouseDown_ ? 1 : 0) + fingerAt_.size() + (leftHeld_.empty() ? 0 : 1) +
+           (rightHeld_.empty() ? 0 : 1) + (padsOnMiddle_.empty() ? 0 : 1);
 }
 
 void InputRouter::dispatch(TouchPhase phase, int id, Vec2 designPoint) {
@@ -224,6 +347,13 @@ Vec2 InputRouter::sidePoint(Side side) const {
     const Size size = director.getVisibleSize();
     const float fraction = side == Side::Left ? 0.25f : 0.75f;
     return {origin.x + size.width * fraction, origin.y + size.height * 0.5f};
+}
+
+Vec2 InputRouter::middlePoint() const {
+    const Director& director = Director::getInstance();
+    const Vec2 origin = director.getVisibleOrigin();
+    const Size size = director.getVisibleSize();
+    return {origin.x + size.width * 0.5f, origin.y + size.height * 0.5f};
 }
 
 }  // namespace engine

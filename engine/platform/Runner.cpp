@@ -567,6 +567,12 @@ int runApplication(Application& app, const RunOptions& options,
         return 1;
     }
     catchHangUp();
+    // Game controllers in a window (headless input comes from the script only). Pads present at
+    // start arrive as connections like the ones plugged in later; without them the game plays on.
+    const bool pads = !options.headless && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!options.headless && !pads) {
+        engine::log("run: no game controllers: %s", SDL_GetError());
+    }
 
     chooseControls(options);
     int code = 1;
@@ -583,6 +589,9 @@ int runApplication(Application& app, const RunOptions& options,
             TextureCache::getInstance().removeAll();
         }
         services::setAudio(nullptr);
+    }
+    if (pads) {
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     }
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     engine::flushRepeatedLines();

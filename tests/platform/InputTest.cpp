@@ -82,6 +82,22 @@ protected:
         return e;
     }
 
+    // Left down, right down, then (both held, one released: two fingers, one lifted) right up,
+    // left up.
+    void expectBothHalvesRightLiftedFirst() const {
+        ASSERT_EQ(seen_.size(), 4u);
+        EXPECT_EQ(seen_[0].phase, TouchPhase::Began);
+        EXPECT_EQ(seen_[0].id, InputRouter::kLeftKeyTouch);
+        EXPECT_LT(seen_[0].at.x, 768);
+        EXPECT_EQ(seen_[1].phase, TouchPhase::Began);
+        EXPECT_EQ(seen_[1].id, InputRouter::kRightKeyTouch);
+        EXPECT_GT(seen_[1].at.x, 768);
+        EXPECT_EQ(seen_[2].phase, TouchPhase::Ended);
+        EXPECT_EQ(seen_[2].id, InputRouter::kRightKeyTouch);
+        EXPECT_EQ(seen_[3].phase, TouchPhase::Ended);
+        EXPECT_EQ(seen_[3].id, InputRouter::kLeftKeyTouch);
+    }
+
     Ptr<Scene> scene_;
     InputRouter input_;
     std::vector<Seen> seen_;
@@ -147,18 +163,7 @@ TEST_F(InputTest, ArrowsAndLettersHoldFingersOnEachHalf) {
     input_.handleEvent(key(false, SDLK_a));    // Left still holds it
     input_.handleEvent(key(false, SDLK_RIGHT));
     input_.handleEvent(key(false, SDLK_LEFT));
-    ASSERT_EQ(seen_.size(), 4u);
-    EXPECT_EQ(seen_[0].phase, TouchPhase::Began);
-    EXPECT_EQ(seen_[0].id, InputRouter::kLeftKeyTouch);
-    EXPECT_LT(seen_[0].at.x, 768);
-    EXPECT_EQ(seen_[1].phase, TouchPhase::Began);
-    EXPECT_EQ(seen_[1].id, InputRouter::kRightKeyTouch);
-    EXPECT_GT(seen_[1].at.x, 768);
-    // Both held, one released: two fingers, one lifted.
-    EXPECT_EQ(seen_[2].phase, TouchPhase::Ended);
-    EXPECT_EQ(seen_[2].id, InputRouter::kRightKeyTouch);
-    EXPECT_EQ(seen_[3].phase, TouchPhase::Ended);
-    EXPECT_EQ(seen_[3].id, InputRouter::kLeftKeyTouch);
+    expectBothHalvesRightLiftedFirst();
     EXPECT_TRUE(keys_.empty());
 }
 
@@ -192,6 +197,99 @@ TEST_F(InputTest, LosingFocusCancelsWhatIsHeld) {
     input_.handleEvent(mouseButton(false, 10, 10));  // its up comes late: nothing more
     input_.handleEvent(key(false, SDLK_d));
     EXPECT_EQ(seen_.size(), 6u);
+}
+
+// A game controller: SDL's virtual joystick, announced and read through SDL's own events.
+class GamepadTest : public InputTest {
+protected:
+    void SetUp() override {
+        InputTest::SetUp();
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+        device_ = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER,
+                                            SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+        ASSERT_GE(device_, 0) << SDL_GetError();
+        ASSERT_TRUE(SDL_IsGameController(device_));
+        pump();  // the connection: the router opens the pad
+        joystick_ = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(device_));
+        ASSERT_NE(joystick_, nullptr);
+        trigger(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 0);
+        trigger(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0);
+    }
+    void TearDown() override {
+        SDL_JoystickDetachVirtual(device_);
+        pump();
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+        InputTest::TearDown();
+    }
+    void pump() {
+        SDL_JoystickUpdate();
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            input_.handleEvent(event);
+        }
+    }
+    void button(SDL_GameControllerButton b, bool down) {
+        SDL_JoystickSetVirtualButton(joystick_, b, down ? 1 : 0);
+        pump();
+    }
+    // A trigger's travel as the controller reports it, 0 (let go) to 32767 (pressed fully);
+    // the virtual joystick's raw axis spans -32768..32767 across it.
+    void trigger(SDL_GameControllerAxis a, int travel) {
+        SDL_JoystickSetVirtualAxis(joystick_, a, static_cast<Sint16>(travel * 2 - 32767));
+        pump();
+    }
+
+    int device_ = -1;
+    SDL_Joystick* joystick_ = nullptr;
+};
+
+TEST_F(GamepadTest, ShouldersAndTriggersHoldFingersOnEachHalf) {
+    button(SDL_CONTROLLER_BUTTON_LEFTSHOULDER, true);
+    trigger(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767);   // the left finger is down already
+    trigger(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 12000);  // not far enough down yet
+    EXPECT_EQ(seen_.size(), 1u);
+    trigger(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 30000);
+    trigger(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 12000);   // still held: it lets go below a quarter
+    button(SDL_CONTROLLER_BUTTON_LEFTSHOULDER, false);  // the trigger still holds the left
+    trigger(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0);
+    trigger(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 0);
+    expectBothHalvesRightLiftedFirst();
+    EXPECT_TRUE(keys_.empty());
+}
+
+TEST_F(GamepadTest, AIsAFingerInTheMiddleAndBOrBackIsTheBackKey) {
+    button(SDL_CONTROLLER_BUTTON_A, true);
+    button(SDL_CONTROLLER_BUTTON_A, false);
+    button(SDL_CONTROLLER_BUTTON_X, true);  // not mapped: the menus' buttons take touches
+    button(SDL_CONTROLLER_BUTTON_X, false);
+    for (auto b : {SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_BUTTON_BACK}) {
+        button(b, true);
+        button(b, false);
+    }
+    ASSERT_EQ(seen_.size(), 2u);
+    EXPECT_EQ(seen_[0].phase, TouchPhase::Began);
+    EXPECT_EQ(seen_[0].id, InputRouter::kPadMiddleTouch);
+    EXPECT_EQ(seen_[0].at, Vec2(768, 1024));
+    EXPECT_EQ(seen_[1].phase, TouchPhase::Ended);
+    const std::vector<std::pair<KeyCode, bool>> back = {{KeyCode::Back, true},
+                                                        {KeyCode::Back, false},
+                                                        {KeyCode::Back, true},
+                                                        {KeyCode::Back, false}};
+    EXPECT_EQ(keys_, back);
+}
+
+TEST_F(GamepadTest, UnpluggingLetsGoOfWhatThePadHeld) {
+    button(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, true);
+    button(SDL_CONTROLLER_BUTTON_A, true);
+    input_.handleEvent(key(true, SDLK_LEFT));  // the keyboard's finger stays
+    ASSERT_EQ(input_.getTouchesDown(), 3u);
+    SDL_JoystickDetachVirtual(device_);
+    pump();
+    EXPECT_EQ(input_.getTouchesDown(), 1u);
+    ASSERT_EQ(seen_.size(), 5u);
+    EXPECT_EQ(seen_[3].phase, TouchPhase::Ended);
+    EXPECT_EQ(seen_[4].phase, TouchPhase::Ended);
+    device_ = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 1, 1, 0);  // for TearDown
 }
 
 }  // namespace
