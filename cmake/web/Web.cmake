@@ -3,8 +3,9 @@
 # and Asyncify so that the desktop frame loop hands each frame back to the browser.
 set(GG_WEB_PREFIX "" CACHE PATH "Where scripts/web installed the libraries built for the page")
 
-# SDL2_ttf's FreeType is a private dependency of the static library.
-target_link_libraries(giant-guard PRIVATE ${GG_WEB_PREFIX}/lib/libfreetype.a)
+# SDL2_ttf's FreeType and SDL2_image's libwebp are private dependencies of the static libraries.
+target_link_libraries(giant-guard PRIVATE ${GG_WEB_PREFIX}/lib/libfreetype.a
+    ${GG_WEB_PREFIX}/lib/libwebp.a)
 target_link_options(giant-guard PRIVATE
     -sENVIRONMENT=web
     -sALLOW_MEMORY_GROWTH=1

@@ -37,11 +37,17 @@ class Page:
             os.dup2(read_end, 3)
             os.dup2(write_end, 4)
 
+        # No sandbox only as root, where Chromium will not start with one; none of the
+        # background connections, which a closed network refuses.
+        sandbox = ["--no-sandbox"] if hasattr(os, "geteuid") and os.geteuid() == 0 else []
         self.proc = subprocess.Popen(
             [
-                "chromium", "--headless=new", "--no-sandbox", "--remote-debugging-pipe",
+                os.environ.get("CHROMIUM", "chromium"), "--headless=new", *sandbox,
+                "--remote-debugging-pipe",
                 "--user-data-dir=" + self.profile, "--window-size=%d,%d" % (width, height),
                 "--enable-unsafe-swiftshader", "--use-angle=swiftshader", "--no-first-run",
+                "--disable-background-networking", "--disable-component-update",
+                "--disable-sync", "--disable-quic",
                 "--disable-gpu-vsync", "--mute-audio", "about:blank",
             ],
             close_fds=False, preexec_fn=wire,

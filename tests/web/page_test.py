@@ -7,7 +7,7 @@ the menu comes up, a tap on the hero starts a run, rocks fall, a purchase surviv
 browser without storage still plays. Prints the figures of the build (load time, bytes, frame
 time, wasm size) and ends with "N passed, N failed".
 
-    tests/web/page_test.py [BUILD-WEB-DIR] [--shots DIR] [--only PART-OF-A-NAME]
+    tests/web/page_test.py [BUILD-WEB-DIR] [--shots DIR] [--only PART-OF-A-NAME] [--skip PART]
 """
 
 import functools
@@ -29,19 +29,53 @@ ROOT = os.path.dirname(os.path.dirname(HERE))
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    """Serves the folder with no caching by the browser's HTTP cache (what the page keeps, it
+    keeps itself) and counts the bytes of every file it sends."""
+
     def log_message(self, *args):
         pass
 
     def end_headers(self):
-        self.send_header("Cache-Control", "no-store")  # every visit is a first visit
+        self.send_header("Cache-Control", "no-store")  # only the page's own cache keeps files
         super().end_headers()
 
+    def copyfile(self, source, outputfile):
+        data = source.read()
+        with self.server.count_lock:
+            self.server.bytes_sent += len(data)
+        outputfile.write(data)
 
-def serve(folder):
+
+def serve(folder, port=0):
     handler = functools.partial(QuietHandler, directory=folder)
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
+    server.bytes_sent = 0
+    server.count_lock = threading.Lock()
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server, "http://127.0.0.1:%d/" % server.server_address[1]
+
+
+# Records the page's animation frames from its first moment, and when the game started and was
+# set up, so that the frame rate of the splash while the pictures load can be read afterwards.
+FRAME_RECORDER = """
+window.__frames = [];
+(function frame() { window.__frames.push(performance.now()); requestAnimationFrame(frame); })();
+const pageLog = console.log;
+console.log = function (...args) {
+  const text = String(args[0]);
+  if (text.includes("page: game started")) window.__started = performance.now();
+  if (text.includes("game: set up")) window.__setUp = performance.now();
+  return pageLog.apply(this, args);
+};
+"""
+
+
+def splash_frames(page):
+    """Frames a second and the longest gap (ms) between the game's start and its set-up."""
+    frames, start, end = page.evaluate("[window.__frames, window.__started, window.__setUp]")
+    inside = [t for t in frames if start <= t <= end]
+    gaps = [b - a for a, b in zip(inside, inside[1:])] or [end - start]
+    return len(inside) / max((end - start) / 1000, 1e-3), max(gaps), end - start
 
 
 def read_save(page):
@@ -98,14 +132,14 @@ def frame_times(page, seconds):
 
 
 class Run:
-    def __init__(self, folder, shots, only=None):
-        self.folder, self.shots, self.only = folder, shots, only
+    def __init__(self, folder, shots, only=None, skip=None):
+        self.folder, self.shots, self.only, self.skip = folder, shots, only, skip
         self.passed = self.failed = 0
         self.figures = []
         self.server, self.url = serve(folder)
 
     def check(self, name, test):
-        if self.only and self.only not in name:
+        if (self.only and self.only not in name) or (self.skip and self.skip in name):
             return
         start = time.monotonic()
         try:
@@ -124,8 +158,11 @@ class Run:
     def menu_appears(self, width, height, scale, lang):
         page = Page(width, height, scale=scale, mobile=width < height)
         try:
+            page.send("Page.addScriptToEvaluateOnNewDocument", source=FRAME_RECORDER)
+            sent = self.server.bytes_sent
             page.open(self.url + "?seed=7&lang=" + lang)
             _, at = page.wait_for_line("game: set up", timeout=30)
+            rate, longest, loading = splash_frames(page)
             lines = page.lines()
             order = [i for i, l in enumerate(lines) if "page: game started" in l or
                      "run: resources" in l or "game: set up" in l]
@@ -141,10 +178,13 @@ class Run:
             errors = [l for l in page.lines() if l.startswith("page error")]
             assert not errors, errors
             if width == 390:
-                self.figures.append("page load to the menu set up: %.2f s (%dx%d, %s)" % (
-                    at, width, height, lang))
+                self.figures.append("page load to the menu set up: %.2f s (%dx%d at %gx, %s)" % (
+                    at, width, height, scale, lang))
                 self.figures.append("bytes transferred on a first visit at 390x844 (%gx): %.1f MB"
-                                    % (scale, page.bytes_received / 1e6))
+                                    % (scale, (self.server.bytes_sent - sent) / 1e6))
+                self.figures.append("splash while the pictures load (%dx%d at %gx, %s): %.0f frames"
+                                    " a second over %.2f s, longest frame %.0f ms" % (
+                                        width, height, scale, lang, rate, loading / 1000, longest))
         finally:
             page.close()
 
@@ -244,13 +284,15 @@ class Run:
             page.send("Page.addScriptToEvaluateOnNewDocument",
                       source="Object.defineProperty(window, 'indexedDB', {get() {"
                              " throw new Error('storage is off in this window'); }});")
+            sent = self.server.bytes_sent
             page.open(self.url + "?seed=7")
             page.wait_for_line("the game plays without saving", timeout=30)
-            page.wait_for_line("game: set up", timeout=30)
+            _, at = page.wait_for_line("game: set up", timeout=30)
             pack, _ = page.wait_for_line("pictures (view scale", timeout=5)
             assert "half-scale" in pack, pack  # a phone at 1x shows the design at under half size
             self.figures.append("bytes transferred on a first visit at 390x844 (1x): %.1f MB" % (
-                page.bytes_received / 1e6))
+                (self.server.bytes_sent - sent) / 1e6))
+            self.figures.append("page load to the menu set up: %.2f s (390x844 at 1x)" % at)
             time.sleep(1.5)
             picture = page.screenshot()
             assert len(picture.colours()) > 60
@@ -269,6 +311,50 @@ class Run:
         finally:
             page.close()
 
+    # ----- after one visit: a second one fetches nothing, and one with no network plays -----
+    def second_visit_and_offline(self):
+        server, url = serve(self.folder)  # its own, to be switched off
+        page = Page(390, 844, scale=2, mobile=True)
+        try:
+            page.open(url + "?seed=7&lang=en")
+            page.wait_for_line("game: set up", timeout=30)
+            assert page.evaluate("navigator.serviceWorker.ready.then(() => true)", timeout=30)
+            time.sleep(1)
+            page.tap(195, 560)  # a run: the save changes
+            time.sleep(3)
+            before = save_tables(page)
+
+            sent = server.bytes_sent
+            page.open(url + "?seed=7&lang=en")
+            page.wait_for_line("game: set up", timeout=30)
+            second = server.bytes_sent - sent
+            self.figures.append("bytes transferred on a second visit (390x844 at 2x): %d" % second)
+            # The page itself is asked of the network (a new build shows at once); nothing else.
+            page_size = os.path.getsize(os.path.join(self.folder, "index.html"))
+            assert second <= page_size, "the second visit fetched %d bytes" % second
+            assert save_tables(page) == before
+
+            server.shutdown()
+            server.server_close()
+            page.send("Network.emulateNetworkConditions", offline=True, latency=0,
+                      downloadThroughput=-1, uploadThroughput=-1)
+            page.reload()
+            page.wait_for_line("game: set up", timeout=30)
+            assert save_tables(page) == before, "the save changed offline"
+            time.sleep(1.5)
+            picture = self.shot(page, "offline.png")
+            assert sky_share(picture) > 0.05, "no game on the page offline"
+            runs = lambda: sum("Gameplay" in json.dumps(e) for e in analytics(page))  # noqa: E731
+            played = runs()
+            page.tap(195, 560)
+            deadline = time.monotonic() + 10
+            while runs() <= played:
+                assert time.monotonic() < deadline, "no run offline"
+                time.sleep(0.2)
+        finally:
+            page.close()
+            server.server_close()
+
     def run(self):
         self.check("menu at 390x844 (en)", lambda: self.menu_appears(390, 844, 2, "en"))
         self.check("menu at 390x844 (ru)", lambda: self.menu_appears(390, 844, 2, "ru"))
@@ -278,6 +364,8 @@ class Run:
                    self.tap_starts_a_run)
         self.check("a bought hero survives a reload", self.purchase_survives_reload)
         self.check("no storage: a warning and a game; back twice quits", self.no_storage_still_plays)
+        self.check("a second visit fetches nothing; with no network the page plays and keeps the"
+                   " save", self.second_visit_and_offline)
         wasm = os.path.getsize(os.path.join(self.folder, "giant-guard.wasm"))
         self.figures.append("wasm: %.2f MB; resources: %.1f MB full-size, %.1f MB half-scale" % (
             wasm / 1e6, os.path.getsize(os.path.join(self.folder, "resources-full.data")) / 1e6,
@@ -291,12 +379,14 @@ class Run:
 
 def main(argv):
     folder = os.path.join(ROOT, "build-web")
-    shots = only = None
+    shots = only = skip = None
     args = list(argv)
     while args:
         arg = args.pop(0)
         if arg == "--only":
             only = args.pop(0)
+        elif arg == "--skip":
+            skip = args.pop(0)
         elif arg == "--shots":
             shots = args.pop(0)
             os.makedirs(shots, exist_ok=True)
@@ -305,7 +395,7 @@ def main(argv):
     if not os.path.isfile(os.path.join(folder, "index.html")):
         print("page test: %s has no page; build it with ./scripts/web" % folder)
         return 1
-    return 0 if Run(folder, shots, only).run() else 1
+    return 0 if Run(folder, shots, only, skip).run() else 1
 
 
 if __name__ == "__main__":

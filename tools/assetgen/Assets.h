@@ -20,6 +20,7 @@ void writeMenus(Pack& pack);             // Menus.cpp: every screen's pictures, 
 void writeParticles(Pack& pack);         // Particles.cpp
 void writeSounds(Pack& pack);            // Sound.cpp: the short effects
 void writeMusic(Pack& pack, bool menu);  // Music.cpp: the two loops
+void writeIcons(Pack& pack);             // Icons.cpp: the browser app's icons
 // Review pictures: the contact sheet in the pack, composed heroes into reviewDir if given.
 void writeReview(Pack& pack, const std::string& reviewDir);
 

@@ -41,6 +41,7 @@ int run(int argc, char** argv) {
         [&] { assetgen::writeHeroSheets(pack); },   [&] { assetgen::writeCity(pack); },
         [&] { assetgen::writeGameplay(pack); },     [&] { assetgen::writeMenus(pack); },
         [&] { assetgen::writeSounds(pack); },       [&] { assetgen::writeParticles(pack); },
+        [&] { assetgen::writeIcons(pack); },
     };
     std::mutex mutex;
     size_t nextJob = 0;
