@@ -8,6 +8,9 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
@@ -254,9 +257,28 @@ void TextureCache::addImageAsync(const std::string& path, std::function<void(Ptr
 }
 
 #ifdef __EMSCRIPTEN__
-// A page runs on one thread: the requests are decoded on it, a slice of about a third of a
-// frame each frame, so a screen's pictures arrive over a few frames while the page keeps drawing.
+// A page runs the game on one thread. Its pictures are decoded by the page's picture decoder
+// (web/picture_decoder.c) in a few Web Workers beside it, and arrive between frames, so that
+// however large a picture is the page keeps drawing; the workers are let go (with the memory
+// they hold) once nothing is left to decode. What the decoder cannot take (a page without it,
+// a file it cannot read, a picture larger than the renderer draws) is decoded on the page
+// itself, a slice of about a third of a frame each frame.
 constexpr auto kDecodeSlice = std::chrono::milliseconds(6);
+
+EM_JS(int, pictureDecoderAddressSize, (), {
+    return Module.pictureDecoderUrl ? lengthBytesUTF8(Module.pictureDecoderUrl) + 1 : 0;
+});
+EM_JS(void, pictureDecoderAddress, (char* out, int size), {
+    stringToUTF8(Module.pictureDecoderUrl, out, size);
+});
+EM_JS(int, pictureDecoderCount, (), {
+    return Math.max(1, Math.min(4, (navigator.hardwareConcurrency || 2) - 1));
+});
+
+struct TextureCache::WorkerDecode {
+    TextureCache* cache;
+    Job job;
+};
 
 void TextureCache::startWorkers() {
     if (!slicing_) {
@@ -278,9 +300,75 @@ void TextureCache::decodeSlice() {
             job = std::move(jobs_.front());
             jobs_.pop_front();
         }
-        decode(std::move(job));
+        if (!sendToDecoder(job)) {
+            decode(std::move(job));
+        }
     } while (std::chrono::steady_clock::now() < sliceEnd);
     postToMainThread([this] { decodeSlice(); });  // the next frame
+}
+
+bool TextureCache::sendToDecoder(Job& job) {
+    if (job.path.empty() || getTextureForKey(job.path)) {
+        return false;  // nothing to decode
+    }
+    if (decoders_.empty()) {
+        const int size = pictureDecoderAddressSize();
+        if (size <= 0) {
+            return false;
+        }
+        std::string address(static_cast<size_t>(size), '\0');
+        pictureDecoderAddress(address.data(), size);
+        for (int i = pictureDecoderCount(); i > 0; --i) {
+            decoders_.push_back(emscripten_create_worker(address.c_str()));
+        }
+    }
+    std::optional<std::string> bytes = files::readFile(job.fullPath);
+    const std::optional<gfx::PictureSize> size =
+        bytes ? gfx::readPictureSize(*bytes) : std::nullopt;
+    if (!size || size->width > gfx::largestPictureWidth() ||
+        size->height > gfx::largestPictureHeight() || bytes->size() > INT32_MAX) {
+        return false;  // the page's own decoder says what is wrong with it
+    }
+    auto pending = std::make_unique<WorkerDecode>(WorkerDecode{this, std::move(job)});
+    const int worker = decoders_[nextDecoder_++ % decoders_.size()];
+    ++decodesInWorkers_;
+    emscripten_call_worker(worker, "decode", bytes->data(), static_cast<int>(bytes->size()),
+                           &TextureCache::decodedInWorker, pending.release());
+    return true;
+}
+
+void TextureCache::decodedInWorker(char* data, int size, void* arg) {
+    const std::unique_ptr<WorkerDecode> pending(static_cast<WorkerDecode*>(arg));
+    TextureCache& cache = *pending->cache;
+    Job& job = pending->job;
+    const auto number = [data](int at) {
+        uint32_t v = 0;
+        for (int b = 0; b < 4; ++b) {
+            v |= static_cast<uint32_t>(static_cast<uint8_t>(data[at + b])) << (8 * b);
+        }
+        return v;
+    };
+    std::optional<Image> image;
+    if (data && size >= 8) {
+        const uint64_t width = number(0), height = number(4);
+        if (width > 0 && height > 0 && static_cast<uint64_t>(size) == 8 + width * height * 4) {
+            image.emplace();
+            image->width = static_cast<int>(width);
+            image->height = static_cast<int>(height);
+            image->rgba.assign(data + 8, data + size);
+        }
+    }
+    if (!image) {
+        image = gfx::decodeImageFile(job.fullPath);  // which says why it cannot be read
+    }
+    cache.arrive(job.ticket, {job.path, job.fullPath, job.pointsPerPixel, std::move(image),
+                              std::move(job.done), false, nullptr});
+    if (--cache.decodesInWorkers_ == 0) {
+        for (const int worker : cache.decoders_) {
+            emscripten_destroy_worker(worker);
+        }
+        cache.decoders_.clear();
+    }
 }
 #else
 void TextureCache::startWorkers() {

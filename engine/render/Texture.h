@@ -218,6 +218,13 @@ private:
 #ifdef __EMSCRIPTEN__
     void decodeSlice();  // a page has no threads: a frame's share of the requests
     bool slicing_ = false;
+    // The page's picture decoder in Web Workers: true when the request went there.
+    struct WorkerDecode;
+    bool sendToDecoder(Job& job);
+    static void decodedInWorker(char* data, int size, void* arg);
+    std::vector<int> decoders_;
+    size_t nextDecoder_ = 0;
+    int decodesInWorkers_ = 0;
 #endif
     void arrive(uint64_t ticket, Decoded result);
     // Decodes one request (unless its picture is already cached) and hands it to arrive.
