@@ -265,6 +265,8 @@ void TextureCache::addImageAsync(const std::string& path, std::function<void(Ptr
 // itself, a slice of about a third of a frame each frame.
 constexpr auto kDecodeSlice = std::chrono::milliseconds(6);
 
+// The bodies are JavaScript.
+// clang-format off
 EM_JS(int, pictureDecoderAddressSize, (), {
     return Module.pictureDecoderUrl ? lengthBytesUTF8(Module.pictureDecoderUrl) + 1 : 0;
 });
@@ -274,6 +276,7 @@ EM_JS(void, pictureDecoderAddress, (char* out, int size), {
 EM_JS(int, pictureDecoderCount, (), {
     return Math.max(1, Math.min(4, (navigator.hardwareConcurrency || 2) - 1));
 });
+// clang-format on
 
 struct TextureCache::WorkerDecode {
     TextureCache* cache;
