@@ -180,6 +180,11 @@ class Page:
         time.sleep(hold)
         self.send("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
 
+    def key(self, key, code, key_code, down=True):
+        """A key pressed (or let go) as the keyboard sends it."""
+        self.send("Input.dispatchKeyEvent", type="keyDown" if down else "keyUp", key=key,
+                  code=code, windowsVirtualKeyCode=key_code, nativeVirtualKeyCode=key_code)
+
     def click(self, x, y):
         for kind in ("mousePressed", "mouseReleased"):
             self.send("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left",

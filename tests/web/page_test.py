@@ -70,6 +70,26 @@ console.log = function (...args) {
 """
 
 
+# A game controller for the page: navigator.getGamepads() answers one standard-mapping pad,
+# announced by a "gamepadconnected" event; window.__pad(button, pressed) presses its buttons
+# (standard numbering: 0 A, 1 B, 4 and 5 the shoulders, 6 and 7 the triggers, 8 Back).
+FAKE_GAMEPAD = """
+(() => {
+  const pad = {id: "Test pad (STANDARD GAMEPAD)", index: 0, connected: true, mapping: "standard",
+               timestamp: performance.now(), axes: [0, 0, 0, 0],
+               buttons: Array.from({length: 17}, () => ({pressed: false, touched: false, value: 0}))};
+  navigator.getGamepads = () => [pad, null, null, null];
+  window.__pad = (button, pressed) => {
+    pad.buttons[button] = {pressed: pressed, touched: pressed, value: pressed ? 1 : 0};
+    pad.timestamp = performance.now();
+  };
+  const event = new Event("gamepadconnected");
+  Object.defineProperty(event, "gamepad", {value: pad});
+  window.dispatchEvent(event);
+})()
+"""
+
+
 def splash_frames(page):
     """Frames a second and the longest gap (ms) between the game's start and its set-up."""
     frames, start, end = page.evaluate("[window.__frames, window.__started, window.__setUp]")
@@ -311,6 +331,49 @@ class Run:
         finally:
             page.close()
 
+    # ----- a game controller starts a run; the keys and the pad fire both colours -----
+    def controller_and_keys_play(self):
+        page = Page(390, 844, scale=2, mobile=True)
+        try:
+            page.open(self.url + "?seed=7&lang=en")
+            page.wait_for_line("game: set up", timeout=30)
+            time.sleep(1.5)
+            page.evaluate(FAKE_GAMEPAD)
+            page.wait_for_line('game controller "', timeout=10)
+
+            def events():
+                return [e.get("event") for e in analytics(page) if e.get("service") == "gameanalytics"]
+
+            def press(what, button=None, key=None):
+                if button is not None:
+                    page.evaluate("window.__pad(%d, true)" % button)
+                    time.sleep(0.15)
+                    page.evaluate("window.__pad(%d, false)" % button)
+                else:
+                    page.key(*key, down=True)
+                    time.sleep(0.15)
+                    page.key(*key, down=False)
+
+            def press_until(event, what, seconds=15, **control):
+                # Until the prompt that wants this shot is up, a shot is refused and nothing
+                # happens: pressed again each second until the tutorial records the step.
+                deadline = time.monotonic() + seconds
+                while event not in events():
+                    assert time.monotonic() < deadline, "%s: no %s in %s" % (what, event, events())
+                    press(what, **control)
+                    time.sleep(1)
+
+            press_until("Game:Tutorial:Step1", "the pad's A on the menu", button=0)
+            press_until("Game:Tutorial:Step2", "a red shot by the right arrow",
+                        key=("ArrowRight", "ArrowRight", 39))
+            press_until("Game:Tutorial:Step3", "a blue shot by the left arrow",
+                        key=("ArrowLeft", "ArrowLeft", 37))
+            press_until("Game:Tutorial:Step4", "a blue shot by the pad's left trigger", button=6)
+            errors = [l for l in page.lines() if l.startswith("page error")]
+            assert not errors, errors
+        finally:
+            page.close()
+
     # ----- after one visit: a second one fetches nothing, and one with no network plays -----
     def second_visit_and_offline(self):
         server, url = serve(self.folder)  # its own, to be switched off
@@ -364,6 +427,8 @@ class Run:
                    self.tap_starts_a_run)
         self.check("a bought hero survives a reload", self.purchase_survives_reload)
         self.check("no storage: a warning and a game; back twice quits", self.no_storage_still_plays)
+        self.check("a game controller starts a run; keys and the pad fire both colours",
+                   self.controller_and_keys_play)
         self.check("a second visit fetches nothing; with no network the page plays and keeps the"
                    " save", self.second_visit_and_offline)
         wasm = os.path.getsize(os.path.join(self.folder, "giant-guard.wasm"))
