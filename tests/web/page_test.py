@@ -14,6 +14,8 @@ import functools
 import http.server
 import json
 import os
+import re
+import shutil
 import sqlite3
 import sys
 import tempfile
@@ -418,6 +420,45 @@ class Run:
             page.close()
             server.server_close()
 
+    # ----- a new build replaces what the browser keeps of the old one at the next visit -----
+    def new_build_replaces_the_old(self):
+        folder = tempfile.mkdtemp(prefix="gg-web-builds-")
+        site = os.path.join(folder, "site")
+        shutil.copytree(self.folder, site,
+                        ignore=shutil.ignore_patterns("deps", "host", "game", "webp", "test-shots"))
+        with open(os.path.join(site, "sw.js")) as sw:
+            old = re.search(r'giant-guard-([0-9a-f]+)', sw.read()).group(1)
+        server, url = serve(site)
+        page = Page(390, 844, scale=1, mobile=True)
+        try:
+            page.open(url + "?seed=7")
+            page.wait_for_line("game: set up", timeout=30)
+            assert page.evaluate("navigator.serviceWorker.ready.then(() => true)", timeout=30)
+            keys = "caches.keys().then((k) => k.sort())"
+            assert page.evaluate(keys) == ["giant-guard-" + old], page.evaluate(keys)
+
+            new = "f" * len(old)  # the next build: the same files under a new name
+            for name in ("index.html", "sw.js"):
+                path = os.path.join(site, name)
+                with open(path) as f:
+                    text = f.read().replace(old, new)
+                with open(path, "w") as f:
+                    f.write(text)
+            sent = server.bytes_sent
+            page.open(url + "?seed=7")
+            page.wait_for_line("game: set up", timeout=30)
+            fetched = server.bytes_sent - sent
+            assert fetched > 1e6, "the new build was not fetched: %d bytes" % fetched
+            deadline = time.monotonic() + 15
+            while page.evaluate(keys) != ["giant-guard-" + new]:
+                assert time.monotonic() < deadline, "the caches: %s" % page.evaluate(keys)
+                time.sleep(0.3)
+        finally:
+            page.close()
+            server.shutdown()
+            server.server_close()
+            shutil.rmtree(folder, ignore_errors=True)
+
     def run(self):
         self.check("menu at 390x844 (en)", lambda: self.menu_appears(390, 844, 2, "en"))
         self.check("menu at 390x844 (ru)", lambda: self.menu_appears(390, 844, 2, "ru"))
@@ -429,6 +470,8 @@ class Run:
         self.check("no storage: a warning and a game; back twice quits", self.no_storage_still_plays)
         self.check("a game controller starts a run; keys and the pad fire both colours",
                    self.controller_and_keys_play)
+        self.check("a new build replaces the old one's cache at the next visit",
+                   self.new_build_replaces_the_old)
         self.check("a second visit fetches nothing; with no network the page plays and keeps the"
                    " save", self.second_visit_and_offline)
         wasm = os.path.getsize(os.path.join(self.folder, "giant-guard.wasm"))
