@@ -1,6 +1,7 @@
 #include "engine/render/Texture.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -10,6 +11,9 @@
 #endif
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+#endif
+#if defined(__linux__)
+#include <sched.h>
 #endif
 
 #include "engine/core/Log.h"
@@ -183,8 +187,49 @@ TextureCache::~TextureCache() {
 }
 
 unsigned TextureCache::getWorkerCount() {
+#if defined(__linux__)
+    // The cores this process may run on (taskset, a container's share), not the machine's.
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 0) {
+        return static_cast<unsigned>(CPU_COUNT(&allowed));
+    }
+#endif
     return std::max(std::thread::hardware_concurrency(), 1u);
 }
+
+// ----- the allocator while pictures load, and between loads -----
+// While a batch decodes, a decoded picture (megabytes) gets pages of its own, given back the
+// moment its texture took it over: the allocator would otherwise raise its threshold after the
+// first such buffer and keep the later ones in the workers' heaps until the batch's trim.
+// Between loads the frames want the opposite: SDL's software renderer takes a scratch buffer of
+// megabytes for each turned or scaled copy, every frame, and one mapped afresh each time is
+// zeroed page by page. So once a batch is in, large blocks come from the heap again and a
+// freed one stays there for the next frame.
+#if defined(__GLIBC__)
+namespace {
+constexpr int kLoadingMapThreshold = 1 << 20;
+constexpr int kFramesMapThreshold = 32 << 20;  // the largest the allocator takes
+constexpr int kFramesTrimThreshold = 64 << 20;
+std::atomic<bool> allocatorLoading{false};
+}  // namespace
+
+void TextureCache::allocateForLoading() {
+    if (!allocatorLoading.exchange(true)) {
+        mallopt(M_MMAP_THRESHOLD, kLoadingMapThreshold);
+    }
+}
+
+void TextureCache::allocateForFrames() {
+    if (allocatorLoading.exchange(false)) {
+        mallopt(M_MMAP_THRESHOLD, kFramesMapThreshold);
+        mallopt(M_TRIM_THRESHOLD, kFramesTrimThreshold);
+    }
+}
+#else
+void TextureCache::allocateForLoading() {}
+void TextureCache::allocateForFrames() {}
+#endif
 
 std::string TextureCache::fullPathOf(const std::string& path) {
     if (!path.empty() && path.front() == '/') {
@@ -379,13 +424,7 @@ void TextureCache::startWorkers() {
     if (stopping_) {
         return;
     }
-#if defined(__GLIBC__)
-    // A decoded picture (megabytes) gets pages of its own, given back the moment its texture
-    // took it over: the allocator would otherwise raise its threshold after the first such
-    // buffer and keep the later ones in the workers' heaps until the batch's trim.
-    static const bool ownPages = mallopt(M_MMAP_THRESHOLD, 1 << 20) == 1;
-    (void)ownPages;
-#endif
+    allocateForLoading();
     // One more worker for each request beyond those the workers have, up to the core count.
     const size_t wanted = std::min<size_t>(getWorkerCount(), nextTicket_ - nextToPost_);
     while (workers_.size() < wanted) {
@@ -531,6 +570,7 @@ void TextureCache::releaseDecodeMemory() {
 #if defined(__GLIBC__)
     malloc_trim(0);
 #endif
+    allocateForFrames();
 }
 
 void TextureCache::addTexture(const std::string& key, Ptr<Texture> texture) {

@@ -189,8 +189,9 @@ public:
     // main-thread queue). Runs by itself once a frame as pictures arrive; a headless frame that
     // waits for its loads calls it while it waits, so uploads overlap the decoding.
     void uploadArrived();
-    // Worker threads decoding asynchronous requests: one per hardware thread, at least 1; they
-    // are started as requests come, never more than there were requests.
+    // Worker threads decoding asynchronous requests: one per core the process may run on (its
+    // affinity), at least 1; they are started as requests come, never more than there were
+    // requests.
     static unsigned getWorkerCount();
 
     ~TextureCache();
@@ -234,6 +235,9 @@ private:
     void complete(Decoded& decoded);
     void placeAwaiting();
     static void releaseDecodeMemory();
+    // The allocator's settings for a batch of decodes, and for the frames between batches.
+    static void allocateForLoading();
+    static void allocateForFrames();
     static std::string fullPathOf(const std::string& path);
 
     std::string packFolder_;

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "RenderFixture.h"
@@ -185,6 +187,41 @@ TEST_F(TextureCacheTest, DirectorFrameDeliversAsyncCompletions) {
     ASSERT_TRUE(waitForWorker());
     Director::getInstance().mainLoop(1 / 60.0f);
     EXPECT_EQ(calls, 1);
+}
+
+size_t threadsOfThisProcess() {
+    size_t n = 0;
+    for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        ++n;
+    }
+    return n;
+}
+
+// A game pinned to a core (taskset, a container's share) decodes on one worker, not on as many
+// as the machine has cores.
+TEST_F(TextureCacheTest, WorkersFollowTheCoresTheProcessMayUse) {
+    cpu_set_t before;
+    ASSERT_EQ(sched_getaffinity(0, sizeof before, &before), 0);
+    int first = 0;
+    while (!CPU_ISSET(first, &before)) {
+        ++first;
+    }
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    EXPECT_EQ(TextureCache::getWorkerCount(), 1u);
+
+    const size_t threads = threadsOfThisProcess();
+    for (int i = 0; i < 6; ++i) {
+        const std::string name = "pinned" + std::to_string(i) + ".png";
+        writePng(name, solidImage(3, 3, {9, 9, 9, 255}));
+        TextureCache::getInstance().addImageAsync(name, nullptr);
+    }
+    EXPECT_LE(threadsOfThisProcess(), threads + 1);
+    EXPECT_TRUE(waitForWorker());
+    sched_setaffinity(0, sizeof before, &before);
+    EXPECT_EQ(TextureCache::getWorkerCount(), static_cast<unsigned>(CPU_COUNT(&before)));
 }
 
 }  // namespace
