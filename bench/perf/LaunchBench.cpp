@@ -1,21 +1,24 @@
 // What a player waits for and what the machine pays, measured on the real program:
 //
-//   StartToMenu/all, StartToMenu/2cores
+//   StartToMenu/all, StartToMenu/2cores, StartToMenu/full
 //       process start to the end of the game's set-up (the main menu exists and takes taps), as
-//       the game logs it, and the peak resident memory; a fresh data directory every launch;
-//       "2cores" pins the process to the first two cores before it starts
+//       the game logs it, the CPU of the whole start-up (all threads) and the peak resident
+//       memory; a fresh data directory every launch; "2cores" pins the process to the first two
+//       cores it may use before it starts; "full" is the full pack in a 1536 x 2048 window
 //   MenuFrameCpu, PlayFrameCpu
 //       headless CPU per frame (all threads) on the main menu, and with the built-in player
 //       playing runs: two launches of different lengths, the difference over the extra frames
 //   WindowFrameCpu, WindowSoftwareFrameCpu
-//       in a window (needs a display, e.g. Xvfb, whose GL is Mesa's software one) on the GPU
-//       path, and on SDL's software renderer: CPU of the main thread per frame, sampled from
-//       /proc between two moments of one launch, and the frame rate
+//       in a window (needs a display, e.g. Xvfb, whose GL is Mesa's software one) as the game
+//       chooses its renderer, and on SDL's software renderer forced: CPU per frame of all the
+//       process's threads (a software GL driver draws on threads of its own) and of the main
+//       thread alone, sampled from /proc between two moments of one launch, and the frame rate
 //
 // Every figure is the median of 9 launches (the counters). The program measured is this build's
-// giant-guard; GG_BASELINE=/path/to/another/giant-guard measures that one too, in the same run,
-// reported under the same names with "Baseline" in front. GG_PACK=half|full|auto passes --pack
-// to both (a baseline that does not know it gets none).
+// giant-guard; GG_BASELINE=/path/to/another/giant-guard measures that one too, launch for launch
+// in turn with this one (the machine's speed drifts too much for two runs one after the other):
+// its figures are reported beside these with "base" in front, and their ratio (this / base)
+// with "Ratio" after. GG_PACK=half|full|auto passes --pack to both.
 #include <benchmark/benchmark.h>
 
 #include <sched.h>
@@ -30,6 +33,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -43,7 +49,7 @@ constexpr int kLaunches = 9;
 
 struct Program {
     std::string binary;
-    bool baseline = false;
+    std::string help;  // what its --help prints: the options it knows
 };
 
 struct Launch {
@@ -76,24 +82,53 @@ fs::path freshDataDir() {
     return dir;
 }
 
-std::vector<std::string> packArguments(const Program& program) {
-    const char* pack = std::getenv("GG_PACK");
-    if (!pack || !*pack || program.baseline) {
-        return {};
+// What a program prints on stdout for `args` (its --help).
+std::string outputOf(const std::string& binary, const std::string& args) {
+    std::string text;
+    if (FILE* pipe = popen(("'" + binary + "' " + args + " 2>/dev/null").c_str(), "r")) {
+        char buffer[4096];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+            text.append(buffer, n);
+        }
+        pclose(pipe);
     }
-    return {"--pack", pack};
+    return text;
 }
 
-// Starts the program with `args`; in the child, pins it to two cores when asked.
+bool knows(const Program& program, const std::string& option) {
+    return program.help.find(option + " ") != std::string::npos;
+}
+
+// The options a launch adds for the pack; those the program does not know are left out (an
+// older baseline).
+std::vector<std::string> packArguments(const Program& program, std::vector<std::string> more = {}) {
+    if (const char* pack = std::getenv("GG_PACK"); pack && *pack) {
+        more.insert(more.end(), {"--pack", pack});
+    }
+    std::vector<std::string> known;
+    for (size_t i = 0; i + 1 < more.size(); i += 2) {
+        if (knows(program, more[i])) {
+            known.insert(known.end(), {more[i], more[i + 1]});
+        }
+    }
+    return known;
+}
+
+// Starts the program with `args`; in the child, pins it to two of its cores when asked.
 pid_t spawn(const Program& program, const std::vector<std::string>& args, const fs::path& log,
             bool twoCores) {
     const pid_t pid = fork();
     if (pid == 0) {
         if (twoCores) {
-            cpu_set_t set;
+            cpu_set_t allowed, set;
             CPU_ZERO(&set);
-            CPU_SET(0, &set);
-            CPU_SET(1, &set);
+            sched_getaffinity(0, sizeof allowed, &allowed);
+            for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < 2; ++cpu) {
+                if (CPU_ISSET(cpu, &allowed)) {
+                    CPU_SET(cpu, &set);
+                    ++taken;
+                }
+            }
             sched_setaffinity(0, sizeof set, &set);
         }
         std::freopen(log.c_str(), "w", stderr);
@@ -114,9 +149,6 @@ Launch runToEnd(const Program& program, std::vector<std::string> args, bool twoC
     const fs::path dataDir = freshDataDir();
     const fs::path log = dataDir / "log.txt";
     args.insert(args.end(), {"--data-dir", dataDir.string()});
-    for (const std::string& a : packArguments(program)) {
-        args.push_back(a);
-    }
     const auto begin = std::chrono::steady_clock::now();
     const pid_t pid = spawn(program, args, log, twoCores);
     int status = 0;
@@ -139,47 +171,75 @@ Launch runToEnd(const Program& program, std::vector<std::string> args, bool twoC
 
 const std::vector<std::string> kHeadless = {"--headless", "--seed", "1", "--stats", "off"};
 
-void startToMenu(benchmark::State& state, const Program& program, bool twoCores) {
-    std::vector<double> setUp, wall, peak;
+// One launch's figures by name; a benchmark reports the median of each.
+using Sample = std::map<std::string, double>;
+using Measure = std::function<std::optional<Sample>(const Program&)>;
+
+// Runs `measure` kLaunches times on each program, in turn (the first program alternates), and
+// reports the medians; with a baseline also its medians ("base" in front) and the ratios.
+void interleaved(benchmark::State& state, const std::vector<Program>& programs,
+                 const Measure& measure, const std::string& headline) {
+    std::vector<std::map<std::string, std::vector<double>>> values(programs.size());
     for (auto _ : state) {
         for (int i = 0; i < kLaunches; ++i) {
-            std::vector<std::string> args = kHeadless;
-            args.insert(args.end(), {"--frames", "4"});
-            const Launch launch = runToEnd(program, args, twoCores);
-            if (launch.setUpMs < 0) {
-                state.SkipWithError("the game did not finish its set-up");
-                return;
+            for (size_t k = 0; k < programs.size(); ++k) {
+                const size_t p = (k + static_cast<size_t>(i)) % programs.size();
+                const std::optional<Sample> sample = measure(programs[p]);
+                if (!sample) {
+                    state.SkipWithError(("no figures from " + programs[p].binary).c_str());
+                    return;
+                }
+                for (const auto& [name, value] : *sample) {
+                    values[p][name].push_back(value);
+                }
             }
-            setUp.push_back(launch.setUpMs);
-            wall.push_back(launch.wallMs);
-            peak.push_back(launch.peakKiB / 1024.0);
         }
-        state.SetIterationTime(median(setUp) / 1000.0);
+        state.SetIterationTime(median(values[0][headline]) / 1000.0);
     }
-    state.counters["setUpMs"] = median(setUp);
-    state.counters["wallMs"] = median(wall);
-    state.counters["peakMiB"] = median(peak);
-    state.counters["peakMiBMax"] = *std::max_element(peak.begin(), peak.end());
+    for (const auto& [name, list] : values[0]) {
+        state.counters[name] = median(list);
+    }
+    if (programs.size() > 1) {
+        for (const auto& [name, list] : values[1]) {
+            const double base = median(list);
+            state.counters["base" + name] = base;
+            if (base > 0) {
+                state.counters[name + "Ratio"] = state.counters[name] / base;
+            }
+        }
+    }
+}
+
+std::optional<Sample> startUp(const Program& program, bool twoCores, std::vector<std::string> more) {
+    std::vector<std::string> args = kHeadless;
+    args.insert(args.end(), {"--frames", "4"});
+    for (const std::string& a : packArguments(program, std::move(more))) {
+        args.push_back(a);
+    }
+    const Launch launch = runToEnd(program, args, twoCores);
+    if (launch.setUpMs < 0) {
+        return std::nullopt;  // the game did not finish its set-up
+    }
+    return Sample{{"setUpMs", launch.setUpMs},
+                  {"wallMs", launch.wallMs},
+                  {"cpuMs", launch.cpuMs},
+                  {"peakMiB", launch.peakKiB / 1024.0}};
 }
 
 // CPU per frame: the same launch twice, `extra` frames apart.
-void frameCpu(benchmark::State& state, const Program& program, std::vector<std::string> more,
-              int frames, int extra) {
-    std::vector<double> perFrame;
-    for (auto _ : state) {
-        for (int i = 0; i < kLaunches; ++i) {
-            std::vector<std::string> shortRun = kHeadless, longRun = kHeadless;
-            shortRun.insert(shortRun.end(), more.begin(), more.end());
-            longRun.insert(longRun.end(), more.begin(), more.end());
-            shortRun.insert(shortRun.end(), {"--frames", std::to_string(frames)});
-            longRun.insert(longRun.end(), {"--frames", std::to_string(frames + extra)});
-            const Launch a = runToEnd(program, shortRun, false);
-            const Launch b = runToEnd(program, longRun, false);
-            perFrame.push_back((b.cpuMs - a.cpuMs) / extra);
-        }
-        state.SetIterationTime(median(perFrame) / 1000.0);
+std::optional<Sample> frameCpu(const Program& program, std::vector<std::string> more, int frames,
+                               int extra) {
+    for (const std::string& a : packArguments(program)) {
+        more.push_back(a);
     }
-    state.counters["cpuMsPerFrame"] = median(perFrame);
+    std::vector<std::string> shortRun = kHeadless, longRun = kHeadless;
+    shortRun.insert(shortRun.end(), more.begin(), more.end());
+    longRun.insert(longRun.end(), more.begin(), more.end());
+    shortRun.insert(shortRun.end(), {"--frames", std::to_string(frames)});
+    longRun.insert(longRun.end(), {"--frames", std::to_string(frames + extra)});
+    const Launch a = runToEnd(program, shortRun, false);
+    const Launch b = runToEnd(program, longRun, false);
+    return Sample{{"cpuMsPerFrame", (b.cpuMs - a.cpuMs) / extra}};
 }
 
 // Time one thread has run on a CPU, in ms (the scheduler's nanosecond count).
@@ -190,6 +250,27 @@ double threadCpuMs(pid_t pid, pid_t tid) {
         return -1;
     }
     return std::stod(stat.substr(0, stat.find(' '))) / 1e6;
+}
+
+// User and system time of the whole process so far, in ms: every thread, ended ones too.
+double processCpuMs(pid_t pid) {
+    const std::string stat = readAll("/proc/" + std::to_string(pid) + "/stat");
+    const size_t close = stat.rfind(')');  // the name may hold spaces
+    if (close == std::string::npos) {
+        return -1;
+    }
+    std::istringstream fields(stat.substr(close + 2));
+    std::string field;
+    double utime = 0, stime = 0;
+    for (int i = 3; fields >> field; ++i) {  // fields are numbered from 1; state is the 3rd
+        if (i == 14) {
+            utime = std::stod(field);
+        } else if (i == 15) {
+            stime = std::stod(field);
+            break;
+        }
+    }
+    return (utime + stime) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 // The frame rate of the whole launch, from the line the program writes when it ends; 60 (the
@@ -205,97 +286,82 @@ double framesPerSecond(const fs::path& log) {
 }
 
 // `software`: SDL's software renderer in the window (a machine without a GPU).
-void windowFrameCpu(benchmark::State& state, const Program& program, bool software) {
-    if (!std::getenv("DISPLAY")) {
-        state.SkipWithError("no DISPLAY (run under xvfb-run)");
-        return;
+std::optional<Sample> windowFrameCpu(const Program& program, bool software) {
+    const fs::path dataDir = freshDataDir();
+    std::vector<std::string> args = {"--seed", "1", "--stats", "off", "--data-dir",
+                                     dataDir.string()};
+    for (const std::string& a : packArguments(program)) {
+        args.push_back(a);
     }
-    std::vector<double> perFrame, fps;
-    for (auto _ : state) {
-        for (int i = 0; i < kLaunches; ++i) {
-            const fs::path dataDir = freshDataDir();
-            std::vector<std::string> args = {"--seed", "1", "--stats", "off", "--data-dir",
-                                             dataDir.string()};
-            for (const std::string& a : packArguments(program)) {
-                args.push_back(a);
-            }
-            if (software) {
-                ::setenv("SDL_RENDER_DRIVER", "software", 1);
-            }
-            const pid_t pid = spawn(program, args, dataDir / "log.txt", false);
-            ::unsetenv("SDL_RENDER_DRIVER");
-            // Past the set-up and the menu's entrance.
-            std::this_thread::sleep_for(std::chrono::seconds(3));
-            const double cpu0 = threadCpuMs(pid, pid);
-            const auto t0 = std::chrono::steady_clock::now();
-            std::this_thread::sleep_for(std::chrono::seconds(4));
-            const double cpu1 = threadCpuMs(pid, pid);
-            const double seconds =
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-            kill(pid, SIGTERM);
-            int status = 0;
-            waitpid(pid, &status, 0);
-            const double rate = framesPerSecond(dataDir / "log.txt");
-            fs::remove_all(dataDir);
-            if (cpu0 < 0 || cpu1 < 0) {
-                state.SkipWithError("the program ended early");
-                return;
-            }
-            perFrame.push_back((cpu1 - cpu0) / (rate * seconds));
-            fps.push_back(rate);
-        }
-        state.SetIterationTime(median(perFrame) / 1000.0);
+    if (software) {
+        ::setenv("SDL_RENDER_DRIVER", "software", 1);
     }
-    state.counters["mainThreadMsPerFrame"] = median(perFrame);
-    state.counters["fps"] = median(fps);
+    const pid_t pid = spawn(program, args, dataDir / "log.txt", false);
+    ::unsetenv("SDL_RENDER_DRIVER");
+    // Past the set-up and the menu's entrance.
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    const double main0 = threadCpuMs(pid, pid), all0 = processCpuMs(pid);
+    const auto t0 = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(std::chrono::seconds(4));
+    const double main1 = threadCpuMs(pid, pid), all1 = processCpuMs(pid);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    const double rate = framesPerSecond(dataDir / "log.txt");
+    fs::remove_all(dataDir);
+    if (main0 < 0 || main1 < 0 || all0 < 0 || all1 < 0) {
+        return std::nullopt;  // the program ended early
+    }
+    const double frames = rate * seconds;
+    return Sample{{"allThreadsMsPerFrame", (all1 - all0) / frames},
+                  {"mainThreadMsPerFrame", (main1 - main0) / frames},
+                  {"fps", rate}};
 }
 
-void registerAll(const Program& program) {
-    const std::string prefix = program.baseline ? "Baseline" : "";
-    benchmark::RegisterBenchmark((prefix + "StartToMenu/all").c_str(),
-                                 [program](benchmark::State& s) { startToMenu(s, program, false); })
+void add(const std::string& name, const std::vector<Program>& programs, Measure measure,
+         const std::string& headline, bool needsDisplay = false) {
+    benchmark::RegisterBenchmark(name.c_str(),
+                                 [=](benchmark::State& s) {
+                                     if (needsDisplay && !std::getenv("DISPLAY")) {
+                                         s.SkipWithError("no DISPLAY (run under xvfb-run)");
+                                         return;
+                                     }
+                                     interleaved(s, programs, measure, headline);
+                                 })
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1);
-    benchmark::RegisterBenchmark((prefix + "StartToMenu/2cores").c_str(),
-                                 [program](benchmark::State& s) { startToMenu(s, program, true); })
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(1);
-    benchmark::RegisterBenchmark(
-        (prefix + "MenuFrameCpu").c_str(),
-        [program](benchmark::State& s) { frameCpu(s, program, {}, 120, 600); })
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(1);
-    benchmark::RegisterBenchmark(
-        (prefix + "PlayFrameCpu").c_str(),
-        [program](benchmark::State& s) { frameCpu(s, program, {"--autoplay"}, 900, 1200); })
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(1);
-    benchmark::RegisterBenchmark(
-        (prefix + "WindowFrameCpu").c_str(),
-        [program](benchmark::State& s) { windowFrameCpu(s, program, false); })
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(1);
-    benchmark::RegisterBenchmark(
-        (prefix + "WindowSoftwareFrameCpu").c_str(),
-        [program](benchmark::State& s) { windowFrameCpu(s, program, true); })
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(1);
+}
+
+void registerAll(const std::vector<Program>& programs) {
+    add("StartToMenu/all", programs, [](const Program& p) { return startUp(p, false, {}); },
+        "setUpMs");
+    add("StartToMenu/2cores", programs, [](const Program& p) { return startUp(p, true, {}); },
+        "setUpMs");
+    add("StartToMenu/full", programs,
+        [](const Program& p) { return startUp(p, false, {"--window", "1536x2048", "--pack", "full"}); },
+        "setUpMs");
+    add("MenuFrameCpu", programs, [](const Program& p) { return frameCpu(p, {}, 120, 600); },
+        "cpuMsPerFrame");
+    add("PlayFrameCpu", programs,
+        [](const Program& p) { return frameCpu(p, {"--autoplay"}, 900, 1200); }, "cpuMsPerFrame");
+    add("WindowFrameCpu", programs, [](const Program& p) { return windowFrameCpu(p, false); },
+        "allThreadsMsPerFrame", true);
+    add("WindowSoftwareFrameCpu", programs,
+        [](const Program& p) { return windowFrameCpu(p, true); }, "allThreadsMsPerFrame", true);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
-    registerAll({GG_GAME_BINARY, false});
+    std::vector<Program> programs = {{GG_GAME_BINARY, outputOf(GG_GAME_BINARY, "--help")}};
     if (const char* baseline = std::getenv("GG_BASELINE"); baseline && *baseline) {
-        registerAll({baseline, true});
+        programs.push_back({baseline, outputOf(baseline, "--help")});
     }
+    registerAll(programs);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
