@@ -159,5 +159,62 @@ TEST_F(DrawPaths, ClippedSpritesStayInsideTheirRectangleOnBothPaths) {
     }
 }
 
+// A quad drawn at the same other size frame after frame is drawn from its scaled pixels, kept
+// from the frame before: the picture stays the same to the byte, opaque or not, tinted or not,
+// and a picture that changes is scaled afresh.
+TEST_F(DrawPaths, KeptScaledCopiesDrawTheSamePictureAsScalingEachFrame) {
+    Image opaque = gradientPicture(16, 48);
+    for (size_t i = 3; i < opaque.rgba.size(); i += 4) {
+        opaque.rgba[i] = 255;
+    }
+    auto sky = Sprite::createWithTexture(Texture::create(opaque, "sky"));
+    sky->setPosition(200, 150);
+    sky->setScaleX(30);  // wider than the screen, as a stretched sky is
+    sky->setScaleY(6.5f);
+    scene_->addChild(sky);
+    auto label = sprite({120, 160});
+    label->setScale(3.0f);
+    label->setColor({255, 200, 90});
+    label->setOpacity(180);
+    scene_->addChild(label);
+    auto glow = sprite({280, 120});
+    glow->setScale(3.2f);
+    glow->setBlendAdditive(true);
+    scene_->addChild(glow);
+
+    const Image scaledEachFrame = draw(true);
+    EXPECT_EQ(graphics_->getLastFrameStats().keptScaledCopies, 0);
+    draw(true);
+    const Image kept = draw(true);
+    EXPECT_EQ(graphics_->getLastFrameStats().keptScaledCopies, 3);
+    EXPECT_EQ(kept.rgba, scaledEachFrame.rgba);
+
+    sheet_->setImage(solidImage(64, 48, {20, 200, 40, 255}));
+    const Image changed = draw(true);
+    EXPECT_EQ(graphics_->getLastFrameStats().keptScaledCopies, 1);  // the sky's only
+    const Image changedKept = (draw(true), draw(true));
+    EXPECT_EQ(changedKept.rgba, changed.rgba);
+    EXPECT_NE(changed.rgba, scaledEachFrame.rgba);
+}
+
+// A window takes SDL's software renderer when the GL driver rasterises on the CPU itself.
+TEST(WindowRenderer, SoftwareGlDriversAreKnownByName) {
+    const struct {
+        const char* name;
+        bool software;
+    } cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Software Rasterizer", true},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"NVIDIA GeForce RTX 3060/PCIe/SSE2", false},
+        {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49)", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(isSoftwareGlDriver(c.name), c.software) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace engine::testing

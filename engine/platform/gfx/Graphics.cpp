@@ -12,6 +12,8 @@
 #include <cstddef>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
+#include <string>
 
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
@@ -115,6 +117,32 @@ std::unique_ptr<Graphics> Graphics::createHeadless(int width, int height) {
     return std::unique_ptr<Graphics>(new Graphics(nullptr, renderer, surface));
 }
 
+namespace {
+
+// The GL driver behind an OpenGL renderer, as it names itself ("llvmpipe (LLVM 15.0.6, 256
+// bits)", "Mesa Intel(R) UHD Graphics 620"); empty for other renderers.
+std::string glDriverName(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) {
+        return {};
+    }
+    using GetString = const unsigned char* (*)(unsigned);
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned kGlRenderer = 0x1F01;
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+}  // namespace
+
+bool isSoftwareGlDriver(const std::string& driverName) {
+    static constexpr const char* kRasterisers[] = {"llvmpipe", "softpipe", "Software Rasterizer",
+                                                   "SWR", "lavapipe"};
+    return std::any_of(std::begin(kRasterisers), std::end(kRasterisers), [&](const char* r) {
+        return driverName.find(r) != std::string::npos;
+    });
+}
+
 std::unique_ptr<Graphics> Graphics::createForWindow(SDL_Window* window) {
     if (!window) {
         log("Window graphics: no window");
@@ -124,6 +152,17 @@ std::unique_ptr<Graphics> Graphics::createForWindow(SDL_Window* window) {
         SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer) {
         log("Window graphics: no accelerated renderer (%s); drawing in software", SDL_GetError());
+    } else if (const std::string driver = glDriverName(renderer);
+               isSoftwareGlDriver(driver) && !SDL_GetHint(SDL_HINT_RENDER_DRIVER)) {
+        // A GL driver that rasterises on the CPU spends several cores' worth of threads on
+        // what SDL's own software renderer draws on one, the same picture (the one headless
+        // runs draw). Asking for a driver by SDL_RENDER_DRIVER keeps it.
+        log("Window graphics: the GL driver draws on the CPU (%s); drawing in software",
+            driver.c_str());
+        SDL_DestroyRenderer(renderer);
+        renderer = nullptr;
+    }
+    if (!renderer) {
         // The software renderer draws into the window's own pixels, not into a GL texture that
         // is copied to the screen again.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -159,6 +198,7 @@ Graphics::~Graphics() {
         currentGraphics = nullptr;
     }
     overlayFont_.reset();
+    dropScaledCopies(true);
     aliveToken(id_).reset();  // textures made here no longer free themselves
     SDL_DestroyRenderer(renderer_);
     if (surface_) {
@@ -265,6 +305,7 @@ void Graphics::renderFrame() {
     stats_.drawCalls = batches;
     stats_.rendererCalls = calls;
     stats_.quads = frame_.getQuadCount();
+    stats_.keptScaledCopies = keptScaledDrawn_;
     stats_.frameMs = std::chrono::duration<double, std::milli>(end - start).count();
     ++fpsFrames_;
     const double window = std::chrono::duration<double>(end - fpsWindowStart_).count();
@@ -535,6 +576,7 @@ int Graphics::submit(const DrawContext& context) {
         largest = std::max(largest, b.quadCount);
     }
     quadIndices(largest);  // grown once for the frame
+    beginScaledFrame();
     DrawContext::ClipRect clip;  // none
     SDL_RenderSetClipRect(renderer_, nullptr);
     int calls = 0;
@@ -731,9 +773,22 @@ int Graphics::submitSoftware(const DrawContext::Batch& b, SDL_Texture* texture,
             SDL_SetTextureAlphaMod(texture, v[0].a);
         }
         mod = {v[0].r, v[0].g, v[0].b, v[0].a};
+        const Texture* owner = b.texture->getPage() ? b.texture->getPage() : b.texture;
+        const ScaledKey key{owner,          texture,
+                            owner->getRevision(), copy.src.x,
+                            copy.src.y,     copy.src.w,
+                            copy.src.h,     static_cast<int>(copy.dst.w),
+                            static_cast<int>(copy.dst.h)};
         if (copy.turned) {
             SDL_RenderCopyExF(renderer_, texture, &copy.src, &copy.dst, copy.angle, nullptr,
                               copy.mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+        } else if (const ScaledCopy* scaled = scaledCopyFor(key, texture)) {
+            SDL_SetTextureColorMod(scaled->texture, v[0].r, v[0].g, v[0].b);
+            SDL_SetTextureAlphaMod(scaled->texture, v[0].a);
+            const bool plain = scaled->opaque && v[0].a == 255 && b.blend == BlendMode::Alpha;
+            SDL_SetTextureBlendMode(scaled->texture, plain ? SDL_BLENDMODE_NONE : toSdl(b.blend));
+            SDL_RenderCopyF(renderer_, scaled->texture, nullptr, &copy.dst);
+            ++keptScaledDrawn_;
         } else {
             SDL_RenderCopyF(renderer_, texture, &copy.src, &copy.dst);
         }
@@ -745,6 +800,107 @@ int Graphics::submitSoftware(const DrawContext::Batch& b, SDL_Texture* texture,
         SDL_SetTextureAlphaMod(texture, 255);
     }
     return calls;
+}
+
+// ----- scaled copies kept at their size on screen -----
+
+namespace {
+constexpr int kLeastScaledArea = 64 * 64;  // smaller copies scale in less time than a lookup
+constexpr uint64_t kScaledFramesUnused = 120;  // a kept copy not drawn for two seconds goes
+}  // namespace
+
+void Graphics::beginScaledFrame() {
+    ++frameNumber_;
+    keptScaledDrawn_ = 0;
+    scaledSeenLastFrame_.swap(scaledSeen_);
+    scaledSeen_.clear();
+    dropScaledCopies(false);
+}
+
+void Graphics::dropScaledCopies(bool all) {
+    for (auto it = scaled_.begin(); it != scaled_.end();) {
+        if (all || it->second.lastUsed + kScaledFramesUnused < frameNumber_) {
+            SDL_DestroyTexture(it->second.texture);
+            scaledBytes_ -= it->second.bytes;
+            it = scaled_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+const Graphics::ScaledCopy* Graphics::scaledCopyFor(const ScaledKey& key, SDL_Texture* texture) {
+    if ((key.w == key.sw && key.h == key.sh) || key.w <= 0 || key.h <= 0 ||
+        key.w * key.h < kLeastScaledArea) {
+        return nullptr;
+    }
+    if (auto it = scaled_.find(key); it != scaled_.end()) {
+        it->second.lastUsed = frameNumber_;
+        return &it->second;
+    }
+    scaledSeen_.insert(key);
+    // At most a few screens' worth of pixels are kept; a quad that changes size every frame (a
+    // zoom) is never kept, since it is not drawn at one size twice.
+    const Size out = getOutputSize();
+    const size_t bytes = static_cast<size_t>(key.w) * key.h * 4;
+    const size_t budget = static_cast<size_t>(out.width * out.height * 4 * 4);
+    if (scaledSeenLastFrame_.count(key) == 0 || scaledBytes_ + bytes > budget) {
+        return nullptr;
+    }
+    SDL_Texture* kept = SDL_CreateTexture(renderer_, kSoftwareFormat, SDL_TEXTUREACCESS_TARGET,
+                                          key.w, key.h);
+    if (!kept) {
+        return nullptr;
+    }
+    // Scaled as the copy call scales: unblended and unmodulated into a surface of the size on
+    // screen (the call itself does the same into its scratch surface, then blends that).
+    SDL_Rect clip;
+    SDL_RenderGetClipRect(renderer_, &clip);
+    const bool clipped = SDL_RenderIsClipEnabled(renderer_);
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    SDL_GetTextureBlendMode(texture, &blend);
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_GetTextureColorMod(texture, &r, &g, &b);
+    SDL_GetTextureAlphaMod(texture, &a);
+    SDL_SetRenderTarget(renderer_, kept);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    const SDL_Rect src{key.sx, key.sy, key.sw, key.sh};
+    const bool drawn = SDL_RenderCopy(renderer_, texture, &src, nullptr) == 0;
+    SDL_RenderFlush(renderer_);
+    SDL_SetTextureBlendMode(texture, blend);
+    SDL_SetTextureColorMod(texture, r, g, b);
+    SDL_SetTextureAlphaMod(texture, a);
+    SDL_SetRenderTarget(renderer_, target);
+    SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
+    // Opaque when every pixel of the source rectangle has full alpha (the scaling reads no
+    // pixel outside it). The software renderer's textures are surfaces its lock hands over as
+    // they are.
+    bool opaque = false;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (drawn && SDL_LockTexture(texture, &src, &pixels, &pitch) == 0) {
+        opaque = true;
+        for (int y = 0; y < key.sh && opaque; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(pixels) +
+                                                                static_cast<size_t>(y) * pitch);
+            for (int x = 0; x < key.sw; ++x) {
+                if ((row[x] >> 24) != 0xFF) {  // ARGB8888: alpha in the top byte
+                    opaque = false;
+                    break;
+                }
+            }
+        }
+        SDL_UnlockTexture(texture);
+    }
+    if (!drawn) {
+        SDL_DestroyTexture(kept);
+        return nullptr;
+    }
+    scaledBytes_ += bytes;
+    return &(scaled_[key] = ScaledCopy{kept, opaque, frameNumber_, bytes});
 }
 
 // SDL's software rasteriser works out textured triangles in 32-bit integers: a triangle whose

@@ -11,8 +11,11 @@
 
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -28,6 +31,10 @@ namespace engine {
 
 class Texture;
 
+// Whether a GL driver of this name (its GL_RENDERER string) rasterises on the CPU: a window
+// then draws with SDL's software renderer instead.
+bool isSoftwareGlDriver(const std::string& driverName);
+
 struct FrameStats {
     double fps = 0;      // frames per second, measured over the last half second or so
     double frameMs = 0;  // CPU time of the last renderFrame (walk, submit, present)
@@ -36,6 +43,7 @@ struct FrameStats {
     int rendererCalls = 0;  // the calls actually made: on the software renderer one copy per
                             // plain quad (see submitSoftware)
     int quads = 0;       // quads of the last frame (overlay excluded)
+    int keptScaledCopies = 0;  // software renderer: quads drawn from their kept scaled pixels
 };
 
 class Graphics {
@@ -102,6 +110,31 @@ private:
     int submitSoftware(const DrawContext::Batch& batch, struct SDL_Texture* texture,
                        const DrawContext::Vertex* quads);
     void addSurround(DrawContext& context) const;
+    // ----- scaled copies kept at their size on screen (the software renderer) -----
+    // SDL's software renderer scales a picture afresh for every copy call that draws it at
+    // another size (into a scratch surface as large as the result), then blends it. A quad
+    // drawn at the same size two frames running (a stretched sky, a label drawn smaller) gets
+    // its scaled pixels kept, and is from then on drawn by a plain copy of them: without
+    // blending where every one of them is opaque.
+    struct ScaledKey {
+        const void* owner;  // the Texture whose device texture is drawn
+        struct SDL_Texture* texture;
+        uint64_t revision;
+        int sx, sy, sw, sh, w, h;
+        auto tie() const { return std::tie(owner, texture, revision, sx, sy, sw, sh, w, h); }
+        bool operator<(const ScaledKey& o) const { return tie() < o.tie(); }
+    };
+    struct ScaledCopy {
+        struct SDL_Texture* texture = nullptr;
+        bool opaque = false;
+        uint64_t lastUsed = 0;
+        size_t bytes = 0;
+    };
+    // The kept copy for this quad, made when it was also drawn so last frame; nullptr: draw it
+    // the usual way.
+    const ScaledCopy* scaledCopyFor(const ScaledKey& key, struct SDL_Texture* texture);
+    void beginScaledFrame();
+    void dropScaledCopies(bool all);
     void drawStatsOverlay();
     void fulfilCaptures();
     bool readPixelsNow(Image& out);
@@ -115,6 +148,11 @@ private:
     int batchesDrawn_ = 0;
     std::vector<DrawContext::Vertex> split_;    // large quads cut up for the software rasteriser
     std::vector<DrawContext::Vertex> widened_;  // their texture edges moved out for it
+    std::map<ScaledKey, ScaledCopy> scaled_;
+    std::set<ScaledKey> scaledSeen_, scaledSeenLastFrame_;
+    size_t scaledBytes_ = 0;
+    uint64_t frameNumber_ = 0;
+    int keptScaledDrawn_ = 0;
     Color4B clear_{0, 0, 0, 255};
     DrawContext frame_;
     DrawContext overlay_;
