@@ -782,13 +782,21 @@ int Graphics::submitSoftware(const DrawContext::Batch& b, SDL_Texture* texture,
         if (copy.turned) {
             SDL_RenderCopyExF(renderer_, texture, &copy.src, &copy.dst, copy.angle, nullptr,
                               copy.mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
-        } else if (const ScaledCopy* scaled = scaledCopyFor(key, texture)) {
-            SDL_SetTextureColorMod(scaled->texture, v[0].r, v[0].g, v[0].b);
-            SDL_SetTextureAlphaMod(scaled->texture, v[0].a);
-            const bool plain = scaled->opaque && v[0].a == 255 && b.blend == BlendMode::Alpha;
-            SDL_SetTextureBlendMode(scaled->texture, plain ? SDL_BLENDMODE_NONE : toSdl(b.blend));
-            SDL_RenderCopyF(renderer_, scaled->texture, nullptr, &copy.dst);
-            ++keptScaledDrawn_;
+        } else if (const ScaledCopy* kept = scaledCopyFor(key, texture)) {
+            // An opaque picture covers what is under it: copied, not blended.
+            const bool plain = kept->opaque && v[0].a == 255 && b.blend == BlendMode::Alpha;
+            const SDL_BlendMode blend = plain ? SDL_BLENDMODE_NONE : toSdl(b.blend);
+            if (kept->texture) {
+                SDL_SetTextureColorMod(kept->texture, v[0].r, v[0].g, v[0].b);
+                SDL_SetTextureAlphaMod(kept->texture, v[0].a);
+                SDL_SetTextureBlendMode(kept->texture, blend);
+                SDL_RenderCopyF(renderer_, kept->texture, nullptr, &copy.dst);
+                ++keptScaledDrawn_;
+            } else {
+                SDL_SetTextureBlendMode(texture, blend);
+                SDL_RenderCopyF(renderer_, texture, &copy.src, &copy.dst);
+                SDL_SetTextureBlendMode(texture, toSdl(b.blend));
+            }
         } else {
             SDL_RenderCopyF(renderer_, texture, &copy.src, &copy.dst);
         }
@@ -807,6 +815,30 @@ int Graphics::submitSoftware(const DrawContext::Batch& b, SDL_Texture* texture,
 namespace {
 constexpr int kLeastScaledArea = 64 * 64;  // smaller copies scale in less time than a lookup
 constexpr uint64_t kScaledFramesUnused = 120;  // a kept copy not drawn for two seconds goes
+
+// Whether every pixel of `rect` has full alpha. The software renderer's textures are surfaces
+// its lock hands over as they are.
+bool isOpaque(SDL_Texture* texture, const SDL_Rect& rect) {
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, &rect, &pixels, &pitch) != 0) {
+        return false;
+    }
+    bool opaque = true;
+    for (int y = 0; y < rect.h && opaque; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(pixels) +
+                                                            static_cast<size_t>(y) * pitch);
+        for (int x = 0; x < rect.w; ++x) {
+            if ((row[x] >> 24) != 0xFF) {  // ARGB8888: alpha in the top byte
+                opaque = false;
+                break;
+            }
+        }
+    }
+    SDL_UnlockTexture(texture);
+    return opaque;
+}
+
 }  // namespace
 
 void Graphics::beginScaledFrame() {
@@ -820,7 +852,9 @@ void Graphics::beginScaledFrame() {
 void Graphics::dropScaledCopies(bool all) {
     for (auto it = scaled_.begin(); it != scaled_.end();) {
         if (all || it->second.lastUsed + kScaledFramesUnused < frameNumber_) {
-            SDL_DestroyTexture(it->second.texture);
+            if (it->second.texture) {
+                SDL_DestroyTexture(it->second.texture);
+            }
             scaledBytes_ -= it->second.bytes;
             it = scaled_.erase(it);
         } else {
@@ -830,13 +864,17 @@ void Graphics::dropScaledCopies(bool all) {
 }
 
 const Graphics::ScaledCopy* Graphics::scaledCopyFor(const ScaledKey& key, SDL_Texture* texture) {
-    if ((key.w == key.sw && key.h == key.sh) || key.w <= 0 || key.h <= 0 ||
-        key.w * key.h < kLeastScaledArea) {
+    if (key.w <= 0 || key.h <= 0 || key.w * key.h < kLeastScaledArea) {
         return nullptr;
     }
     if (auto it = scaled_.find(key); it != scaled_.end()) {
         it->second.lastUsed = frameNumber_;
         return &it->second;
+    }
+    const SDL_Rect src{key.sx, key.sy, key.sw, key.sh};
+    if (key.w == key.sw && key.h == key.sh) {
+        // Drawn at its size: nothing to keep but whether it is opaque.
+        return &(scaled_[key] = ScaledCopy{nullptr, isOpaque(texture, src), frameNumber_, 0});
     }
     scaledSeen_.insert(key);
     // At most a few screens' worth of pixels are kept; a quad that changes size every frame (a
@@ -867,7 +905,6 @@ const Graphics::ScaledCopy* Graphics::scaledCopyFor(const ScaledKey& key, SDL_Te
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
-    const SDL_Rect src{key.sx, key.sy, key.sw, key.sh};
     const bool drawn = SDL_RenderCopy(renderer_, texture, &src, nullptr) == 0;
     SDL_RenderFlush(renderer_);
     SDL_SetTextureBlendMode(texture, blend);
@@ -875,26 +912,7 @@ const Graphics::ScaledCopy* Graphics::scaledCopyFor(const ScaledKey& key, SDL_Te
     SDL_SetTextureAlphaMod(texture, a);
     SDL_SetRenderTarget(renderer_, target);
     SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
-    // Opaque when every pixel of the source rectangle has full alpha (the scaling reads no
-    // pixel outside it). The software renderer's textures are surfaces its lock hands over as
-    // they are.
-    bool opaque = false;
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (drawn && SDL_LockTexture(texture, &src, &pixels, &pitch) == 0) {
-        opaque = true;
-        for (int y = 0; y < key.sh && opaque; ++y) {
-            const auto* row = reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(pixels) +
-                                                                static_cast<size_t>(y) * pitch);
-            for (int x = 0; x < key.sw; ++x) {
-                if ((row[x] >> 24) != 0xFF) {  // ARGB8888: alpha in the top byte
-                    opaque = false;
-                    break;
-                }
-            }
-        }
-        SDL_UnlockTexture(texture);
-    }
+    const bool opaque = drawn && isOpaque(texture, src);
     if (!drawn) {
         SDL_DestroyTexture(kept);
         return nullptr;

@@ -115,7 +115,8 @@ private:
     // another size (into a scratch surface as large as the result), then blends it. A quad
     // drawn at the same size two frames running (a stretched sky, a label drawn smaller) gets
     // its scaled pixels kept, and is from then on drawn by a plain copy of them: without
-    // blending where every one of them is opaque.
+    // blending where every one of them is opaque. A large quad drawn at its size keeps only
+    // whether it is opaque, and is then copied without blending too.
     struct ScaledKey {
         const void* owner;  // the Texture whose device texture is drawn
         struct SDL_Texture* texture;
@@ -125,7 +126,7 @@ private:
         bool operator<(const ScaledKey& o) const { return tie() < o.tie(); }
     };
     struct ScaledCopy {
-        struct SDL_Texture* texture = nullptr;
+        struct SDL_Texture* texture = nullptr;  // none for a quad drawn at its size
         bool opaque = false;
         uint64_t lastUsed = 0;
         size_t bytes = 0;
