@@ -66,6 +66,28 @@ SDL_BlendMode toSdl(BlendMode mode) {
     }
 }
 
+// RGBA bytes into the software renderer's ARGB8888 words: red and blue change places. SDL's
+// general converter takes several times as long, and every picture of the pack passes here on
+// the main thread while the game starts.
+void toSoftwareLayout(int w, int h, const uint8_t* rgba, int pitch, uint8_t* out, int outPitch) {
+    static_assert(kSoftwareFormat == SDL_PIXELFORMAT_ARGB8888);
+    if (SDL_BYTEORDER != SDL_LIL_ENDIAN) {
+        SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, rgba, pitch, kSoftwareFormat, out,
+                          outPitch);
+        return;
+    }
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* from = rgba + static_cast<size_t>(y) * pitch;
+        uint8_t* to = out + static_cast<size_t>(y) * outPitch;
+        for (int x = 0; x < w; ++x) {
+            uint32_t p;  // A B G R from the top byte down, as RGBA bytes read little-endian
+            std::memcpy(&p, from + x * 4, 4);
+            const uint32_t argb = (p & 0xFF00FF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu);
+            std::memcpy(to + x * 4, &argb, 4);
+        }
+    }
+}
+
 // Renderer-alive tokens, one per Graphics, kept beside it (the header stays SDL-free of them).
 std::shared_ptr<SDL_Renderer*>& aliveToken(uint64_t id) {
     static std::vector<std::pair<uint64_t, std::shared_ptr<SDL_Renderer*>>> tokens;
@@ -337,8 +359,7 @@ void Graphics::writePixels(SDL_Texture* sdl, const Image& image, int pad) {
         return;
     }
     auto* rows = static_cast<uint8_t*>(pixels);
-    SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_RGBA32, image.rgba.data(),
-                      image.width * 4, kSoftwareFormat, rows, pitch);
+    toSoftwareLayout(image.width, image.height, image.rgba.data(), image.width * 4, rows, pitch);
     if (pad) {
         for (int y = 0; y < image.height; ++y) {
             std::memset(rows + static_cast<size_t>(y) * pitch + image.width * 4, 0,
@@ -370,8 +391,7 @@ void Graphics::writeRect(SDL_Texture* sdl, int x, int y, int w, int h, const uin
         log("A texture cannot be written: %s", SDL_GetError());
         return;
     }
-    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, rgba, pitch, kSoftwareFormat, pixels,
-                      targetPitch);
+    toSoftwareLayout(w, h, rgba, pitch, static_cast<uint8_t*>(pixels), targetPitch);
     SDL_UnlockTexture(sdl);
 }
 
