@@ -1,8 +1,14 @@
 #include "engine/core/Device.h"
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 namespace engine::device {
 namespace {
@@ -53,6 +59,17 @@ Controls controls() {
 
 void setControls(Controls in) {
     controlsInUse() = in;
+}
+
+unsigned usableCores() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 0) {
+        return static_cast<unsigned>(CPU_COUNT(&allowed));
+    }
+#endif
+    return std::max(std::thread::hardware_concurrency(), 1u);
 }
 
 }  // namespace engine::device

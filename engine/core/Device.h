@@ -16,4 +16,8 @@ enum class Controls { Touch, MouseAndKeys };
 Controls controls();
 void setControls(Controls in);
 
+// The cores this process may run on (its affinity: taskset, a container's share), at least 1;
+// not the machine's count.
+unsigned usableCores();
+
 }  // namespace engine::device

@@ -12,10 +12,8 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #endif
-#if defined(__linux__)
-#include <sched.h>
-#endif
 
+#include "engine/core/Device.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
 #include "engine/platform/Files.h"
@@ -187,15 +185,7 @@ TextureCache::~TextureCache() {
 }
 
 unsigned TextureCache::getWorkerCount() {
-#if defined(__linux__)
-    // The cores this process may run on (taskset, a container's share), not the machine's.
-    cpu_set_t allowed;
-    CPU_ZERO(&allowed);
-    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 0) {
-        return static_cast<unsigned>(CPU_COUNT(&allowed));
-    }
-#endif
-    return std::max(std::thread::hardware_concurrency(), 1u);
+    return device::usableCores();
 }
 
 // ----- the allocator while pictures load, and between loads -----

@@ -1,5 +1,7 @@
 #include "tools/assetgen/Canvas.h"
 
+#include "tools/assetgen/PiecedPng.h"
+
 #include <cairo-ft.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -107,8 +109,40 @@ Picture Picture::halved() const {
     return p;
 }
 
+namespace {
+// Straight RGBA from cairo's premultiplied pixels, rounded as cairo's own PNG writer rounds.
+std::vector<uint8_t> straightRgba(cairo_surface_t* surface) {
+    const int w = cairo_image_surface_get_width(surface);
+    const int h = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
+        uint8_t* out = rgba.data() + static_cast<size_t>(y) * w * 4;
+        for (int x = 0; x < w; ++x, out += 4) {
+            const uint32_t pixel = row[x];
+            const uint32_t a = pixel >> 24;
+            if (a == 0) {
+                continue;  // all four stay 0
+            }
+            out[0] = static_cast<uint8_t>((((pixel >> 16) & 0xff) * 255 + a / 2) / a);
+            out[1] = static_cast<uint8_t>((((pixel >> 8) & 0xff) * 255 + a / 2) / a);
+            out[2] = static_cast<uint8_t>(((pixel & 0xff) * 255 + a / 2) / a);
+            out[3] = static_cast<uint8_t>(a);
+        }
+    }
+    return rgba;
+}
+}  // namespace
+
 bool Picture::writePng(const std::string& path) const {
     cairo_surface_flush(surface_.get());
+    // A large picture goes in pieces the game decodes side by side (see PiecedPng.h).
+    if (cairo_image_surface_get_format(surface_.get()) == CAIRO_FORMAT_ARGB32 &&
+        width() * height() >= kPiecedFromPixels) {
+        return writePiecedPng(path, straightRgba(surface_.get()), width(), height());
+    }
     return cairo_surface_write_to_png(surface_.get(), path.c_str()) == CAIRO_STATUS_SUCCESS;
 }
 

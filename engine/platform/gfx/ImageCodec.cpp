@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/platform/gfx/PiecedPng.h"
 
 namespace engine::gfx {
 namespace {
@@ -346,6 +347,13 @@ std::optional<Image> decodePng(SDL_RWops* rw, const std::string& name) {
     if (!read) {
         log("Image \"%s\" cannot be read whole", name.c_str());
         return std::nullopt;
+    }
+    // The pack's large pictures decode in pieces side by side; a damaged one goes on to libpng,
+    // which says what is wrong with it.
+    if (isPiecedPng(bytes.data(), bytes.size())) {
+        if (std::optional<Image> image = decodePiecedPng(bytes.data(), bytes.size(), name)) {
+            return image;
+        }
     }
     png_image png{};
     png.version = PNG_IMAGE_VERSION;

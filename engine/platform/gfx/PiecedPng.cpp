@@ -1,0 +1,290 @@
+#include "engine/platform/gfx/PiecedPng.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include "engine/core/Device.h"
+#include "engine/core/Log.h"
+
+namespace engine::gfx {
+namespace {
+
+constexpr int kChannels = 4;
+
+uint32_t be32(const unsigned char* p) {
+    return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
+           static_cast<uint32_t>(p[2]) << 8 | p[3];
+}
+
+struct Pieces {
+    int width = 0, height = 0;
+    std::vector<uint32_t> firstRow, offset;  // per piece
+    const unsigned char* idat = nullptr;     // the zlib stream (the IDAT chunk's data)
+    size_t idatSize = 0;
+    uint32_t idatCrc = 0;                    // as stored
+};
+
+// Walks the chunks; nothing unless the file is one this decoder takes.
+std::optional<Pieces> readPieces(const unsigned char* bytes, size_t size) {
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (size < 8 || std::memcmp(bytes, kSignature, 8) != 0) {
+        return std::nullopt;
+    }
+    Pieces p;
+    bool header = false, table = false;
+    for (size_t at = 8; at + 12 <= size;) {
+        const uint32_t length = be32(bytes + at);
+        if (length > size - at - 12) {
+            return std::nullopt;
+        }
+        const unsigned char* type = bytes + at + 4;
+        const unsigned char* data = type + 4;
+        if (std::memcmp(type, "IHDR", 4) == 0) {
+            if (length != 13 || data[8] != 8 || data[9] != 6 || data[10] != 0 || data[11] != 0 ||
+                data[12] != 0) {
+                return std::nullopt;
+            }
+            const uint32_t w = be32(data), h = be32(data + 4);
+            if (w == 0 || h == 0 || w > INT32_MAX / kChannels || h > INT32_MAX) {
+                return std::nullopt;
+            }
+            p.width = static_cast<int>(w);
+            p.height = static_cast<int>(h);
+            header = true;
+        } else if (std::memcmp(type, "ggPC", 4) == 0) {
+            const uint32_t count = length >= 4 ? be32(data) : 0;
+            if (count == 0 || length != 4 + 8ull * count) {
+                return std::nullopt;
+            }
+            for (uint32_t i = 0; i < count; ++i) {
+                p.firstRow.push_back(be32(data + 4 + 8 * i));
+                p.offset.push_back(be32(data + 8 + 8 * i));
+            }
+            table = true;
+        } else if (std::memcmp(type, "IDAT", 4) == 0) {
+            if (p.idat) {
+                return std::nullopt;  // pixels in several chunks: not written by us
+            }
+            p.idat = data;
+            p.idatSize = length;
+            p.idatCrc = be32(data + length);
+        } else if (std::memcmp(type, "IEND", 4) == 0) {
+            break;
+        } else if ((type[0] & 0x20) == 0) {
+            return std::nullopt;  // a critical chunk this decoder does not know (a palette)
+        }
+        at += 12 + length;
+    }
+    if (!header || !table || !p.idat || p.idatSize < 2 + 4) {
+        return std::nullopt;
+    }
+    // Pieces in order, tiling the rows and the stream between its header and its checksum.
+    const size_t n = p.firstRow.size();
+    for (size_t i = 0; i < n; ++i) {
+        const uint32_t nextRow = i + 1 < n ? p.firstRow[i + 1] : static_cast<uint32_t>(p.height);
+        const size_t nextOffset = i + 1 < n ? p.offset[i + 1] : p.idatSize - 4;
+        if ((i == 0 && (p.firstRow[0] != 0 || p.offset[0] != 2)) || p.firstRow[i] >= nextRow ||
+            p.offset[i] >= nextOffset) {
+            return std::nullopt;
+        }
+    }
+    const unsigned header0 = p.idat[0], header1 = p.idat[1];
+    if ((header0 & 0x0F) != 8 || (header0 >> 4) > 7 || (header1 & 0x20) != 0 ||
+        (header0 * 256 + header1) % 31 != 0) {
+        return std::nullopt;  // not deflate, or a preset dictionary
+    }
+    return p;
+}
+
+uint8_t paeth(int a, int b, int c) {
+    const int p = a + b - c;
+    const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+    return static_cast<uint8_t>(pa <= pb && pa <= pc ? a : pb <= pc ? b : c);
+}
+
+// Undoes one row's filter into `out`; `above` is the row above, null for a row with none.
+bool unfilter(uint8_t kind, const uint8_t* in, const uint8_t* above, uint8_t* out, size_t stride) {
+    switch (kind) {
+        case 0:
+            std::memcpy(out, in, stride);
+            return true;
+        case 1:
+            std::memcpy(out, in, kChannels);
+            for (size_t i = kChannels; i < stride; ++i) {
+                out[i] = static_cast<uint8_t>(in[i] + out[i - kChannels]);
+            }
+            return true;
+        case 2:
+            if (!above) {
+                std::memcpy(out, in, stride);
+                return true;
+            }
+            for (size_t i = 0; i < stride; ++i) {
+                out[i] = static_cast<uint8_t>(in[i] + above[i]);
+            }
+            return true;
+        case 3:
+            for (size_t i = 0; i < stride; ++i) {
+                const int left = i >= kChannels ? out[i - kChannels] : 0;
+                const int up = above ? above[i] : 0;
+                out[i] = static_cast<uint8_t>(in[i] + (left + up) / 2);
+            }
+            return true;
+        case 4:
+            for (size_t i = 0; i < stride; ++i) {
+                const int left = i >= kChannels ? out[i - kChannels] : 0;
+                const int up = above ? above[i] : 0;
+                const int corner = above && i >= kChannels ? above[i - kChannels] : 0;
+                out[i] = static_cast<uint8_t>(in[i] + paeth(left, up, corner));
+            }
+            return true;
+        default:
+            return false;
+    }
+}
+
+struct PieceResult {
+    bool ok = false;
+    uint32_t crc = 0;    // of the piece's compressed bytes
+    uint32_t adler = 0;  // of its filtered rows
+    size_t compressed = 0, raw = 0;
+};
+
+// Inflates and unfilters piece `i` into its rows of `image`, a few rows at a time (`rows`, the
+// filtered rows, is the thread's own and stays small).
+PieceResult decodePiece(const Pieces& p, size_t i, Image& image, std::vector<uint8_t>& rows) {
+    constexpr int kRowsAtOnce = 8;
+    PieceResult result;
+    const size_t stride = static_cast<size_t>(p.width) * kChannels;
+    const int first = static_cast<int>(p.firstRow[i]);
+    const int end = i + 1 < p.firstRow.size() ? static_cast<int>(p.firstRow[i + 1]) : p.height;
+    const size_t from = p.offset[i];
+    const size_t to = i + 1 < p.offset.size() ? p.offset[i + 1] : p.idatSize - 4;
+    const bool last = i + 1 == p.offset.size();
+    result.compressed = to - from;
+    result.raw = (stride + 1) * static_cast<size_t>(end - first);
+    rows.resize((stride + 1) * kRowsAtOnce);
+
+    z_stream z{};
+    if (inflateInit2(&z, -15) != Z_OK) {
+        return result;
+    }
+    z.next_in = const_cast<Bytef*>(p.idat + from);
+    z.avail_in = static_cast<uInt>(to - from);
+    uLong adler = adler32_z(0, nullptr, 0);
+    int status = Z_OK;
+    bool ok = true;
+    for (int row = first; row < end && ok;) {
+        const int count = std::min(kRowsAtOnce, end - row);
+        z.next_out = rows.data();
+        z.avail_out = static_cast<uInt>((stride + 1) * static_cast<size_t>(count));
+        while (z.avail_out > 0 && status == Z_OK) {
+            status = inflate(&z, Z_SYNC_FLUSH);
+        }
+        if (z.avail_out > 0) {
+            ok = false;  // the piece's data ended (or broke) before its rows did
+            break;
+        }
+        adler = adler32_z(adler, rows.data(), (stride + 1) * static_cast<size_t>(count));
+        for (int k = 0; k < count && ok; ++k, ++row) {
+            const uint8_t* in = rows.data() + (stride + 1) * static_cast<size_t>(k);
+            uint8_t* out = image.rgba.data() + stride * static_cast<size_t>(row);
+            // A piece's first row has no row above: at the top of the picture that is the
+            // rule, further down the writer filtered it so (one that looks up is refused).
+            const bool looksUp = in[0] >= 2 && in[0] <= 4;
+            ok = !(looksUp && row == first && first > 0) &&
+                 unfilter(in[0], in + 1, row == first ? nullptr : out - stride, out, stride);
+        }
+    }
+    if (ok && status != Z_STREAM_END) {
+        // What is left of the piece's data (the flush's empty block, or the final one) must
+        // give no more pixels.
+        uint8_t spare = 0;
+        z.next_out = &spare;
+        z.avail_out = 1;
+        status = inflate(&z, Z_SYNC_FLUSH);
+        ok = z.avail_out == 1 &&
+             (last ? status == Z_STREAM_END : status == Z_OK || status == Z_BUF_ERROR);
+    } else if (ok) {
+        ok = last;
+    }
+    ok = ok && z.avail_in == 0;
+    inflateEnd(&z);
+    if (!ok) {
+        return result;
+    }
+    result.crc = static_cast<uint32_t>(crc32_z(0, p.idat + from, to - from));
+    result.adler = static_cast<uint32_t>(adler);
+    result.ok = true;
+    return result;
+}
+
+unsigned coresToUse() {
+#if defined(__EMSCRIPTEN__)
+    return 1;  // a page decodes on its one thread
+#else
+    return device::usableCores();
+#endif
+}
+
+}  // namespace
+
+bool isPiecedPng(const unsigned char* bytes, size_t size) {
+    return readPieces(bytes, size).has_value();
+}
+
+std::optional<Image> decodePiecedPng(const unsigned char* bytes, size_t size,
+                                     const std::string& name) {
+    const std::optional<Pieces> pieces = readPieces(bytes, size);
+    if (!pieces) {
+        return std::nullopt;
+    }
+    const Pieces& p = *pieces;
+    Image image(p.width, p.height);
+    std::vector<PieceResult> results(p.offset.size());
+    std::atomic<size_t> next{0};
+    const auto work = [&] {
+        std::vector<uint8_t> rows;
+        for (size_t i; (i = next++) < results.size();) {
+            results[i] = decodePiece(p, i, image, rows);
+        }
+    };
+    const size_t helpers = std::min<size_t>(coresToUse(), results.size()) - 1;
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < helpers; ++t) {
+        threads.emplace_back(work);
+    }
+    work();
+    for (std::thread& t : threads) {
+        t.join();
+    }
+
+    // The chunk's CRC and the stream's checksum, put together from the pieces'.
+    const uint8_t* stream = p.idat;
+    uLong crc = crc32_z(0, reinterpret_cast<const Bytef*>("IDAT"), 4);
+    crc = crc32_z(crc, stream, 2);
+    uLong adler = adler32_z(0, nullptr, 0);
+    for (const PieceResult& r : results) {
+        if (!r.ok) {
+            log("Image \"%s\": a piece of its pixels is damaged", name.c_str());
+            return std::nullopt;
+        }
+        crc = crc32_combine(crc, r.crc, static_cast<z_off_t>(r.compressed));
+        adler = adler32_combine(adler, r.adler, static_cast<z_off_t>(r.raw));
+    }
+    crc = crc32_z(crc, stream + p.idatSize - 4, 4);
+    if (crc != p.idatCrc || adler != be32(stream + p.idatSize - 4)) {
+        log("Image \"%s\": its pixels fail their checksum", name.c_str());
+        return std::nullopt;
+    }
+    return image;
+}
+
+}  // namespace engine::gfx

@@ -1,0 +1,198 @@
+// Large pictures of the pack are written in pieces that decode side by side: the file is still
+// an ordinary PNG (libpng reads it, and reads it to the same pixels), and a damaged one is never
+// taken for a picture.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <zlib.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/platform/gfx/ImageCodec.h"
+#include "engine/platform/gfx/PiecedPng.h"
+#include "tools/assetgen/Canvas.h"
+#include "tools/assetgen/PiecedPng.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+uint32_t be32(const uint8_t* p) {
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
+
+void putBe32(uint8_t* p, uint32_t v) {
+    p[0] = uint8_t(v >> 24);
+    p[1] = uint8_t(v >> 16);
+    p[2] = uint8_t(v >> 8);
+    p[3] = uint8_t(v);
+}
+
+struct Chunk {
+    size_t at;  // of its length field
+    uint32_t length;
+    std::string type;
+};
+
+std::vector<Chunk> chunksOf(const std::vector<uint8_t>& file) {
+    std::vector<Chunk> chunks;
+    for (size_t at = 8; at + 12 <= file.size();) {
+        const uint32_t length = be32(&file[at]);
+        chunks.push_back({at, length, std::string(file.begin() + at + 4, file.begin() + at + 8)});
+        at += 12 + length;
+    }
+    return chunks;
+}
+
+const Chunk* find(const std::vector<Chunk>& chunks, const std::string& type) {
+    for (const Chunk& c : chunks) {
+        if (c.type == type) {
+            return &c;
+        }
+    }
+    return nullptr;
+}
+
+void fixCrc(std::vector<uint8_t>& file, const Chunk& c) {
+    putBe32(&file[c.at + 8 + c.length],
+            uint32_t(crc32(0, &file[c.at + 4], uInt(c.length + 4))));
+}
+
+class PiecedPng : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = fs::temp_directory_path() /
+                ("gg-pieced-" + std::to_string(::getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root_);
+        fs::create_directories(root_);
+        engine::setLogSink([this](const std::string& line) { logs_.push_back(line); });
+        // Large enough to be written in pieces: soft gradients, hard edges, see-through parts
+        // and noise, so every filter gets chosen somewhere.
+        picture_ = assetgen::Picture("big", 1100, 700);
+        auto cr = picture_.draw();
+        cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 1100, 700);
+        cairo_pattern_add_color_stop_rgba(sky, 0, 0.1, 0.4, 0.9, 1);
+        cairo_pattern_add_color_stop_rgba(sky, 1, 0.9, 0.6, 0.1, 0.3);
+        cairo_set_source(cr.get(), sky);
+        cairo_rectangle(cr.get(), 0, 0, 1100, 500);
+        cairo_fill(cr.get());
+        cairo_pattern_destroy(sky);
+        uint32_t state = 99;
+        for (int i = 0; i < 400; ++i) {
+            state = state * 1664525u + 1013904223u;
+            cairo_set_source_rgba(cr.get(), (state >> 8 & 255) / 255.0, (state >> 16 & 255) / 255.0,
+                                  (state >> 24) / 255.0, (state & 255) / 255.0);
+            cairo_arc(cr.get(), state % 1100, (state >> 11) % 700, 3 + state % 40, 0, 2 * M_PI);
+            cairo_fill(cr.get());
+        }
+        path_ = (root_ / "big.png").string();
+        ASSERT_TRUE(picture_.writePng(path_));
+        file_ = read(path_);
+    }
+    void TearDown() override {
+        engine::setLogSink({});
+        std::error_code ec;
+        fs::remove_all(root_, ec);
+    }
+
+    static std::vector<uint8_t> read(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    std::string write(const std::string& name, const std::vector<uint8_t>& bytes) {
+        const std::string path = (root_ / name).string();
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        return path;
+    }
+    // The same file without its piece table: what libpng alone decodes.
+    std::vector<uint8_t> withoutTable() const {
+        std::vector<uint8_t> plain = file_;
+        const Chunk* table = find(chunksOf(plain), "ggPC");
+        plain.erase(plain.begin() + std::ptrdiff_t(table->at),
+                    plain.begin() + std::ptrdiff_t(table->at + 12 + table->length));
+        return plain;
+    }
+
+    fs::path root_;
+    std::vector<std::string> logs_;
+    assetgen::Picture picture_;
+    std::string path_;
+    std::vector<uint8_t> file_;
+};
+
+TEST_F(PiecedPng, DecodesInPiecesToTheSamePixelsLibpngReads) {
+    ASSERT_TRUE(engine::gfx::isPiecedPng(file_.data(), file_.size()));
+    const Chunk* table = find(chunksOf(file_), "ggPC");
+    ASSERT_NE(table, nullptr);
+    EXPECT_GT(be32(&file_[table->at + 8]), 4u);  // pieces
+
+    const std::optional<engine::Image> pieced =
+        engine::gfx::decodePiecedPng(file_.data(), file_.size(), "big.png");
+    const std::vector<uint8_t> plain = withoutTable();
+    ASSERT_FALSE(engine::gfx::isPiecedPng(plain.data(), plain.size()));
+    const std::optional<engine::Image> byLibpng = engine::gfx::decodeImageFile(write("plain.png", plain));
+    ASSERT_TRUE(pieced && byLibpng);
+    EXPECT_EQ(pieced->width, 1100);
+    EXPECT_EQ(pieced->height, 700);
+    EXPECT_EQ(pieced->rgba, byLibpng->rgba);
+    // Cairo's own reader takes the file as it is.
+    cairo_surface_t* back = cairo_image_surface_create_from_png(path_.c_str());
+    EXPECT_EQ(cairo_surface_status(back), CAIRO_STATUS_SUCCESS);
+    EXPECT_EQ(cairo_image_surface_get_width(back), 1100);
+    cairo_surface_destroy(back);
+    // And the game's decoder takes the pieced path for it.
+    const std::optional<engine::Image> loaded = engine::gfx::decodeImageFile(path_);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->rgba, byLibpng->rgba);
+}
+
+TEST_F(PiecedPng, SmallPicturesAreWrittenAsUsual) {
+    assetgen::Picture small("small", 200, 100);
+    const std::string path = (root_ / "small.png").string();
+    ASSERT_TRUE(small.writePng(path));
+    const std::vector<uint8_t> bytes = read(path);
+    EXPECT_FALSE(engine::gfx::isPiecedPng(bytes.data(), bytes.size()));
+    EXPECT_EQ(find(chunksOf(bytes), "ggPC"), nullptr);
+}
+
+// A flipped bit in the pixels fails the checksums put together from the pieces; a piece table
+// that does not fit the stream sends the file to libpng, which reads it whole.
+TEST_F(PiecedPng, DamageIsCaughtAndAWrongTableFallsBackToLibpng) {
+    const std::vector<Chunk> chunks = chunksOf(file_);
+    const Chunk* idat = find(chunks, "IDAT");
+    ASSERT_NE(idat, nullptr);
+    std::vector<uint8_t> flipped = file_;
+    flipped[idat->at + 8 + idat->length / 2] ^= 0x10;
+    EXPECT_FALSE(engine::gfx::decodePiecedPng(flipped.data(), flipped.size(), "flipped.png"));
+    EXPECT_FALSE(engine::gfx::decodeImageFile(write("flipped.png", flipped)));
+
+    // The same damage with the chunk's CRC made to fit: the stream's own checksum still fails.
+    fixCrc(flipped, *idat);
+    EXPECT_FALSE(engine::gfx::decodePiecedPng(flipped.data(), flipped.size(), "crc.png"));
+
+    std::vector<uint8_t> shifted = file_;
+    const Chunk* table = find(chunks, "ggPC");
+    uint8_t* secondOffset = &shifted[table->at + 8 + 4 + 8 + 4];
+    putBe32(secondOffset, be32(secondOffset) + 1);
+    fixCrc(shifted, *table);
+    EXPECT_FALSE(engine::gfx::decodePiecedPng(shifted.data(), shifted.size(), "shifted.png"));
+    const std::optional<engine::Image> whole = engine::gfx::decodeImageFile(write("shifted.png", shifted));
+    const std::vector<uint8_t> plain = withoutTable();
+    const std::optional<engine::Image> byLibpng = engine::gfx::decodeImageFile(write("plain.png", plain));
+    ASSERT_TRUE(whole && byLibpng);
+    EXPECT_EQ(whole->rgba, byLibpng->rgba);
+    EXPECT_FALSE(logs_.empty());
+}
+
+}  // namespace
