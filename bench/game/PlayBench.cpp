@@ -2,12 +2,15 @@
 // game time past 300 s, 30 rocks with trails, 10 shots with trails, six bubbles, the city at
 // one life with its townsfolk and the super-power wave in flight.
 //
-//   HeaviestFrame   the game's logic for one 1/60 s frame (actions, particles, the update with
-//                   its collisions) plus the walk of the scene into draw batches (no drawing)
+//   HeaviestFrame/30/10   the game's logic for one 1/60 s frame (actions, particles, the update
+//                   with its collisions) plus the walk of the scene into draw batches (no
+//                   drawing); /120/10 with four times the rocks and /30/5 with half the shots
+//                   (ten is as many as can fly), to show the cost grows in step with them
 //
 // Between frames, untimed, the field is topped up to the same load: rocks and bubbles are kept
 // in the upper half and shots, all launched, in the lower half, so every test of the collisions
-// runs and none ends the run. Counters: drawCalls and quads of the frame, particles alive.
+// runs and none ends the run. Counters: drawCalls and quads of the frame, particles alive, and
+// the batching's nanoseconds per quad.
 // Run with SDL_VIDEODRIVER=dummy where there is no display.
 
 #include <benchmark/benchmark.h>
@@ -34,13 +37,12 @@ namespace {
 using namespace engine;
 
 constexpr float kDt = GameBoot::kDt;
-constexpr size_t kRocks = 30;
-constexpr size_t kShots = 10;
 constexpr size_t kBubbles = 6;
 
 class HeavyPlay {
 public:
-    HeavyPlay() : boot(platform, "playbench", 2024) {
+    HeavyPlay(size_t rockCount, size_t shotCount)
+        : rocks(rockCount), shots(shotCount), boot(platform, "playbench", 2024) {
         for (int step = 1; step <= 8; ++step) {
             boot.settings->setBool("TutorialStep" + std::to_string(step), true);
         }
@@ -80,7 +82,7 @@ public:
         Random& random = services::random();
         const float h = game->getVisibleSize().height;
         keepRocksUp();
-        while (field.getMeteorits().size() < kRocks) {
+        while (field.getMeteorits().size() < rocks) {
             field.createMeteorit(game->getGameTime());
             field.getMeteorits().back()->setPositionY(h * (0.65f + 0.35f * random.uniform01()));
         }
@@ -109,7 +111,7 @@ public:
                 }
             }
         }
-        while (field.getShotCount() < kShots) {
+        while (field.getShotCount() < shots) {
             const float x = (++taps % 2) ? 1200.0f : 300.0f;
             auto& events = Director::getInstance().getEventDispatcher();
             events.dispatchTouches(TouchPhase::Began, {Touch(0, {x, 1000})});
@@ -145,6 +147,7 @@ private:
         }
     }
 
+    size_t rocks, shots;
     RecordingPlatformServices platform;
     GameBoot boot;
     Game* game = nullptr;
@@ -152,7 +155,7 @@ private:
 };
 
 void BM_HeaviestFrame(benchmark::State& state) {
-    HeavyPlay play;
+    HeavyPlay play(static_cast<size_t>(state.range(0)), static_cast<size_t>(state.range(1)));
     if (!play.ready()) {
         state.SkipWithError("the run did not reach its heaviest state");
         return;
@@ -197,8 +200,16 @@ void BM_HeaviestFrame(benchmark::State& state) {
     state.counters["livesAtEnd"] = play.lives();
     state.counters["quads"] = quads;
     state.counters["batchParticles"] = particles;
+    state.counters["batchNsPerQuad"] = quads > 0 ? batches / frames * 1e9 / quads : 0;
 }
-BENCHMARK(BM_HeaviestFrame)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_HeaviestFrame)
+    ->ArgNames({"rocks", "shots"})
+    ->Args({30, 10})
+    ->Args({120, 10})
+    ->Args({30, 5})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(2.0);
 
 }  // namespace
 

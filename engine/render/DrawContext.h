@@ -69,6 +69,30 @@ public:
     // texture coordinates.
     void addRect(const Texture* texture, BlendMode blend, const Affine& world, const Rect& local,
                  const Vec2 uvs[4], Color4B color);
+    // Many quads of one texture and blend mode with the same corner texture coordinates, their
+    // corners in the space `world` maps to design points (a particle system's): the mapping to
+    // pixels and onto the shared page is worked out once for the run, not once a quad. Drawn as
+    // addQuad would draw each; the run is used before anything else is added.
+    class QuadRun {
+    public:
+        void add(const Vec2 corners[4], Color4B color);
+
+    private:
+        friend class DrawContext;
+        QuadRun(DrawContext& context, const Texture* texture, BlendMode blend, const Affine& world,
+                const Vec2 uvs[4]);
+        DrawContext& context_;
+        const Texture* texture_;  // as given
+        const Texture* drawn_;    // its page, when it is on one
+        BlendMode blend_;
+        Affine toPixels_;
+        Vec2 uvs_[4], drawnUvs_[4];
+        bool unclipped_;
+    };
+    QuadRun beginQuads(const Texture* texture, BlendMode blend, const Affine& world,
+                       const Vec2 uvs[4]) {
+        return QuadRun(*this, texture, blend, world, uvs);
+    }
     // A plain coloured rectangle directly in output pixels (the statistics overlay uses it).
     void addPixelRect(const Texture* texture, const Rect& pixels, const Vec2 uvs[4], Color4B color);
 

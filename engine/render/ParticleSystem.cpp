@@ -461,7 +461,7 @@ void ParticleSystem::draw(DrawContext& context, const Affine& world, const Color
         space = world * getNodeToParentTransform().inverse();
     }
     const Vec2 uvs[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
-    const BlendMode blend = blend_.mode();
+    DrawContext::QuadRun run = context.beginQuads(texture, blend_.mode(), space, uvs);
     for (int i = 0; i < count_; ++i) {
         const Particle& p = particles_[static_cast<size_t>(i)];
         const Vec2 offset = yFlipped_ ? Vec2{p.pos.x, -p.pos.y} : p.pos;
@@ -477,11 +477,9 @@ void ParticleSystem::draw(DrawContext& context, const Affine& world, const Color
             c = std::cos(rad) * half;
             s = std::sin(rad) * half;
         }
-        const Vec2 corners[4] = {
-            space.apply(centre + Vec2{-c + s, -s - c}), space.apply(centre + Vec2{c + s, s - c}),
-            space.apply(centre + Vec2{c - s, s + c}), space.apply(centre + Vec2{-c - s, -s + c})};
-        const Color4B tint = toBytes(clampColor(p.color) * color);
-        context.addQuad(texture, blend, corners, uvs, tint);
+        const Vec2 corners[4] = {centre + Vec2{-c + s, -s - c}, centre + Vec2{c + s, s - c},
+                                 centre + Vec2{c - s, s + c}, centre + Vec2{-c - s, -s + c}};
+        run.add(corners, toBytes(clampColor(p.color) * color));
     }
 }
 
