@@ -170,12 +170,18 @@ std::unique_ptr<Graphics> Graphics::createForWindow(SDL_Window* window) {
         log("Window graphics: no window");
         return nullptr;
     }
+    // The software renderer draws into the window's own pixels, not into a GL texture that is
+    // copied to the screen again (on a machine without a GPU, by a GL driver on the CPU).
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (asked && SDL_strcasecmp(asked, "software") == 0) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
     SDL_Renderer* renderer =
         SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer) {
         log("Window graphics: no accelerated renderer (%s); drawing in software", SDL_GetError());
     } else if (const std::string driver = glDriverName(renderer);
-               isSoftwareGlDriver(driver) && !SDL_GetHint(SDL_HINT_RENDER_DRIVER)) {
+               isSoftwareGlDriver(driver) && !asked) {
         // A GL driver that rasterises on the CPU spends several cores' worth of threads on
         // what SDL's own software renderer draws on one, the same picture (the one headless
         // runs draw). Asking for a driver by SDL_RENDER_DRIVER keeps it.
@@ -185,8 +191,6 @@ std::unique_ptr<Graphics> Graphics::createForWindow(SDL_Window* window) {
         renderer = nullptr;
     }
     if (!renderer) {
-        // The software renderer draws into the window's own pixels, not into a GL texture that
-        // is copied to the screen again.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     }
@@ -865,6 +869,7 @@ void Graphics::beginScaledFrame() {
     ++frameNumber_;
     keptScaledDrawn_ = 0;
     scaledSeenLastFrame_.swap(scaledSeen_);
+    std::sort(scaledSeenLastFrame_.begin(), scaledSeenLastFrame_.end());
     scaledSeen_.clear();
     dropScaledCopies(false);
 }
@@ -896,13 +901,14 @@ const Graphics::ScaledCopy* Graphics::scaledCopyFor(const ScaledKey& key, SDL_Te
         // Drawn at its size: nothing to keep but whether it is opaque.
         return &(scaled_[key] = ScaledCopy{nullptr, isOpaque(texture, src), frameNumber_, 0});
     }
-    scaledSeen_.insert(key);
+    scaledSeen_.push_back(key);
     // At most a few screens' worth of pixels are kept; a quad that changes size every frame (a
     // zoom) is never kept, since it is not drawn at one size twice.
     const Size out = getOutputSize();
     const size_t bytes = static_cast<size_t>(key.w) * key.h * 4;
     const size_t budget = static_cast<size_t>(out.width * out.height * 4 * 4);
-    if (scaledSeenLastFrame_.count(key) == 0 || scaledBytes_ + bytes > budget) {
+    if (!std::binary_search(scaledSeenLastFrame_.begin(), scaledSeenLastFrame_.end(), key) ||
+        scaledBytes_ + bytes > budget) {
         return nullptr;
     }
     SDL_Texture* kept = SDL_CreateTexture(renderer_, kSoftwareFormat, SDL_TEXTUREACCESS_TARGET,

@@ -13,7 +13,6 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -124,6 +123,7 @@ private:
         int sx, sy, sw, sh, w, h;
         auto tie() const { return std::tie(owner, texture, revision, sx, sy, sw, sh, w, h); }
         bool operator<(const ScaledKey& o) const { return tie() < o.tie(); }
+        bool operator==(const ScaledKey& o) const { return tie() == o.tie(); }
     };
     struct ScaledCopy {
         struct SDL_Texture* texture = nullptr;  // none for a quad drawn at its size
@@ -150,7 +150,8 @@ private:
     std::vector<DrawContext::Vertex> split_;    // large quads cut up for the software rasteriser
     std::vector<DrawContext::Vertex> widened_;  // their texture edges moved out for it
     std::map<ScaledKey, ScaledCopy> scaled_;
-    std::set<ScaledKey> scaledSeen_, scaledSeenLastFrame_;
+    // Scaled quads drawn this frame, and last frame's in order (grown once, then reused).
+    std::vector<ScaledKey> scaledSeen_, scaledSeenLastFrame_;
     size_t scaledBytes_ = 0;
     uint64_t frameNumber_ = 0;
     int keptScaledDrawn_ = 0;
