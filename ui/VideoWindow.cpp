@@ -47,7 +47,7 @@ constexpr float kHeartResultScale = 1.5f;
 constexpr float kCoinScale = 0.75f;
 constexpr float kOkButtonScale = 0.7f;
 constexpr float kOkButtonWidth = 0.67f;  // times the button picture's width
-constexpr float kTitleShare = 0.86f;     // of the window's width, the most a title takes
+constexpr float kTitleShare = 0.8f;      // of the window's width, the most a title takes
 
 // The descent and the lift.
 constexpr float kWindowDelay = 0.5f;
@@ -65,6 +65,9 @@ constexpr float kAngelBeside = 0.9f;  // rope widths beside the window's edge
 constexpr float kRopeBeside = 0.6f;   // window widths from the clip's middle
 constexpr float kRopeAbove = 1.1f;    // rope heights above the clip's middle
 constexpr float kStencilBelow = 0.25f;  // the stencil's offset, times its height
+// The most of the screen's width and height the window with its ropes and angels takes: on a
+// narrow screen all of them shrink together, so the whole offer stands on screen.
+constexpr float kLargestShare = 0.96f;
 
 std::string number(int value) {
     char text[16];
@@ -90,7 +93,6 @@ void VideoWindow::build() {
 
     auto frame = Sprite::createWithSpriteFrameNameOrEmpty("Window3.png");
     const Size s = frame->getContentSize();
-    frame->setPosition(o.x + 0.5f * v.width, o.y + v.height + 0.5f * s.height);
     host->addChild(frame, kWindowZ, "AdWindow");
     window = frame.get();
 
@@ -159,7 +161,6 @@ void VideoWindow::build() {
     stencil->setScale(2, 1);
     stencil->setPosition(0, -kStencilBelow * stencilHeight);
     auto clip = ClippingNode::create(stencil);
-    clip->setPosition(0.5f * v.width, 1.5f * v.height);
     host->addChild(clip, kRopesZ, "maskRopes");
     maskRopes = clip.get();
     const char* ropeNames[2] = {"LeftRope", "RightRope"};
@@ -177,11 +178,20 @@ void VideoWindow::build() {
         ropes[side] = rope.get();
 
         auto angel = Sprite::createWithSpriteFrameNameOrEmpty("Angel.png");
-        angel->setScaleX(side == 0 ? 1.0f : -1.0f);
-        angel->setPosition(ropeHome[side].x + sign * 0.5f * ropeWidth + o.x,
-                           o.y + v.height + angel->getContentSize().height);
+        angelSize = angel->getContentSize();
         host->addChild(angel, kAngelsZ, angelNames[side]);
         angels[side] = angel.get();
+    }
+    fitGroup(s, v);
+
+    // Above the screen until an offer brings them down.
+    window->setPosition(o.x + 0.5f * v.width, o.y + v.height + 0.5f * groupScale * s.height);
+    clip->setPosition(0.5f * v.width, 1.5f * v.height);
+    for (int side = 0; side < 2; ++side) {
+        const float sign = side == 0 ? -1.0f : 1.0f;
+        angels[side]->setPosition(
+            o.x + 0.5f * v.width + groupScale * (ropeHome[side].x + sign * 0.5f * ropeWidth),
+            o.y + v.height + groupScale * angelSize.height);
     }
 
     // The offer's icons: OK and close along the bottom edge, play in the middle.
@@ -218,6 +228,19 @@ void VideoWindow::build() {
         [this](Button* sender, TouchPhase phase) { ui.continueCallback(sender, phase); });
     window->addChild(ok, 0, "okButton");
     okButton = ok.get();
+}
+
+// The window, its ropes and its angels keep their proportions and shrink as one group until the
+// angels at its sides and above it stand inside the screen.
+void VideoWindow::fitGroup(const Size& s, const Size& v) {
+    const float halfWidth = 0.5f * s.width + kAngelBeside * ropeWidth + 0.5f * angelSize.width;
+    const float halfHeight = 0.5f * s.height + ropeHeight + 0.5f * angelSize.height;
+    groupScale = scaleToFit({2 * halfWidth, 2 * halfHeight},
+                            {kLargestShare * v.width, kLargestShare * v.height});
+    window->setScale(groupScale);
+    maskRopes->setScale(groupScale);
+    angels[0]->setScale(groupScale, groupScale);
+    angels[1]->setScale(-groupScale, groupScale);
 }
 
 // ===== opening =====
@@ -280,7 +303,9 @@ void VideoWindow::lowerOrLift(bool lower) {
     const Vec2 o = ui.getVisibleOrigin();
     const Size v = ui.getVisibleSize();
     const Size s = window->getContentSize();
-    maskRopes->setPosition(o.x + 0.5f * v.width, o.y + 0.5f * v.height + kMaskAbove * s.height);
+    const float k = groupScale;
+    maskRopes->setPosition(o.x + 0.5f * v.width,
+                           o.y + 0.5f * v.height + k * kMaskAbove * s.height);
     for (int side = 0; side < 2; ++side) {
         const float sign = side == 0 ? -1.0f : 1.0f;
         Node* rope = ropes[side];
@@ -295,9 +320,10 @@ void VideoWindow::lowerOrLift(bool lower) {
 
         Node* angel = angels[side];
         angel->stopAllActions();
-        const float x = o.x + 0.5f * v.width + sign * (0.5f * s.width + kAngelBeside * ropeWidth);
-        const float y = lower ? o.y + 0.5f * v.height + 0.5f * s.height + ropeHeight
-                              : o.y + v.height + ropeHeight;
+        const float x =
+            o.x + 0.5f * v.width + sign * k * (0.5f * s.width + kAngelBeside * ropeWidth);
+        const float y = lower ? o.y + 0.5f * v.height + k * (0.5f * s.height + ropeHeight)
+                              : o.y + v.height + k * ropeHeight;
         angel->runAction(sequence(delay(lower ? kAngelDelayDown : kAngelDelayUp),
                                   easeElasticOut(moveTo(kAngelTime, {x, y}), kElasticPeriod)));
     }
@@ -399,7 +425,8 @@ void VideoWindow::close() {
     lowerOrLift(false);
     window->stopAllActions();
     window->runAction(easeElasticOut(
-        moveTo(kWindowUp, {o.x + 0.5f * v.width, o.y + v.height + window->getContentSize().height}),
+        moveTo(kWindowUp, {o.x + 0.5f * v.width,
+                           o.y + v.height + groupScale * window->getContentSize().height}),
         kElasticPeriod));
 }
 

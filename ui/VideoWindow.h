@@ -42,6 +42,7 @@ public:
 private:
     void placeCoinRow(float y, float scale);
     void lowerOrLift(bool lower);
+    void fitGroup(const engine::Size& window, const engine::Size& visible);
 
     UIManager& ui;
     State state = State::Hidden;
@@ -65,4 +66,6 @@ private:
     float stencilHeight = 0;
     float ropeWidth = 0;
     float ropeHeight = 0;
+    engine::Size angelSize;
+    float groupScale = 1;  // of the window, its ropes and angels: what fits the screen
 };

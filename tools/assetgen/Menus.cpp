@@ -436,18 +436,19 @@ Picture window2() {
 
 Picture window3() {
     // Narrow enough that the ropes (0.6 of its width from its middle) still hang on screen on
-    // a 9:16 screen; wide enough for the Russian offer's title.
+    // a 9:16 screen; wide enough for the Russian offer's title. Tall enough that the title
+    // (its middle at 0.95 of the height) stands clear below the top edge.
     constexpr int w = 940;
-    Picture p = panel("Window3.png", w, 900, kPanelLight, 50);
+    Picture p = panel("Window3.png", w, 1000, kPanelLight, 50);
     auto holder = p.draw();
     cairo_t* cr = holder.get();
     // Film strips down both sides: this window offers a video. The top is left to the title,
     // the bottom to the icons.
     for (const double x : {44.0, w - 74.0}) {
-        shape(cr, hex(0x2a3a6a), [&](cairo_t* k) { roundRect(k, x, 140, 30, 560, 10); },
+        shape(cr, hex(0x2a3a6a), [&](cairo_t* k) { roundRect(k, x, 190, 30, 560, 10); },
               {3, 2, false});
         for (int i = 0; i < 10; ++i) {
-            flat(cr, white(), [&](cairo_t* k) { roundRect(k, x + 8, 156 + i * 54.0, 14, 26, 3); });
+            flat(cr, white(), [&](cairo_t* k) { roundRect(k, x + 8, 206 + i * 54.0, 14, 26, 3); });
         }
     }
     return p;
