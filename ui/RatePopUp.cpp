@@ -31,6 +31,10 @@ constexpr float kButtonWidth = 0.67f;  // times the button picture's width
 constexpr float kButtonScale = 0.7f;
 constexpr float kGrowTime = 0.5f;
 constexpr float kElasticPeriod = 0.5f;
+// The ledge under the window shows this many answer heights below the window's bottom (half
+// an answer hangs below it); at most this much of the window's height hides the ledge's top.
+constexpr float kLedgeBelowAnswers = 0.78f;
+constexpr float kLargestTuck = 0.9f;
 // The most of the screen's width the window with its answers takes.
 constexpr float kLargestShare = 0.94f;
 
@@ -68,10 +72,13 @@ void RatePopUp::build() {
     top->addChild(heading);
     frame->addChild(top);
 
+    // The lower edge is the ledge the answers ride on, along the window's bottom: it shows only
+    // as deep as they hang below the window, the rest of it tucked behind the window, so no
+    // empty box stands under them.
     auto bottom = Sprite::createWithSpriteFrameNameOrEmpty("WindowDown.png");
     bottom->setAnchorPoint({0.5f, 1});
-    bottom->setPosition(0.5f * s.width, 0.01f * s.height);
-    frame->addChild(bottom);
+    frame->addChild(bottom, -1);
+    float ledge = 0;
 
     for (const Answer& a : kAnswers) {
         auto button = Button::create("ShareButton2.png", {}, {}, Button::ImageSource::Frame);
@@ -90,7 +97,10 @@ void RatePopUp::build() {
         frame->addChild(button, 0, a.name);
         const float halfButton = 0.5f * kButtonScale * kButtonWidth * picture.width;
         span = std::max(span, 2 * (std::abs(a.x - 0.5f) * s.width + halfButton));
+        ledge = std::max(ledge, kLedgeBelowAnswers * kButtonScale * picture.height);
     }
+    const float tucked = std::min(bottom->getContentSize().height - ledge, kLargestTuck * s.height);
+    bottom->setPosition(0.5f * s.width, std::max(0.01f * s.height, tucked));
     span = std::max(span, s.width);
 
     frame->setScale(0);
