@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Action.h"
 #include "engine/core/Director.h"
@@ -111,6 +112,14 @@ float promptTextSize() {
 // One size in both languages: a longer text shrinks to fit the cloud instead.
 constexpr float kNewHeroTextSize = 60;
 constexpr float kNewHeroTextShare = 0.72f;  // of the cloud, the most its text takes
+// Away from its usual place (a tall phone): the least the cloud shrinks to, by which steps, and
+// the menu's buttons and pictures it keeps clear of.
+constexpr float kNewHeroCloudSmallest = 0.5f;
+constexpr float kNewHeroCloudScaleStep = 0.05f;
+constexpr const char* kNewHeroCloudKeepsClearOf[] = {"skins", "raitings", "settings",
+                                                     "moneyWithCount"};
+constexpr const char* kNewHeroCloudKeepsClearOfPictures[] = {"title", "tape",
+                                                             "mainMenuBestscore"};
 
 Ptr<Label> promptLabel(const std::string& key, float size, bool centred) {
     auto label = Label::createWithTTF(textForControls(key), kFont, size, {},
@@ -586,10 +595,7 @@ void Tutorial::newSkinStep3() {
     Hero::currentSkin = slot;
     game.scheduleWaitPlay(kInputAfterGrant);
 
-    const float ox = game.visibleOrigin.x, oy = game.visibleOrigin.y;
-    const float w = game.visibleSize.width, h = game.visibleSize.height;
     auto cloud = Sprite::createWithSpriteFrameNameOrEmpty(kCloudFrame);
-    cloud->setPosition(ox + 0.25f * w, oy + 0.5f * h);
     game.addChild(cloud, kNewHeroCloudZ, kCloudName);
     const Size size = cloud->getContentSize();
     auto label = promptLabel("NewSkin", kNewHeroTextSize, false);
@@ -604,6 +610,8 @@ void Tutorial::newSkinStep3() {
 
     Wallet::getInstance().giveItem(rosterItemId(slot), 1);
     grantSlot = -1;
+    // The owned figure (rebuilt by the grant) shows the face the cloud keeps clear of.
+    placeNewHeroCloud(*cloud);
 
     // Another hero already due (an old save, several missions done at once): presented next,
     // before input re-opens.
@@ -615,6 +623,76 @@ void Tutorial::newSkinStep3() {
             },
             kNextGrantDelay, kNextGrantKey);
     }
+}
+
+// The cloud stands at its place (a quarter across, half-way up) when that leaves the new hero's
+// face, the skip button and the menu's buttons clear; otherwise (a tall phone) at the clear
+// place nearest to it, as large as a clear place allows.
+void Tutorial::placeNewHeroCloud(Node& cloud) const {
+    const float ox = game.visibleOrigin.x, oy = game.visibleOrigin.y;
+    const float w = game.visibleSize.width, h = game.visibleSize.height;
+    const Size size = cloud.getContentSize();
+    const auto boxOf = [](const Node* node) {
+        if (!node || !node->isVisible() || node->getScale() == 0) {
+            return Rect{};
+        }
+        const Size s = node->getContentSize();
+        return node->getNodeToWorldTransform().applyToRect({0, 0, s.width, s.height});
+    };
+    UIManager& ui = *game.uiManager;
+    std::vector<Rect> keepClear = {boxOf(game.currentHero().getHead()), boxOf(ui.skipButton.get())};
+    if (ui.mainMenu) {
+        for (const char* item : kNewHeroCloudKeepsClearOf) {
+            keepClear.push_back(boxOf(ui.mainMenu->getChildByName(item)));
+        }
+    }
+    for (const char* picture : kNewHeroCloudKeepsClearOfPictures) {
+        keepClear.push_back(boxOf(game.getChildByName(picture)));
+    }
+    const Rect screen = {ox, oy, w, h};
+    const auto fits = [&](const Rect& box) {
+        if (box.getMinX() < screen.getMinX() || box.getMaxX() > screen.getMaxX() ||
+            box.getMinY() < screen.getMinY() || box.getMaxY() > screen.getMaxY()) {
+            return false;
+        }
+        return std::none_of(keepClear.begin(), keepClear.end(), [&](const Rect& other) {
+            return other.size.width > 0 && box.getMaxX() > other.getMinX() &&
+                   other.getMaxX() > box.getMinX() && box.getMaxY() > other.getMinY() &&
+                   other.getMaxY() > box.getMinY();
+        });
+    };
+    const Vec2 usual = {ox + 0.25f * w, oy + 0.5f * h};
+    for (float scale = 1; scale >= kNewHeroCloudSmallest; scale -= kNewHeroCloudScaleStep) {
+        const float cw = scale * size.width, ch = scale * size.height;
+        // The places worth trying: at the usual place, against an edge of the screen, or
+        // against a side of something it keeps clear of.
+        std::vector<float> xs = {usual.x, ox + 0.5f * cw, ox + w - 0.5f * cw};
+        std::vector<float> ys = {usual.y, oy + 0.5f * ch, oy + h - 0.5f * ch};
+        for (const Rect& other : keepClear) {
+            xs.insert(xs.end(), {other.getMinX() - 0.5f * cw, other.getMaxX() + 0.5f * cw});
+            ys.insert(ys.end(), {other.getMinY() - 0.5f * ch, other.getMaxY() + 0.5f * ch});
+        }
+        bool found = false;
+        Vec2 best = usual;
+        float bestDistance = 0;
+        for (const float x : xs) {
+            for (const float y : ys) {
+                const float distance = (x - usual.x) * (x - usual.x) + (y - usual.y) * (y - usual.y);
+                if (fits({x - 0.5f * cw, y - 0.5f * ch, cw, ch}) && (!found || distance < bestDistance)) {
+                    found = true;
+                    best = {x, y};
+                    bestDistance = distance;
+                }
+            }
+        }
+        if (found) {
+            cloud.setPosition(best);
+            cloud.setScale(scale);
+            return;
+        }
+    }
+    engine::log("tutorial: no clear place for the new-hero cloud; it stands at its usual one");
+    cloud.setPosition(usual);
 }
 
 void Tutorial::relayoutStep() {

@@ -78,6 +78,7 @@ public:
     // ===== star-hero presentation =====
     void newSkinStep2();
     void newSkinStep3();
+    void placeNewHeroCloud(engine::Node& cloud) const;
     // The line-up slot of the star hero due to be granted, or -1 when none is due: the first
     // entry of the grant list at or below the current mission whose hero is not owned.
     int grantedSlot() const;
