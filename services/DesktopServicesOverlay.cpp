@@ -32,6 +32,16 @@ engine::Ptr<engine::Label> text(const std::string& s, const char* font, float si
     return label;
 }
 
+// A text wider than most of the screen (a long title, a narrow phone) shrinks to fit across it.
+engine::Ptr<engine::Label> fitted(engine::Ptr<engine::Label> label, engine::Size screen) {
+    const float width = label->getContentSize().width;
+    const float room = 0.9f * screen.width;
+    if (width > room) {
+        label->setScale(room / width);
+    }
+    return label;
+}
+
 std::string textFor(const char* key) {
     return LanguageManager::getInstance().getStringForKey(key);
 }
@@ -87,9 +97,10 @@ void DesktopServicesOverlay::showLeaderboard(const std::vector<int>& bestScores)
     }
     const engine::Size size = screen->getContentSize();
     const float x = size.width / 2;
-    screen->addChild(text(textFor("Leaderboard"), kBold, 90, {x, size.height * 0.82f}));
+    screen->addChild(fitted(text(textFor("Leaderboard"), kBold, 90, {x, size.height * 0.82f}), size));
     if (bestScores.empty()) {
-        screen->addChild(text(textFor("LeaderboardEmpty"), kLight, 60, {x, size.height * 0.6f}));
+        screen->addChild(
+            fitted(text(textFor("LeaderboardEmpty"), kLight, 60, {x, size.height * 0.6f}), size));
     }
     for (size_t i = 0; i < bestScores.size(); ++i) {
         const std::string row = std::to_string(i + 1) + ".   " + std::to_string(bestScores[i]);
