@@ -23,8 +23,11 @@
 #include "engine/widgets/Menu.h"
 #include "engine/widgets/MenuItem.h"
 #include "engine/widgets/ScrollView.h"
+#include "game/Tutorial.h"
+#include "hero/Hero.h"
 #include "progress/Wallet.h"
 #include "services/AdsManager.h"
+#include "services/DesktopServicesOverlay.h"
 #include "ui/SkinMenu.h"
 
 using namespace engine;
@@ -284,6 +287,17 @@ TEST_P(Screens, EachScreenStandsWholeAndApart) {
     checkScreen("quit", nullptr, {{}, kLineUpCut});
     seconds(2);
 
+    // The leaderboard as the desktop services draw it over the game, with a full table.
+    press(menuItem(ui().mainMenu.get(), "raitings"));
+    EXPECT_EQ(platform.callsOf("playGamesShowLeaderboard").size(), 1u);
+    DesktopServicesOverlay overlay;
+    overlay.showLeaderboard({1234, 987, 640, 512, 300, 256, 128, 64, 12, 3});
+    Node* board = Director::getInstance().getRunningScene()->getChildByName(
+        DesktopServicesOverlay::kLeaderboardName);
+    ASSERT_NE(board, nullptr);
+    checkScreen("leaderboard", board);
+    EXPECT_TRUE(overlay.closeLeaderboard());
+
     ui().openRatePopUp();
     seconds(1);
     checkScreen("rate", node("rateWindow"));
@@ -338,6 +352,12 @@ TEST_P(Screens, ARunItsPauseAndItsEndStandWholeAndApart) {
     seconds(2);
     ASSERT_TRUE(ui().isAdOfferOpen());
     checkScreen("video-offer", node("AdWindow"));
+    // The angels hold the ropes beside the window, on screen.
+    for (const char* angel : {"LeftAngle", "RightAngle"}) {
+        ASSERT_NE(node(angel), nullptr);
+        EXPECT_TRUE(contains(visible(), worldBox(*node(angel)))) << angel << " is cut by the edge of the screen";
+        EXPECT_EQ(overlapArea(worldBox(*node(angel)), worldBox(*node("AdWindow"))), 0) << angel << " covers the window";
+    }
     for (const char* icon : {"adOk", "adPlay"}) {
         MenuItem* item = menuItem(ui().adWindowMenu.get(), icon);
         if (item && item->getScale() > 0) {
@@ -356,6 +376,62 @@ TEST_P(Screens, ARunItsPauseAndItsEndStandWholeAndApart) {
     seconds(2.5f);
     ASSERT_TRUE(ui().afterDeathOpen);
     checkScreen("after-death", nullptr, {{}, kLineUpCut});
+    TearDown();
+    SetUp();
+}
+
+// Each tutorial prompt as it pauses its run: the cloud, its text and the arrow's stand whole and
+// clear of the HUD.
+TEST_P(Screens, EveryTutorialPromptStandsWholeAndApart) {
+    struct Prompt {
+        int stage;
+        float elapsed;
+        const char* key;
+    };
+    constexpr Prompt kPromptsByStage[] = {
+        {2, 1.5f, "TutorialStep2"}, {3, 2.0f, "TutorialStep3"}, {4, 2.0f, "TutorialStep4"},
+        {6, 0.2f, "TutorialStep5"}, {8, 2.0f, "TutorialStep7"},
+    };
+    for (const Prompt& prompt : kPromptsByStage) {
+        for (int step = 1; step <= 8; ++step) {
+            settings->setBool("TutorialStep" + std::to_string(step), step < prompt.stage);
+        }
+        createScene();
+        waitForSetUp();
+        frames(40);
+        tap(visible().getMidX(), 700);
+        frames(1);
+        ASSERT_TRUE(ui().inGame) << prompt.key;
+        seconds(1.2f);  // the menu has gone, the HUD has come in: the run's first prompt is due
+        game->getTutorial().tutorialPause(prompt.elapsed);
+        ASSERT_NE(node("TutorialCloud"), nullptr) << prompt.key;
+        // Still open: once the HUD has come in, the super-power arrow's lowest line reaches
+        // the top of the score digits' box at every shape.
+        checkScreen(std::string("prompt-") + prompt.key, nullptr, {{{"scoreText", "TutorialCloud2"}}, {}});
+        Director::getInstance().resume();
+        TearDown();
+        SetUp();
+    }
+}
+
+// A mission's star hero, presented on the main menu: the cloud with its text stands whole,
+// clear of the skip button and of the hero's face.
+TEST_P(Screens, TheNewHeroCloudStandsClearOfTheSkipButtonAndTheFace) {
+    skipTutorial();
+    settings->setInt("Mission", 1);
+    createScene();
+    waitForSetUp();
+    frames(2);
+    seconds(1.6f);  // the hero steps aside and the line-up glides to the new one
+    Node* cloud = node("TutorialCloud");
+    ASSERT_NE(cloud, nullptr);
+    checkScreen("new-hero", nullptr, {{}, kLineUpCut});
+    const Rect box = worldBox(*cloud);
+    EXPECT_TRUE(contains(visible(), box)) << "the cloud is cut by the edge of the screen";
+    EXPECT_EQ(overlapArea(box, worldBox(*ui().skipButton)), 0) << "the cloud covers the skip button";
+    const Hero& hero = *game->getHeroes()[static_cast<size_t>(Hero::currentSkin)];
+    ASSERT_NE(hero.getHead(), nullptr);
+    EXPECT_EQ(overlapArea(box, worldBox(*hero.getHead())), 0) << "the cloud covers the new hero's face";
     TearDown();
     SetUp();
 }
