@@ -24,7 +24,7 @@ import time
 import traceback
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from chromium import Page  # noqa: E402
+from chromium import Page, read_png  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
@@ -376,6 +376,71 @@ class Run:
         finally:
             page.close()
 
+    # ----- the tutorial by touch: two fingers release the super power; a shared picture is a file
+    def super_power_and_share(self):
+        page = Page(390, 844, scale=2, mobile=True)
+        downloads = tempfile.mkdtemp(prefix="gg-web-downloads-")
+        try:
+            page.call("Browser.setDownloadBehavior", behavior="allow", downloadPath=downloads)
+            page.open(self.url + "?seed=7&lang=en")
+            page.wait_for_line("game: set up", timeout=30)
+            time.sleep(1.5)
+
+            def events():
+                return [e.get("event") for e in analytics(page) if e.get("service") == "gameanalytics"]
+
+            def touch_until(event, what, points, seconds=20):
+                # A touch the tutorial is not waiting for yet is refused: again each second.
+                deadline = time.monotonic() + seconds
+                while event not in events():
+                    assert time.monotonic() < deadline, "%s: no %s in %s" % (what, event, events())
+                    page.send("Input.dispatchTouchEvent", type="touchStart", touchPoints=[
+                        {"x": x, "y": y, "id": n} for n, (x, y) in enumerate(points)])
+                    time.sleep(0.1)
+                    page.send("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+                    time.sleep(1)
+
+            left, right = (90, 420), (300, 420)
+            touch_until("Game:Tutorial:Step1", "a tap on the hero", [(195, 560)])
+            touch_until("Game:Tutorial:Step2", "a red shot", [right])
+            touch_until("Game:Tutorial:Step3", "a blue shot", [left])
+            touch_until("Game:Tutorial:Step4", "a blue shot at a red rock", [left])
+            touch_until("Game:Tutorial:Step5", "the red shots that charge the super power",
+                        [right], seconds=40)
+            charged = self.shot(page, "super-power-charged.png")
+            touch_until("Game:Tutorial:Step6", "the super power by two fingers", [left, right])
+            time.sleep(0.3)
+            wave = self.shot(page, "super-power-wave.png")
+            assert charged.difference(wave) > 0.01, "nothing on screen changed with the wave"
+
+            # No more shots: the rocks bring the run down, and the result offers the share.
+            deadline = time.monotonic() + 120
+            while not any(e and e.startswith("Game:SessionParameters:Score") for e in events()):
+                assert time.monotonic() < deadline, "the run did not end: %s" % events()[-5:]
+                time.sleep(1)
+            time.sleep(2.5)  # the result slides in
+            self.shot(page, "after-death.png")
+            page.tap(195, 797)  # the share button under the hero
+            line, _ = page.wait_for_line("share: wrote", timeout=10)
+            name = re.search(r"(share-[0-9]+)\.png", line).group(1) + ".png"
+            path = os.path.join(downloads, name)
+            deadline = time.monotonic() + 10
+            while not os.path.isfile(path):
+                assert time.monotonic() < deadline, "no %s downloaded: %s" % (
+                    name, os.listdir(downloads))
+                time.sleep(0.2)
+            time.sleep(0.3)  # written whole
+            with open(path, "rb") as f:
+                picture = read_png(f.read())
+            assert picture.width == 780 and 200 < picture.height <= 1688, (
+                picture.width, picture.height)
+            assert len(picture.colours()) > 30, "a flat shared picture"
+            errors = [l for l in page.lines() if l.startswith("page error")]
+            assert not errors, errors
+        finally:
+            page.close()
+            shutil.rmtree(downloads, ignore_errors=True)
+
     # ----- after one visit: a second one fetches nothing, and one with no network plays -----
     def second_visit_and_offline(self):
         server, url = serve(self.folder)  # its own, to be switched off
@@ -470,6 +535,8 @@ class Run:
         self.check("no storage: a warning and a game; back twice quits", self.no_storage_still_plays)
         self.check("a game controller starts a run; keys and the pad fire both colours",
                    self.controller_and_keys_play)
+        self.check("two fingers release the super power; a shared result arrives as a file",
+                   self.super_power_and_share)
         self.check("a new build replaces the old one's cache at the next visit",
                    self.new_build_replaces_the_old)
         self.check("a second visit fetches nothing; with no network the page plays and keeps the"
