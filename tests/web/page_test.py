@@ -202,7 +202,7 @@ class Run:
             if width == 390:
                 self.figures.append("page load to the menu set up: %.2f s (%dx%d at %gx, %s)" % (
                     at, width, height, scale, lang))
-                self.figures.append("bytes transferred on a first visit at 390x844 (%gx): %.1f MB"
+                self.figures.append("bytes transferred on a first visit at 390x844 (%gx): %.2f MB"
                                     % (scale, (self.server.bytes_sent - sent) / 1e6))
                 self.figures.append("splash while the pictures load (%dx%d at %gx, %s): %.0f frames"
                                     " a second over %.2f s, longest frame %.0f ms" % (
@@ -312,7 +312,7 @@ class Run:
             _, at = page.wait_for_line("game: set up", timeout=30)
             pack, _ = page.wait_for_line("pictures (view scale", timeout=5)
             assert "half-scale" in pack, pack  # a phone at 1x shows the design at under half size
-            self.figures.append("bytes transferred on a first visit at 390x844 (1x): %.1f MB" % (
+            self.figures.append("bytes transferred on a first visit at 390x844 (1x): %.2f MB" % (
                 (self.server.bytes_sent - sent) / 1e6))
             self.figures.append("page load to the menu set up: %.2f s (390x844 at 1x)" % at)
             time.sleep(1.5)

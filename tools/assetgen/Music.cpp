@@ -196,11 +196,11 @@ std::vector<float> gameTune() {
 
 }  // namespace
 
-void writeMusic(Pack& pack, bool menu) {
+void writeMusic(Pack& pack, bool menu, int kbps) {
     if (menu) {
-        pack.writeBytes("Sounds/Halvorn Menu.mp3", encodeMp3(menuTune(), 2, 96));
+        pack.writeBytes("Sounds/Halvorn Menu.mp3", encodeMp3(menuTune(), 2, kbps));
     } else {
-        pack.writeBytes("Sounds/Halvorn Main.mp3", encodeMp3(gameTune(), 2, 96));
+        pack.writeBytes("Sounds/Halvorn Main.mp3", encodeMp3(gameTune(), 2, kbps));
     }
 }
 

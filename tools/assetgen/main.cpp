@@ -1,7 +1,8 @@
-// assetgen --out DIR [--font-dir DIR] [--review DIR]
+// assetgen --out DIR [--font-dir DIR] [--review DIR] [--music-kbps N]
 // Draws and writes the whole resource pack into DIR. Same bytes on every run.
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <functional>
 #include <mutex>
@@ -17,6 +18,7 @@ namespace {
 
 int run(int argc, char** argv) {
     std::string out, review;
+    int musicKbps = 96;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string key = argv[i];
         if (key == "--out") {
@@ -25,10 +27,13 @@ int run(int argc, char** argv) {
             assetgen::setFontDir(argv[i + 1]);
         } else if (key == "--review") {
             review = argv[i + 1];
+        } else if (key == "--music-kbps") {
+            musicKbps = std::atoi(argv[i + 1]);
         }
     }
-    if (out.empty()) {
-        std::fprintf(stderr, "usage: assetgen --out DIR [--font-dir DIR] [--review DIR]\n");
+    if (out.empty() || musicKbps < 32 || musicKbps > 320) {
+        std::fprintf(stderr, "usage: assetgen --out DIR [--font-dir DIR] [--review DIR]"
+                             " [--music-kbps 32..320]\n");
         return 2;
     }
     assetgen::Pack pack(out);
@@ -37,7 +42,8 @@ int run(int argc, char** argv) {
 
     // The slow jobs first, so that the quick ones fill the gaps.
     std::vector<std::function<void()>> jobs = {
-        [&] { assetgen::writeMusic(pack, false); }, [&] { assetgen::writeMusic(pack, true); },
+        [&] { assetgen::writeMusic(pack, false, musicKbps); },
+        [&] { assetgen::writeMusic(pack, true, musicKbps); },
         [&] { assetgen::writeHeroSheets(pack); },   [&] { assetgen::writeCity(pack); },
         [&] { assetgen::writeGameplay(pack); },     [&] { assetgen::writeMenus(pack); },
         [&] { assetgen::writeSounds(pack); },       [&] { assetgen::writeParticles(pack); },
