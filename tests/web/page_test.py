@@ -200,10 +200,12 @@ class Run:
             errors = [l for l in page.lines() if l.startswith("page error")]
             assert not errors, errors
             if width == 390:
+                first = self.server.bytes_sent - sent
                 self.figures.append("page load to the menu set up: %.2f s (%dx%d at %gx, %s)" % (
                     at, width, height, scale, lang))
                 self.figures.append("bytes transferred on a first visit at 390x844 (%gx): %.2f MB"
-                                    % (scale, (self.server.bytes_sent - sent) / 1e6))
+                                    % (scale, first / 1e6))
+                assert first <= 10e6, "a 2x phone's first visit is %.2f MB, over 10" % (first / 1e6)
                 self.figures.append("splash while the pictures load (%dx%d at %gx, %s): %.0f frames"
                                     " a second over %.2f s, longest frame %.0f ms" % (
                                         width, height, scale, lang, rate, loading / 1000, longest))
@@ -312,8 +314,10 @@ class Run:
             _, at = page.wait_for_line("game: set up", timeout=30)
             pack, _ = page.wait_for_line("pictures (view scale", timeout=5)
             assert "half-scale" in pack, pack  # a phone at 1x shows the design at under half size
+            first = self.server.bytes_sent - sent
             self.figures.append("bytes transferred on a first visit at 390x844 (1x): %.2f MB" % (
-                (self.server.bytes_sent - sent) / 1e6))
+                first / 1e6))
+            assert first <= 5e6, "a 1x phone's first visit is %.2f MB, over 5" % (first / 1e6)
             self.figures.append("page load to the menu set up: %.2f s (390x844 at 1x)" % at)
             time.sleep(1.5)
             picture = page.screenshot()
