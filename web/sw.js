@@ -5,8 +5,9 @@
 // never hands a new page an old wasm. A new build comes with a new worker: it takes over at
 // once and drops the caches of every other build.
 const CACHE = "giant-guard-@BUILD@";
-const SHELL = ["./", "manifest.webmanifest", "icons/icon-192.png", "icons/icon-512.png",
-               "icons/icon-maskable-512.png", "icons/apple-touch-icon.png"];
+// The icons the page names itself; the large ones an installer asks for it fetches itself when
+// it installs (with a network), so a first visit does not download them as well.
+const SHELL = ["./", "manifest.webmanifest", "icons/icon-192.png", "icons/apple-touch-icon.png"];
 
 self.addEventListener("install", (event) => {
   event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(SHELL)).then(() => self.skipWaiting()));
