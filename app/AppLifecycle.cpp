@@ -2,7 +2,6 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/Services.h"
-#include "game/Game.h"
 #include "progress/Storage.h"
 #include "services/PlatformServices.h"
 
@@ -33,23 +32,23 @@ bool AppLifecycle::applicationDidFinishLaunching() {
     // scene's surround. The screens are laid out once, so a resized window shows them in the
     // shape they were laid out for, whole, as large as the window allows.
     director.setLargestViewAspect(kWidestView);
-    director.runWithScene(Game::createScene());
+    director.runWithScene(Game::createScene(session));
     director.keepViewAspect();
     return true;
 }
 
 void AppLifecycle::applicationDidEnterBackground() {
     Director::getInstance().stopAnimation();
-    Storage::getInstance().addSessionTime(Game::sessionTime);
+    Storage::getInstance().addSessionTime(session.sessionTime);
     PlatformServices& platform = PlatformServices::getInstance();
-    platform.flurryLogEventWithParameters("GamesInSession", {{"Games", Game::games}});
-    platform.gaSendEvent("Game", "SessionParameters", "Games", Game::games);
+    platform.flurryLogEventWithParameters("GamesInSession", {{"Games", session.games}});
+    platform.gaSendEvent("Game", "SessionParameters", "Games", session.games);
     services::audio().pauseAll();
 }
 
 void AppLifecycle::applicationWillEnterForeground() {
     Director::getInstance().startAnimation();
-    Game::sessionTime = 0;
-    Game::games = 0;
+    session.sessionTime = 0;
+    session.games = 0;
     services::audio().resumeAll();
 }

@@ -11,6 +11,8 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/widgets/Menu.h"
+#include "game/ColourTags.h"
+#include "game/Playfield.h"
 
 using namespace engine;
 
@@ -33,9 +35,6 @@ struct RockKind {
     int hits;  // right-colour shots it takes
 };
 constexpr RockKind kRocks[] = {{"lbr", 1}, {"mbr", 2}, {"bbr", 3}, {"lrr", 1}, {"mrr", 2}, {"brr", 3}};
-constexpr int kRed = 1;
-constexpr int kBlue = 2;
-
 int hitsFor(const std::string& name) {
     for (const RockKind& rock : kRocks) {
         if (name == rock.name) {
@@ -245,7 +244,7 @@ void Autoplay::play() {
         return;
     }
     const int colour = target->node->getTag();
-    if (shots[colour] >= needed || total >= 10) {
+    if (shots[colour] >= needed || total >= Playfield::kMostShotsInFlight) {
         return;
     }
     int side = colour == kBlue ? 0 : 1;

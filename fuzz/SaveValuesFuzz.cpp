@@ -161,7 +161,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (coins >= 10) {
         wallet.buyItem("Neanderthal_id");
     }
-    (void)Missions::skipMission(Storage::getInstance().getMission());
+    (void)Missions().skipMission(Storage::getInstance().getMission());
     storage.addSessionTime(1.5f);
     require(std::isfinite(storage.getAllTime()));
     for (const char* item : kItems) {

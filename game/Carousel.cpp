@@ -19,8 +19,8 @@ namespace {
 constexpr float kSnapTime = 0.1f;
 constexpr float kMiddleScale = 2;
 constexpr float kSideScale = 1;
-constexpr float kMiddleHeight = 375;
-constexpr float kSideHeight = 500;
+constexpr float kMiddleHeight = kMiddleHeroY;
+constexpr float kSideHeight = kSideHeroY;
 constexpr float kHeightRise = kSideHeight - kMiddleHeight;
 // The glide stops when the first hero passes 0.75 w or the last one 0.25 w.
 constexpr float kFirstHeroStop = 0.75f;
@@ -61,10 +61,37 @@ int slowDown(int speed) {
 Carousel::Carousel(Game& owner) : game(owner) {}
 
 void Carousel::lookAt(size_t slot, float x, float distance) {
-    const float w = game.visibleSize.width;
-    Hero& hero = *game.heroes[slot];
+    const float w = game.getVisibleSize().width;
+    Hero& hero = *game.getHeroes()[slot];
     hero.setScaleHero(carousel::heroScale(distance, w));
     hero.setPositionXY(x, carousel::heroHeight(distance, w));
+}
+
+// ===== touches =====
+
+void Carousel::touchesBegan(const Touch& first) {
+    touchStart = touchCurrent = first.location;
+    if (swipeDifference != 0 && game.getUIManager()->mainMenuShown) {
+        touchDownSnap();
+    }
+    lastChosenHero = -1;
+}
+
+void Carousel::touchesMoved(const std::vector<Touch*>& touches) {
+    drag(touches);
+    touchReleased = false;
+    touchCurrent = touches.front()->location;
+    if (std::abs(static_cast<int>(touchStart.x - touchCurrent.x)) > 5 &&
+        game.getUIManager()->mainMenuShown) {
+        dragged = true;
+    }
+}
+
+void Carousel::touchesEnded() {
+    if (swipeDifference != 0) {
+        swipeDifference /= 2;
+    }
+    touchReleased = true;
 }
 
 // ===== drag =====
@@ -81,11 +108,11 @@ void Carousel::drag(const std::vector<Touch*>& touches) {
             break;
         }
     }
-    UIManager& ui = *game.uiManager;
-    const float ox = game.visibleOrigin.x, w = game.visibleSize.width;
+    UIManager& ui = *game.getUIManager();
+    const float ox = game.getVisibleOrigin().x, w = game.getVisibleSize().width;
     if (ui.mainMenuShown && !ui.skinMenuOpen) {
         int best = kNoneYet;
-        auto& heroes = game.heroes;
+        auto& heroes = game.getHeroes();
         for (size_t i = 0; i < heroes.size(); ++i) {
             heroes[i]->addPositionX(static_cast<float>(step));
             const float x = heroes[i]->getPositionHeroX();
@@ -93,7 +120,7 @@ void Carousel::drag(const std::vector<Touch*>& touches) {
             const int e = carousel::selectionDistance(x, w);
             if (e < best) {
                 best = e;
-                Hero::currentSkin = static_cast<int>(i);
+                game.setCurrentSkin(static_cast<int>(i));
                 heroes[i]->setZorder(true);
                 if (i > 0) {
                     heroes[i - 1]->setZorder(false);
@@ -102,14 +129,14 @@ void Carousel::drag(const std::vector<Touch*>& touches) {
                     heroes[i + 1]->setZorder(false);
                 }
             }
-            if (e < carousel::kChooseDistanceDrag && game.lastChosenHero != static_cast<int>(i)) {
-                game.lastChosenHero = static_cast<int>(i);
+            if (e < carousel::kChooseDistanceDrag && lastChosenHero != static_cast<int>(i)) {
+                lastChosenHero = static_cast<int>(i);
                 SoundManager::getInstance().playChooseHero();
             }
         }
     }
     if (!ui.inGame && ui.mainMenuShown) {
-        game.swipeDifference =
+        swipeDifference =
             static_cast<int>(std::trunc(first.previousLocation.x - first.location.x));
     }
 }
@@ -117,60 +144,60 @@ void Carousel::drag(const std::vector<Touch*>& touches) {
 // ===== glide =====
 
 void Carousel::glide() {
-    UIManager& ui = *game.uiManager;
-    auto& heroes = game.heroes;
-    if (game.swipeDifference == 0 || !game.touchReleased || ui.inGame || !ui.menuInputEnabled ||
+    UIManager& ui = *game.getUIManager();
+    auto& heroes = game.getHeroes();
+    if (swipeDifference == 0 || !touchReleased || ui.inGame || !ui.menuInputEnabled ||
         heroes.empty()) {
         return;
     }
-    ui.setDifferenceSwipe(game.swipeDifference);
+    differenceSwipe = swipeDifference;
 
-    const float ox = game.visibleOrigin.x, w = game.visibleSize.width;
+    const float ox = game.getVisibleOrigin().x, w = game.getVisibleSize().width;
     if (heroes.front()->getPositionHeroX() > kFirstHeroStop * w ||
         heroes.back()->getPositionHeroX() < kLastHeroStop * w) {
-        game.swipeDifference = 0;
+        swipeDifference = 0;
     }
 
     int best = kNoneYet;
     for (size_t i = 0; i < heroes.size(); ++i) {
-        heroes[i]->addPositionX(static_cast<float>(-game.swipeDifference));
+        heroes[i]->addPositionX(static_cast<float>(-swipeDifference));
         const float x = heroes[i]->getPositionHeroX();
         lookAt(i, x, carousel::truncatedDistance(x - ox - 0.5f * w));
         const int e = carousel::selectionDistance(x, w);
         if (e < best) {
             best = e;
-            Hero::currentSkin = static_cast<int>(i);
+            game.setCurrentSkin(static_cast<int>(i));
         }
-        if (e < carousel::kChooseDistanceGlide && game.lastChosenHero != static_cast<int>(i)) {
-            game.lastChosenHero = static_cast<int>(i);
+        if (e < carousel::kChooseDistanceGlide && lastChosenHero != static_cast<int>(i)) {
+            lastChosenHero = static_cast<int>(i);
             SoundManager::getInstance().playChooseHero();
         }
     }
 
-    const int next = carousel::slowDown(game.swipeDifference);
+    const int next = carousel::slowDown(swipeDifference);
     if (next != 0) {
-        game.swipeDifference = next;
+        swipeDifference = next;
         return;
     }
     stopGlide();
-    game.dragged = false;
+    dragged = false;
     releaseSnap();
 }
 
 void Carousel::stopGlide() {
-    game.swipeDifference = 0;
-    game.uiManager->setDifferenceSwipe(0);
+    swipeDifference = 0;
+    differenceSwipe = 0;
 }
 
 // ===== snaps =====
 
 void Carousel::snapTo(float selectedY) {
-    auto& heroes = game.heroes;
-    const int selected = Hero::currentSkin;
+    auto& heroes = game.getHeroes();
+    const int selected = game.getCurrentSkin();
     if (selected < 0 || selected >= static_cast<int>(heroes.size())) {
         return;
     }
-    const float ox = game.visibleOrigin.x, oy = game.visibleOrigin.y, w = game.visibleSize.width;
+    const float ox = game.getVisibleOrigin().x, oy = game.getVisibleOrigin().y, w = game.getVisibleSize().width;
     const float cx = heroes[static_cast<size_t>(selected)]->getPositionHeroX();
     for (size_t i = 0; i < heroes.size(); ++i) {
         if (static_cast<int>(i) == selected) {
@@ -185,8 +212,8 @@ void Carousel::snapTo(float selectedY) {
 }
 
 void Carousel::releaseSnap() {
-    auto& heroes = game.heroes;
-    const int selected = Hero::currentSkin;
+    auto& heroes = game.getHeroes();
+    const int selected = game.getCurrentSkin();
     if (selected < 0 || selected >= static_cast<int>(heroes.size())) {
         return;
     }
@@ -201,11 +228,11 @@ void Carousel::releaseSnap() {
     if (slot + 1 < heroes.size()) {
         heroes[slot + 1]->setZorder(false);
     }
-    game.dragged = false;
+    dragged = false;
     SoundManager::getInstance().playChooseHero();
 }
 
 void Carousel::touchDownSnap() {
     stopGlide();
-    snapTo(game.visibleOrigin.y + kMiddleHeight);
+    snapTo(game.getVisibleOrigin().y + kMiddleHeight);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/EventDispatcher.h"
+#include "engine/core/Math.h"
 
 class Game;
 
@@ -41,14 +42,32 @@ class Carousel {
 public:
     explicit Carousel(Game& game);
 
-    void drag(const std::vector<engine::Touch*>& touches);  // touches moved
-    void glide();                                           // frame update
+    // ----- the touches, as the game layer passes them on (once the first step is done) -----
+    // A finger lands: a glide under way stops and the line-up snaps; a new touch may choose
+    // the hero it lands on again.
+    void touchesBegan(const engine::Touch& first);
+    // The line-up follows the finger; a move of more than 5 px from the landing is a drag.
+    void touchesMoved(const std::vector<engine::Touch*>& touches);
+    // The finger lifts: the glide starts at half the last step.
+    void touchesEnded();
+
+    void glide();  // frame update
     void releaseSnap();
     void touchDownSnap();
 
+    // The touch now down (or the last one) dragged the line-up, rather than tapped it.
+    bool isDragged() const { return dragged; }
+    // The line-up's speed: the finger's last step during a drag, the next glide step after it.
+    int getSwipeDifference() const { return swipeDifference; }
+    // The glide step under way as the skins button sees it, 0 at rest; the main menu's
+    // opening clears it.
+    int getDifferenceSwipe() const { return differenceSwipe; }
+    void clearDifferenceSwipe() { differenceSwipe = 0; }
+
 private:
-    // The line-up stands still: the speed and the UI manager's copy of it both become 0, so the
-    // skins button is never left blocked by a glide that is over.
+    void drag(const std::vector<engine::Touch*>& touches);
+    // The line-up stands still: the speed and the skins button's reading of it both become 0,
+    // so the skins button is never left blocked by a glide that is over.
     void stopGlide();
     // Every hero but the selected one shifts so that the selected one's x reaches the middle,
     // taking scale 1; the selected one goes to (ox + 0.5 w, selectedY) at scale 2.
@@ -56,4 +75,12 @@ private:
     void lookAt(size_t slot, float x, float distance);
 
     Game& game;
+    engine::Vec2 touchStart;
+    engine::Vec2 touchCurrent;
+    bool dragged = false;
+    bool touchReleased = false;
+    int swipeDifference = 0;
+    int differenceSwipe = 0;
+    // The hero that last played the choose sound in this touch (-1: none yet).
+    int lastChosenHero = 0;
 };

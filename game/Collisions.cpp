@@ -5,12 +5,14 @@
 // Sections: the frame's five steps | rocks hit | bubbles
 #include <algorithm>
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "city/City.h"
 #include "engine/core/Action.h"
 #include "engine/core/Log.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/ColourTags.h"
 #include "game/Game.h"
 #include "game/Playfield.h"
 #include "game/Powers.h"
@@ -18,6 +20,7 @@
 #include "game/RunEnd.h"
 #include "game/Tutorial.h"
 #include "hero/Hero.h"
+#include "progress/HalvornStore.h"
 #include "progress/Missions.h"
 #include "progress/Wallet.h"
 #include "services/SoundManager.h"
@@ -27,12 +30,8 @@ using namespace engine;
 
 namespace {
 
-constexpr int kRed = 1;
-constexpr int kBlue = 2;
-// A rock hit by a shot, or a bubble being collected: shots no longer test it.
-constexpr int kDoomed = -1;
-constexpr const char* kPointItem = "currency_point";
-constexpr const char* kCoinItem = "currency_coin";
+const std::string kPointItem{HalvornStore::kPoint};
+const std::string kCoinItem{HalvornStore::kCoin};
 // Each half of a rock's flash; the rock changes between the two.
 constexpr float kFlashHalf = 0.05f;
 // A collected bubble flies to the hero this long.
@@ -89,12 +88,12 @@ void resize(Sprite& rock, int size, bool blue) {
 void Playfield::collisions() {
     shotsAgainstRocks();
     // Bubbles pay only during a run: not in the frame whose first step took the last life.
-    if (game.uiManager->inGame) {
+    if (game.getUIManager()->inGame) {
         shotsAgainstBubbles(coins, false);
         shotsAgainstBubbles(hearts, true);
     }
     rocksAgainstGround();
-    game.powers->waveEffects();
+    game.getPowers().waveEffects();
 }
 
 void Playfield::shotsAgainstRocks() {
@@ -145,13 +144,13 @@ void Playfield::shotsAgainstBubbles(std::vector<Ptr<Sprite>>& bubbles, bool areH
 
 void Playfield::rocksAgainstGround() {
     const Node* grass = game.getChildByName("grass");
-    const float ground = grass ? grass->getPositionY() : game.visibleOrigin.y;
+    const float ground = grass ? grass->getPositionY() : game.getVisibleOrigin().y;
     const std::vector<Ptr<Sprite>> falling = meteorits;
     for (const Ptr<Sprite>& rock : falling) {
         // A doomed rock still costs its life: it reached the city before its flash ended.
         if (rock->getPositionY() < ground) {
             removeMeteorit(rock);
-            game.runEnd->takeLive();
+            game.getRunEnd().takeLive();
             SoundManager::getInstance().playStoneFall();
         }
     }
@@ -166,7 +165,7 @@ void Playfield::hitRock(Sprite& rock, const Node& shot) {
         rock.setTag(kDoomed);
     } else if (!rightColour && size == kBig) {
         rock.setTag(kDoomed);
-        game.runEnd->takeLive();
+        game.getRunEnd().takeLive();
         SoundManager::getInstance().playStoneBlast();
     }
     Node* flash = rock.getChildByName("flash");
@@ -196,11 +195,11 @@ void Playfield::smallFlashRight(Node* flash) {
     }
     Wallet& wallet = Wallet::getInstance();
     wallet.giveItem(kPointItem, 1);
-    game.uiManager->setScore(wallet.getItemBalance(kPointItem), false);
+    game.getUIManager()->setScore(wallet.getItemBalance(kPointItem), false);
     if (name == "lrr") {
-        game.missions->addRedRock();
+        game.getMissions()->addRedRock();
     } else {
-        game.missions->addBlueRock();
+        game.getMissions()->addBlueRock();
     }
     removeMeteorit(rock->shared_from_this());
     SoundManager::getInstance().playStoneDistracion();
@@ -211,7 +210,7 @@ void Playfield::smallFlashWrong(Node* flash) {
     if (!rock) {
         return;
     }
-    game.tutorial->onWrongColourHit();
+    game.getTutorial().onWrongColourHit();
     // The tag decides the colour here: a doomed rock takes the red names' branch.
     const bool blue = rock->getTag() == kBlue;
     const std::string& name = rock->getName();
@@ -225,7 +224,7 @@ void Playfield::smallFlashWrong(Node* flash) {
         // A big rock whose blast was not paid at its hit (it was medium then, and another
         // wrong shot in the same flash made it big) costs its life now.
         if (rock->getTag() != kDoomed && sizeOf(name) == kBig) {
-            game.runEnd->takeLive();
+            game.getRunEnd().takeLive();
             SoundManager::getInstance().playStoneBlast();
         }
         removeMeteorit(rock->shared_from_this());
@@ -244,9 +243,9 @@ void Playfield::collectCoin(const Ptr<Sprite>& coin) {
     coin->setTag(kDoomed);
     Wallet& wallet = Wallet::getInstance();
     wallet.giveItem(kCoinItem, 1);
-    game.uiManager->setCoins(wallet.getItemBalance(kCoinItem));
-    game.coinsCollected += 1;
-    game.missions->addMoney();
+    game.getUIManager()->setCoins(wallet.getItemBalance(kCoinItem));
+    coinsCollected += 1;
+    game.getMissions()->addMoney();
     SoundManager::getInstance().playCoinClollect();
 }
 
@@ -256,11 +255,9 @@ void Playfield::collectHeart(const Ptr<Sprite>& heart) {
         sequence(moveTo(kBubbleFlight, {hero.getPositionHeroX(), hero.getPositionHeroY()}),
                  callFunc([this](Node* self) { deleteHeart(self); })));
     heart->setTag(kDoomed);
-    // At three lives a fourth is kept; the HUD and the city show at most three.
-    game.lives += 1;
-    game.uiManager->takeLive(game.lives);
-    game.city->changeHouses(game.lives);
-    game.missions->addHeart();
+    game.getRunEnd().addLife();
+    game.getCity()->changeHouses(game.getRunEnd().getLives());
+    game.getMissions()->addHeart();
     SoundManager::getInstance().playHeartCollect();
 }
 

@@ -25,15 +25,18 @@ class RunEnd;
 class Tutorial;
 class UIManager;
 
+// Counted for the application's lifecycle: games started since the last foreground, and
+// seconds played. The application owns them; the game layer counts into them.
+struct SessionCounters {
+    int games = 0;
+    float sessionTime = 0;
+};
+
 class Game : public engine::Layer {
 public:
-    // Session counters: games started since the last foreground, and seconds played.
-    static int games;
-    static float sessionTime;
-
     // ===== scene and set-up =====
-    static engine::Ptr<engine::Scene> createScene();
-    Game();
+    static engine::Ptr<engine::Scene> createScene(SessionCounters& session);
+    explicit Game(SessionCounters& session);
     ~Game() override;
     bool init() override;
     void loadResources(float dt);
@@ -68,12 +71,11 @@ public:
     City* getCity() const { return city.get(); }
     Missions* getMissions() const { return missions.get(); }
     const std::vector<engine::Ptr<engine::Sprite>>& getClouds() const { return clouds; }
+    SessionCounters& getSession() const { return session; }
     bool isSetUp() const { return setUp; }
-    int getLives() const { return lives; }
     bool isInputEnabled() const { return inputEnabled; }
     bool isAttackEnabled() const { return attackEnabled; }
     float getGameTime() const { return gameTime; }
-    bool isContinued() const { return continued; }
     Playfield& getPlayfield() const { return *playfield; }
     Powers& getPowers() const { return *powers; }
     RunEnd& getRunEnd() const { return *runEnd; }
@@ -82,20 +84,22 @@ public:
     engine::ParticleBatchNode* getParticleBatch() const { return particleBatch.get(); }
     engine::Vec2 getVisibleOrigin() const { return visibleOrigin; }
     engine::Size getVisibleSize() const { return visibleSize; }
-    // The hero that plays (slot Hero::currentSkin) and its figure node (tagged slot + 100).
+    // The line-up slot of the selected hero, the one that plays.
+    int getCurrentSkin() const { return currentSkin; }
+    void setCurrentSkin(int slot) { currentSkin = slot; }
+    // The hero that plays (slot currentSkin) and its figure node (tagged slot + 100).
     Hero& currentHero() const;
     engine::Node* currentFigure() const;
     // The roster index of a line-up slot: one less above slot 10 once the custom hero exists.
     static int rosterIndexOfSlot(int slot);
 
-private:
-    // The pieces of the game each look after one concern and share the layer's state.
-    friend class Playfield;
-    friend class Powers;
-    friend class RunEnd;
-    friend class Carousel;
-    friend class Tutorial;
+    // ===== what the pieces change =====
+    // Shots and the super power answer touches (the tutorial holds them back between prompts).
+    void setAttackEnabled(bool enabled) { attackEnabled = enabled; }
+    // Touches reach the game at all (closed during transitions until waitPlay re-opens them).
+    void setInputEnabled(bool enabled) { inputEnabled = enabled; }
 
+private:
     void runSetUp();
     void buildMenus();
     void insertCustomHero();
@@ -109,7 +113,9 @@ private:
     void clearEndedTouches(const std::vector<engine::Touch*>& touches);
 
     // ===== members =====
+    SessionCounters& session;
     std::vector<std::shared_ptr<Hero>> heroes;
+    int currentSkin = 0;
     std::unique_ptr<UIManager> uiManager;
     std::unique_ptr<Missions> missions;
     std::unique_ptr<City> city;
@@ -120,32 +126,14 @@ private:
     std::unique_ptr<Tutorial> tutorial;
     engine::Vec2 visibleOrigin;
     engine::Size visibleSize;
-    bool dragged = false;
-    bool carouselRelayout = false;
-    int lives = 0;
-    int coinsCollected = 0;
-    float meteoritTimer = 0;
-    float meteoritInterval = 0;
+    // The difficulty's clock: seconds of play in the run (not the menus, not the video offer).
     float gameTime = 0;
-    float coinTimer = 0;
-    float coinInterval = 0;
-    float heartTimer = 0;
-    float heartInterval = 0;
-    float launchTimer = 0;
-    engine::Vec2 touchStart;
-    engine::Vec2 touchCurrent;
-    int swipeDifference = 0;
-    bool touchReleased = false;
     std::vector<engine::Ptr<engine::Sprite>> clouds;
-    bool tutorialNoPause = false;
     bool attackEnabled = false;
     bool leftTouched = false;
     bool rightTouched = false;
-    bool superShotFired = false;
     bool inputEnabled = false;
     bool quitArmed = false;
-    bool continued = false;
-    int lastChosenHero = 0;
     engine::Ptr<engine::ParticleBatchNode> particleBatch;
 
     bool setUp = false;

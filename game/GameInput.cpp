@@ -1,18 +1,16 @@
 // Touches and the back key as they reach the game layer (menus above it take their own taps).
 //
 // Sections: touches began | touches moved | touches ended | starting a run | the back key
-#include <cmath>
-#include <cstdlib>
 
 #include "city/City.h"
 #include "engine/core/Action.h"
 #include "engine/core/Director.h"
-#include "engine/core/Random.h"
 #include "engine/core/Services.h"
 #include "game/Carousel.h"
 #include "game/Game.h"
 #include "game/Playfield.h"
 #include "game/Powers.h"
+#include "game/RunEnd.h"
 #include "game/Tutorial.h"
 #include "hero/Hero.h"
 #include "progress/HalvornStore.h"
@@ -27,8 +25,8 @@
 using namespace engine;
 
 namespace {
-constexpr const char* kPointItem = "currency_point";
-constexpr const char* kCoinItem = "currency_coin";
+const std::string kPointItem{HalvornStore::kPoint};
+const std::string kCoinItem{HalvornStore::kCoin};
 }  // namespace
 
 // ===== touches began =====
@@ -45,28 +43,20 @@ void Game::onTouchesBegan(const std::vector<Touch*>& touches) {
             rightTouched = true;
         }
     }
-    if (Tutorial::isStepDone(1)) {
-        touchStart = touchCurrent = touches.front()->location;
-        if (swipeDifference != 0 && uiManager->mainMenuShown) {
-            carousel->touchDownSnap();
-        }
-        superShotFired = false;
-        lastChosenHero = -1;
+    if (tutorial->gates().isStepDone(1)) {
+        carousel->touchesBegan(*touches.front());
+        powers->onTouchDown();
     }
 }
 
 // ===== touches moved =====
 
 void Game::onTouchesMoved(const std::vector<Touch*>& touches) {
-    if (!Tutorial::isStepDone(1) || !inputEnabled || !uiManager->gameTouchEnabled || touches.empty()) {
+    if (!tutorial->gates().isStepDone(1) || !inputEnabled || !uiManager->gameTouchEnabled ||
+        touches.empty()) {
         return;
     }
-    carousel->drag(touches);
-    touchReleased = false;
-    touchCurrent = touches.front()->location;
-    if (std::abs(static_cast<int>(touchStart.x - touchCurrent.x)) > 5 && uiManager->mainMenuShown) {
-        dragged = true;
-    }
+    carousel->touchesMoved(touches);
 }
 
 // ===== touches ended =====
@@ -75,14 +65,11 @@ void Game::onTouchesEnded(const std::vector<Touch*>& touches) {
     if (!inputEnabled || !uiManager->gameTouchEnabled) {
         return;
     }
-    if (swipeDifference != 0) {
-        swipeDifference /= 2;
-    }
-    touchReleased = true;
+    carousel->touchesEnded();
 
     using Screen = UIManager::Screen;
-    if (uiManager->acceptsTap(Screen::MainMenu) && !dragged) {
-        const int slot = Hero::currentSkin;
+    if (uiManager->acceptsTap(Screen::MainMenu) && !carousel->isDragged()) {
+        const int slot = currentSkin;
         const bool owned = Wallet::getInstance().getItemBalance(itemIdFor(currentHero().getName())) > 0;
         if (owned || slot == kFirstFreeHero) {
             startGame();
@@ -92,7 +79,9 @@ void Game::onTouchesEnded(const std::vector<Touch*>& touches) {
     } else if (uiManager->inGame) {
         if (leftTouched && rightTouched && uiManager->getBoosterCount() > 9 && attackEnabled) {
             powers->release();
-        } else if (!superShotFired && playfield->getShotCount() <= 9 && !touches.empty()) {
+        } else if (!powers->isSuperShotFired() &&
+                   static_cast<int>(playfield->getShotCount()) < Playfield::kMostShotsInFlight &&
+                   !touches.empty()) {
             playfield->fireShot(touches);
         }
     } else {
@@ -102,7 +91,7 @@ void Game::onTouchesEnded(const std::vector<Touch*>& touches) {
 }
 
 void Game::onTouchesEndedInMenus() {
-    if (dragged && uiManager->mainMenuShown && swipeDifference == 0) {
+    if (carousel->isDragged() && uiManager->mainMenuShown && carousel->getSwipeDifference() == 0) {
         carousel->releaseSnap();
     } else if (uiManager->afterDeathOpen) {
         if (!uiManager->acceptsTap(UIManager::Screen::AfterDeath)) {
@@ -147,22 +136,17 @@ void Game::clearEndedTouches(const std::vector<Touch*>& touches) {
 // ===== starting a run =====
 
 void Game::startGame() {
-    Game::games += 1;
+    session.games += 1;
     Wallet& wallet = Wallet::getInstance();
     const int points = wallet.getItemBalance(kPointItem);
     if (points > 0) {
         wallet.takeItem(kPointItem, points);
     }
 
-    Random& random = services::random();
     playfield->resetForRun();
-    coinsCollected = 0;
-    lives = 3;
-    coinTimer = heartTimer = meteoritTimer = gameTime = 0;
-    Game::sessionTime = 0;
-    coinInterval = random.range(10.0f, 14.0f);
-    heartInterval = 5 + 10 * random.uniform01();
-    meteoritInterval = 0.25f;
+    runEnd->startRun();
+    gameTime = 0;
+    session.sessionTime = 0;
     // A run starts with no request of an earlier one standing.
     uiManager->pauseOpen = false;
     uiManager->pauseToMenuRequested = false;
@@ -175,10 +159,10 @@ void Game::startGame() {
     powers->setPowerPosition();
     uiManager->closeMainMenu();
     uiManager->openGameMenu();
-    Storage::getInstance().setLastScrollerPosition(Hero::currentSkin);
+    Storage::getInstance().setLastScrollerPosition(currentSkin);
 
     const float quarter = 0.25f * visibleSize.width;
-    const auto slot = static_cast<size_t>(Hero::currentSkin);
+    const auto slot = static_cast<size_t>(currentSkin);
     if (slot > 0) {
         heroes[slot - 1]->runTwoActionHero(moveBy(0.5f, {-quarter, 0}), scaleTo(0.5f, 1));
     }
@@ -186,13 +170,13 @@ void Game::startGame() {
         heroes[slot + 1]->runTwoActionHero(moveBy(0.5f, {quarter, 0}), scaleTo(0.5f, 1));
     }
 
-    const std::string name = rosterName(rosterIndexOfSlot(Hero::currentSkin));
+    const std::string name = rosterName(rosterIndexOfSlot(currentSkin));
     PlatformServices& platform = PlatformServices::getInstance();
     platform.gaSendEvent("Gameplay", "Skin", name, 1);
     platform.gameAnalyticsLogEvent("Skin:" + name);
     platform.flurryLogEventWithParameters("Gameplay", {{"Skin", name}});
 
-    if (!Tutorial::isStepDone(1)) {
+    if (!tutorial->gates().isStepDone(1)) {
         tutorial->onFirstRunStart();
     }
     tutorial->onRunStart();
@@ -240,12 +224,12 @@ void Game::onKeyReleased(KeyCode key) {
     } else if (top == Screen::VideoWindow) {
         uiManager->adVideoCloseWindowCallback(nullptr);
     } else if (top == Screen::Pause) {
-        if (uiManager->acceptsTap(Screen::Pause) && Tutorial::pauseAllowed()) {
+        if (uiManager->acceptsTap(Screen::Pause) && tutorial->gates().pauseAllowed()) {
             uiManager->closePauseMenu();
             uiManager->pauseOpen = false;
         }
     } else if (top == Screen::Run) {
-        if (uiManager->acceptsTap(Screen::Run) && Tutorial::pauseAllowed()) {
+        if (uiManager->acceptsTap(Screen::Run) && tutorial->gates().pauseAllowed()) {
             SoundManager::getInstance().playButtonClick();
             if (Node* substrate = getChildByName("substratePause")) {
                 substrate->stopAllActions();
@@ -256,7 +240,7 @@ void Game::onKeyReleased(KeyCode key) {
         }
     } else if (uiManager->mainMenuShown && !uiManager->skinMenuOpen) {
         if (quitArmed) {
-            Storage::getInstance().setLastScrollerPosition(Hero::currentSkin);
+            Storage::getInstance().setLastScrollerPosition(currentSkin);
             Director::getInstance().end();
             return;
         }

@@ -33,18 +33,13 @@ void Game::update(float dt) {
 }
 
 void Game::advanceTimers(float dt) {
-    sessionTime += dt;
+    session.sessionTime += dt;
     // The difficulty and the mission seconds count play only: not the second after the last
     // life, not an open video offer, not the menus.
     if (uiManager->inGame) {
         gameTime += dt;
     }
-    meteoritTimer += dt;
-    coinTimer += dt;
-    launchTimer += dt;
-    if (lives <= 2) {
-        heartTimer += dt;
-    }
+    playfield->advanceTimers(dt, runEnd->getLives());
 }
 
 void Game::returnToMainMenuFromPause() {
@@ -63,7 +58,7 @@ void Game::returnToMainMenuFromPause() {
     playfield->requestClearField();
     uiManager->pauseToMenuRequested = false;
     uiManager->pauseOpen = false;
-    continued = false;
+    runEnd->leaveRun();
 }
 
 void Game::driftClouds() {

@@ -18,6 +18,7 @@
 #include "game/Tutorial.h"
 #include "hero/CustomHero.h"
 #include "hero/Hero.h"
+#include "progress/HalvornStore.h"
 #include "progress/Missions.h"
 #include "progress/Roster.h"
 #include "progress/Storage.h"
@@ -28,9 +29,6 @@
 #include "ui/UIManager.h"
 
 using namespace engine;
-
-int Game::games = 0;
-float Game::sessionTime = 0;
 
 namespace {
 
@@ -63,9 +61,9 @@ constexpr int kHeroTagBase = 100;
 
 // ===== scene =====
 
-Ptr<Scene> Game::createScene() {
+Ptr<Scene> Game::createScene(SessionCounters& session) {
     auto scene = Scene::create();
-    auto layer = std::make_shared<Game>();
+    auto layer = std::make_shared<Game>(session);
     if (layer->init()) {
         scene->addChild(layer);
     } else {
@@ -74,7 +72,7 @@ Ptr<Scene> Game::createScene() {
     return scene;
 }
 
-Game::Game() = default;
+Game::Game(SessionCounters& counters) : session(counters) {}
 
 Game::~Game() {
     for (int id : walletListeners) {
@@ -86,14 +84,17 @@ bool Game::init() {
     if (!Layer::init()) {
         return false;
     }
-    uiManager = std::make_unique<UIManager>(this, heroes);
+    uiManager = std::make_unique<UIManager>(this, heroes, currentSkin);
     uiManager->rescheduleWaitPlay = [this](float delay) { rescheduleWaitPlay(delay); };
     // What of the game layer the menus' input gate reads: input closed until waitPlay, the
     // touch lock, and a hero presentation (its glides, then input closed until it re-opens).
     uiManager->gameInFlight = [this] {
-        return !inputEnabled || !uiManager->gameTouchEnabled || carouselRelayout ||
+        return !inputEnabled || !uiManager->gameTouchEnabled || tutorial->isCarouselRelayout() ||
                tutorial->isPresenting();
     };
+    // The skins button waits for the line-up's glide, which the carousel holds.
+    uiManager->readDifferenceSwipe = [this] { return carousel->getDifferenceSwipe(); };
+    uiManager->clearDifferenceSwipe = [this] { carousel->clearDifferenceSwipe(); };
     playfield = std::make_unique<Playfield>(*this);
     powers = std::make_unique<Powers>(*this);
     runEnd = std::make_unique<RunEnd>(*this);
@@ -157,10 +158,9 @@ void Game::runSetUp() {
     city = std::make_unique<City>(this);
     inputEnabled = true;
     missions = std::make_unique<Missions>();
-    tutorialNoPause = false;
+    uiManager->missions = missions.get();
     attackEnabled = true;
     quitArmed = false;
-    continued = false;
 
     // Every shot's and the super power's particle trail go into one batch.
     particleBatch = ParticleBatchNode::create("Gameplay/particle_texture.png", 500);
@@ -169,8 +169,8 @@ void Game::runSetUp() {
     }
 
     // The line-up, in roster order, from the stored position (always inside the line-up).
-    Hero::currentSkin = Storage::getInstance().getLastScrollerPosition();
-    lives = 3;
+    currentSkin = Storage::getInstance().getLastScrollerPosition();
+    runEnd->startRun();
     for (int i = 0; i < kRosterSize; ++i) {
         heroes.push_back(std::make_shared<Hero>(this, rosterName(i), i));
     }
@@ -226,7 +226,7 @@ void Game::buildMenus() {
     uiManager->initRatePopUp();
     uiManager->initQuitPopUp();
     uiManager->setMission(missions->isMissionDone(), missions->getCounter(), missions->getCount());
-    uiManager->setCoins(Wallet::getInstance().getItemBalance("currency_coin"));
+    uiManager->setCoins(Wallet::getInstance().getItemBalance(std::string(HalvornStore::kCoin)));
     uiManager->checkMusicSounds();
 }
 
@@ -243,13 +243,13 @@ void Game::insertCustomHero() {
 void Game::layOutCarousel() {
     const float ox = visibleOrigin.x, oy = visibleOrigin.y, w = visibleSize.width;
     for (size_t slot = 0; slot < heroes.size(); ++slot) {
-        const float x = ox + w * 0.5f * (static_cast<float>(slot) - static_cast<float>(Hero::currentSkin) + 1);
-        heroes[slot]->setPositionXY(x, oy + 500);
+        const float x = ox + w * 0.5f * (static_cast<float>(slot) - static_cast<float>(currentSkin) + 1);
+        heroes[slot]->setPositionXY(x, oy + kSideHeroY);
         heroes[slot]->setZorder(false);
     }
-    Hero& current = *heroes[static_cast<size_t>(Hero::currentSkin)];
+    Hero& current = *heroes[static_cast<size_t>(currentSkin)];
     current.setScaleHero(2);
-    current.setPositionXY(ox + w * 0.5f, oy + 375);
+    current.setPositionXY(ox + w * 0.5f, oy + kMiddleHeroY);
     current.setZorder(true);
 }
 
@@ -293,9 +293,9 @@ void Game::scheduleWaitPlay(float delay) {
     scheduleOnce([this](float dt) { waitPlay(dt); }, delay, "waitPlay");
 }
 
-Hero& Game::currentHero() const { return *heroes[static_cast<size_t>(Hero::currentSkin)]; }
+Hero& Game::currentHero() const { return *heroes[static_cast<size_t>(currentSkin)]; }
 
-Node* Game::currentFigure() const { return getChildByTag(Hero::currentSkin + kHeroTagBase); }
+Node* Game::currentFigure() const { return getChildByTag(currentSkin + kHeroTagBase); }
 
 int Game::rosterIndexOfSlot(int slot) {
     if (slot > kFirstFreeHero && Storage::getInstance().getFreakIsUsed()) {
@@ -314,9 +314,9 @@ void Game::onGoodBalanceChanged(const std::string& itemId, int balance, int) {
     // The figure of the hero that was just given: normally the selected one.
     const std::string heroName = rosterName(index);
     Hero* figure = nullptr;
-    if (Hero::currentSkin >= 0 && Hero::currentSkin < static_cast<int>(heroes.size()) &&
-        heroes[static_cast<size_t>(Hero::currentSkin)]->getName() == heroName) {
-        figure = heroes[static_cast<size_t>(Hero::currentSkin)].get();
+    if (currentSkin >= 0 && currentSkin < static_cast<int>(heroes.size()) &&
+        heroes[static_cast<size_t>(currentSkin)]->getName() == heroName) {
+        figure = heroes[static_cast<size_t>(currentSkin)].get();
     }
     for (size_t slot = 0; !figure && slot < heroes.size(); ++slot) {
         if (heroes[slot]->getName() == heroName && !heroes[slot]->getOpen()) {
@@ -325,11 +325,11 @@ void Game::onGoodBalanceChanged(const std::string& itemId, int balance, int) {
     }
     if (figure && !figure->getOpen()) {
         figure->initHero();
-        figure->setPositionXY(visibleOrigin.x + 0.5f * visibleSize.width, visibleOrigin.y + 375);
+        figure->setPositionXY(visibleOrigin.x + 0.5f * visibleSize.width, visibleOrigin.y + kMiddleHeroY);
     }
     inputEnabled = false;
     scheduleWaitPlay(0.5f);
-    if (Hero::currentSkin != kFirstFreeHero) {
+    if (currentSkin != kFirstFreeHero) {
         SoundManager::getInstance().playBuyHero();
     }
     // The new hero's parts are new in the skin menu (the basic hero's are there from the start).
@@ -339,7 +339,7 @@ void Game::onGoodBalanceChanged(const std::string& itemId, int balance, int) {
 }
 
 void Game::onCurrencyBalanceChanged(const std::string& itemId, int balance, int) {
-    if (itemId == "currency_coin" && setUp) {
+    if (itemId == HalvornStore::kCoin && setUp) {
         uiManager->setCoins(balance);
     }
 }

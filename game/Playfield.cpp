@@ -22,6 +22,7 @@
 #include "engine/core/Services.h"
 #include "engine/render/DrawContext.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/ColourTags.h"
 #include "game/Difficulty.h"
 #include "game/Game.h"
 #include "game/Powers.h"
@@ -35,13 +36,10 @@ using namespace engine;
 
 namespace {
 
-constexpr int kRed = 1;
-constexpr int kBlue = 2;
 constexpr int kFieldZ = 1;
 constexpr int kShotZ = 0;
 
 // ----- shots -----
-constexpr int kMostShotsInFlight = 10;
 // No two shots leave the hero's hands closer together than this.
 constexpr float kLaunchSpacing = 0.16f;
 constexpr const char* kBlueShotImage = "Gameplay/BlueAttack0001.png";
@@ -90,13 +88,14 @@ constexpr float kCoinIntervalLow = 10;
 constexpr float kCoinIntervalHigh = 14;
 constexpr float kHeartIntervalLow = 10;
 constexpr float kHeartIntervalSpread = 15;
+// A run's first heart waits less than the later ones; its first rock comes at once.
+constexpr float kFirstHeartIntervalLow = 5;
+constexpr float kFirstHeartIntervalSpread = 10;
+constexpr float kFirstRockInterval = 0.25f;
 
 Random& rng() {
     return services::random();
 }
-
-// The stage after the last tutorial step: the tutorial is over.
-constexpr int kTutorialOver = 9;
 
 Vec2 centreOf(const Node& node) {
     const Size size = node.getContentSize();
@@ -249,16 +248,33 @@ void Playfield::ensureDrawers() {
     }
 }
 
-bool Playfield::isTutorialRunning() {
-    // Steps are only ever completed: once all are done the stored steps need no more reading.
-    tutorialOver = tutorialOver || Tutorial::stage() >= kTutorialOver;
-    return !tutorialOver;
+bool Playfield::isTutorialRunning() const {
+    return !game.getTutorial().gates().isOver();
 }
 
 // ===== a run starts =====
 
 void Playfield::resetForRun() {
     blueStreak = redStreak = shotCounter = 0;
+    coinsCollected = 0;
+    coinTimer = heartTimer = meteoritTimer = 0;
+    coinInterval = rng().range(kCoinIntervalLow, kCoinIntervalHigh);
+    heartInterval = kFirstHeartIntervalLow + kFirstHeartIntervalSpread * rng().uniform01();
+    meteoritInterval = kFirstRockInterval;
+}
+
+void Playfield::advanceTimers(float dt, int lives) {
+    meteoritTimer += dt;
+    coinTimer += dt;
+    launchTimer += dt;
+    if (lives <= 2) {
+        heartTimer += dt;
+    }
+}
+
+void Playfield::restartBubbleTimers() {
+    heartTimer = 0;
+    coinTimer = 0;
 }
 
 // ===== shots =====
@@ -268,14 +284,15 @@ void Playfield::fireShot(const std::vector<Touch*>& touches) {
         return;
     }
     const bool red = touches.front()->location.x > 0.5f * game.getContentSize().width;
-    if (!game.attackEnabled) {
+    if (!game.isAttackEnabled()) {
         return;
     }
     // Once the tutorial is over none of its gates or steps apply; each would read the stored
     // steps again.
     const bool tutorialOn = isTutorialRunning();
-    if (tutorialOn && (Tutorial::singleShotsRefused() ||
-                       (red ? Tutorial::redShotRefused() : Tutorial::blueShotRefused()))) {
+    const TutorialStage& tutorial = game.getTutorial().gates();
+    if (tutorialOn && (tutorial.singleShotsRefused() ||
+                       (red ? tutorial.redShotRefused() : tutorial.blueShotRefused()))) {
         return;
     }
     Hero& hero = game.currentHero();
@@ -287,9 +304,9 @@ void Playfield::fireShot(const std::vector<Touch*>& touches) {
     createShot(red);
     if (tutorialOn) {
         if (red) {
-            game.tutorial->onRedShotFired();
+            game.getTutorial().onRedShotFired();
         } else {
-            game.tutorial->onBlueShotFired();
+            game.getTutorial().onBlueShotFired();
         }
     }
     shotCounter += 1;
@@ -315,7 +332,7 @@ void Playfield::createShot(bool red) {
     shots.push_back(shot);
     launchQueue.push_back(shot);
 
-    if (!game.particleBatch) {
+    if (!game.getParticleBatch()) {
         return;
     }
     const char* file = red ? kRedTrailFile : kBlueTrailFile;
@@ -327,12 +344,12 @@ void Playfield::createShot(bool red) {
     }
     trail->setPositionType(PositionType::Relative);
     // Waits below the screen until the shot has widened into its band.
-    trail->setPosition(0.5f * game.visibleSize.width, -0.5f * game.visibleSize.height);
-    game.particleBatch->addChild(trail, kShotZ, name);
+    trail->setPosition(0.5f * game.getVisibleSize().width, -0.5f * game.getVisibleSize().height);
+    game.getParticleBatch()->addChild(trail, kShotZ, name);
 }
 
 void Playfield::launchStep() {
-    if (launchQueue.empty() || game.launchTimer <= kLaunchSpacing) {
+    if (launchQueue.empty() || launchTimer <= kLaunchSpacing) {
         return;
     }
     // Every shot taken off the field leaves the queue too; one that has lost its place on the
@@ -345,19 +362,19 @@ void Playfield::launchStep() {
     }
     const NodePtr shot = launchQueue.front();
     launchQueue.erase(launchQueue.begin());
-    game.launchTimer = 0;
+    launchTimer = 0;
     launch(shot);
 }
 
 void Playfield::launch(const NodePtr& shot) {
-    const float h = game.visibleSize.height;
+    const float h = game.getVisibleSize().height;
     const Vec2 from = shot->getPosition();
     const float height = shot->getContentSize().height;
     shot->runAction(sequence(moveBy(kRiseTime, {0, kRise}), scaleBy(kWidenTime, kWiden, 1),
                              moveBy(kCrossTime, {0, h})));
     // A shot whose trail could not be made flies without one.
     Node* trail =
-        game.particleBatch ? game.particleBatch->getChildByName(shot->getName()) : nullptr;
+        game.getParticleBatch() ? game.getParticleBatch()->getChildByName(shot->getName()) : nullptr;
     if (trail) {
         trail->runAction(sequence(delay(kTrailDelay),
                                   place({from.x, from.y + kTrailAbove * height}),
@@ -396,11 +413,11 @@ void Playfield::createMeteorit(float t) {
     // The tutorial decides the colour of its rocks (and shows its prompt after them); the
     // streaks keep what the draw gave. Once it is over, none of its rules apply.
     const bool tutorialOn = isTutorialRunning();
-    if (const int forced = tutorialOn ? game.tutorial->rockColourOverride() : 0) {
+    if (const int forced = tutorialOn ? game.getTutorial().rockColourOverride() : 0) {
         blue = forced == kBlue;
     }
     Random& rng = ::rng();
-    const bool mixedSizes = !tutorialOn || !Tutorial::littleRocksOnly();
+    const bool mixedSizes = !tutorialOn || !game.getTutorial().gates().littleRocksOnly();
     const difficulty::RockSize size = difficulty::rockSize(t, mixedSizes, rng);
     const RockLook& look = kRockLooks[static_cast<size_t>(size)];
 
@@ -410,14 +427,14 @@ void Playfield::createMeteorit(float t) {
     if (size != difficulty::RockSize::Little) {
         rock->setSpriteFrame(std::string(blue ? look.blueFrame : look.redFrame));
     }
-    const float ox = game.visibleOrigin.x, oy = game.visibleOrigin.y;
-    const float w = game.visibleSize.width, h = game.visibleSize.height;
+    const float ox = game.getVisibleOrigin().x, oy = game.getVisibleOrigin().y;
+    const float w = game.getVisibleSize().width, h = game.getVisibleSize().height;
     rock->setPosition(ox + kRockLeftMargin * w + rng.uniform01() * kRockSpread * w,
                       oy + h + rock->getContentSize().height);
     game.addChild(rock, kFieldZ, blue ? look.blueName : look.redName);
     rock->setTag(blue ? kBlue : kRed);
 
-    const float speedOverride = tutorialOn ? Tutorial::speedOverride() : 0;
+    const float speedOverride = tutorialOn ? game.getTutorial().gates().speedOverride() : 0;
     const float fall = speedOverride > 0 ? speedOverride : difficulty::fallTime(t, rng);
     rock->runAction(moveBy(fall, fallBy(h, *rock)));
     meteorits.push_back(rock);
@@ -438,29 +455,29 @@ void Playfield::createMeteorit(float t) {
 // ===== bubbles =====
 
 void Playfield::spawnStep() {
-    if (!game.uiManager->inGame) {
+    if (!game.getUIManager()->inGame) {
         return;
     }
     Random& rng = ::rng();
-    if (game.meteoritTimer > game.meteoritInterval) {
-        game.meteoritTimer = 0;
-        game.meteoritInterval = difficulty::nextMeteoritTime(game.gameTime, rng);
-        createMeteorit(game.gameTime);
+    if (meteoritTimer > meteoritInterval) {
+        meteoritTimer = 0;
+        meteoritInterval = difficulty::nextMeteoritTime(game.getGameTime(), rng);
+        createMeteorit(game.getGameTime());
     }
     // The stored tutorial step is read only when a bubble is due: it costs a settings read.
-    const bool coinDue = game.coinTimer > game.coinInterval;
-    const bool heartDue = game.heartTimer > game.heartInterval;
-    if (!(coinDue || heartDue) || !Tutorial::bubblesAllowed()) {
+    const bool coinDue = coinTimer > coinInterval;
+    const bool heartDue = heartTimer > heartInterval;
+    if (!(coinDue || heartDue) || !game.getTutorial().gates().bubblesAllowed()) {
         return;
     }
     if (coinDue) {
-        game.coinInterval = rng.range(kCoinIntervalLow, kCoinIntervalHigh);
-        game.coinTimer = 0;
+        coinInterval = rng.range(kCoinIntervalLow, kCoinIntervalHigh);
+        coinTimer = 0;
         spawnBubble(false);
     }
     if (heartDue) {
-        game.heartInterval = kHeartIntervalLow + kHeartIntervalSpread * rng.uniform01();
-        game.heartTimer = 0;
+        heartInterval = kHeartIntervalLow + kHeartIntervalSpread * rng.uniform01();
+        heartTimer = 0;
         spawnBubble(true);
     }
 }
@@ -468,8 +485,8 @@ void Playfield::spawnStep() {
 void Playfield::spawnBubble(bool heart) {
     Random& rng = ::rng();
     Ptr<Sprite> bubble = Sprite::createWithSpriteFrameNameOrEmpty(heart ? "Heart.png" : "Coin.png");
-    const float ox = game.visibleOrigin.x, oy = game.visibleOrigin.y;
-    const float w = game.visibleSize.width, h = game.visibleSize.height;
+    const float ox = game.getVisibleOrigin().x, oy = game.getVisibleOrigin().y;
+    const float w = game.getVisibleSize().width, h = game.getVisibleSize().height;
     bubble->setPosition(ox + kBubbleLeftMargin * w + rng.uniform01() * kBubbleSpread * w,
                         oy + h + bubble->getContentSize().height);
     game.addChild(bubble, kFieldZ, heart ? "heart" : "coin");
@@ -488,7 +505,7 @@ void Playfield::spawnBubble(bool heart) {
 // ===== housekeeping =====
 
 void Playfield::cleanUpShots() {
-    const float h = game.visibleSize.height;
+    const float h = game.getVisibleSize().height;
     std::vector<NodePtr> gone;
     for (const NodePtr& shot : shots) {
         if (shot->getPositionY() > h) {
@@ -518,7 +535,7 @@ void Playfield::clearFieldStep() {
     }
     // Nothing of the run that ended may leave the hero's hands in the next one.
     launchQueue.clear();
-    game.powers->removeWave();
+    game.getPowers().removeWave();
     clearField = false;
 }
 
@@ -529,8 +546,8 @@ void Playfield::removeShot(const NodePtr& shot) {
         return;
     }
     const NodePtr keep = shot;
-    if (game.particleBatch) {
-        game.particleBatch->removeChildByName(shot->getName(), true);
+    if (game.getParticleBatch()) {
+        game.getParticleBatch()->removeChildByName(shot->getName(), true);
     }
     shot->removeFromParent(true);
     eraseNode(shots, shot.get());

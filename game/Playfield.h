@@ -15,10 +15,20 @@ class ParticleSystem;
 
 class Playfield {
 public:
+    // Shots in flight at most: a tap with this many flying fires nothing.
+    static constexpr int kMostShotsInFlight = 10;
+
     explicit Playfield(Game& game);
 
-    // A run starts: the colour streaks and the shot counter start again.
+    // A run starts: the colour streaks, the shot counter, the coins collected and the spawn
+    // timers start again; the first rock comes a quarter of a second in.
     void resetForRun();
+    // Every frame: the spawn and launch timers run; the heart timer only with a life missing.
+    void advanceTimers(float dt, int lives);
+    // A second life: the coin and heart bubbles wait their whole interval again.
+    void restartBubbleTimers();
+    // Coins collected in the run so far.
+    int getCoinsCollected() const { return coinsCollected; }
     // The frame's steps, in the order the game layer calls them.
     void launchStep();     // the first queued shot leaves, at most one every 0.16 s
     void collisions();     // shots against rocks and bubbles, rocks against the ground, the wave
@@ -79,7 +89,7 @@ private:
     // The nodes that draw the rocks' trails and the shots (see Playfield.cpp).
     void ensureDrawers();
     // False once every tutorial step is done: its gates and steps no longer apply.
-    bool isTutorialRunning();
+    bool isTutorialRunning() const;
 
     Game& game;
     std::vector<engine::Ptr<engine::Sprite>> meteorits;
@@ -93,7 +103,16 @@ private:
     int shotCounter = 0;
     engine::NodePtr rockTrails;
     engine::NodePtr shotPictures;
-    bool tutorialOver = false;
+    int coinsCollected = 0;
+    // The spawn pacing: time since the last rock, coin bubble and heart bubble, and the time
+    // the next one waits; time since the last launch.
+    float meteoritTimer = 0;
+    float meteoritInterval = 0;
+    float coinTimer = 0;
+    float coinInterval = 0;
+    float heartTimer = 0;
+    float heartInterval = 0;
+    float launchTimer = 0;
     // The particle preset a rock's trail starts from, made once.
     engine::Ptr<engine::ParticleSystem> flowerPreset;
 };

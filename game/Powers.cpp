@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "engine/core/Action.h"
 #include "engine/core/Log.h"
@@ -17,6 +18,7 @@
 #include "game/Powers.h"
 #include "game/Tutorial.h"
 #include "hero/Hero.h"
+#include "progress/HalvornStore.h"
 #include "progress/Missions.h"
 #include "progress/Wallet.h"
 #include "services/SoundManager.h"
@@ -28,7 +30,7 @@ namespace {
 
 constexpr const char* kWave = "boosterAttack";
 constexpr const char* kWaveParticles = "boosterParticles";
-constexpr const char* kPointItem = "currency_point";
+const std::string kPointItem{HalvornStore::kPoint};
 // The wave rises the screen's height this long.
 constexpr float kWaveFlight = 3.0f;
 
@@ -53,22 +55,22 @@ Powers::Powers(Game& owner) : game(owner) {}
 
 Vec2 Powers::bluePowerPosition() const {
     const Hero& hero = game.currentHero();
-    return {game.visibleOrigin.x + 0.5f * game.visibleSize.width - 0.35f * hero.getWidth(),
-            game.visibleOrigin.y + hero.getPositionHeroY() - 0.3f * hero.getHeight()};
+    return {game.getVisibleOrigin().x + 0.5f * game.getVisibleSize().width - 0.35f * hero.getWidth(),
+            game.getVisibleOrigin().y + hero.getPositionHeroY() - 0.3f * hero.getHeight()};
 }
 
 Vec2 Powers::redPowerPosition() const {
     const Hero& hero = game.currentHero();
-    return {game.visibleOrigin.x + 0.5f * game.visibleSize.width + 0.35f * hero.getWidth(),
-            game.visibleOrigin.y + hero.getPositionHeroY() - 0.3f * hero.getHeight()};
+    return {game.getVisibleOrigin().x + 0.5f * game.getVisibleSize().width + 0.35f * hero.getWidth(),
+            game.getVisibleOrigin().y + hero.getPositionHeroY() - 0.3f * hero.getHeight()};
 }
 
 // Both halves are placed with the left piece's size; side is -1 for the left, +1 for the right.
 Vec2 Powers::crownPosition(float side) const {
     const Hero& hero = game.currentHero();
     const Size crown = superPowerL->getContentSize();
-    return {game.visibleOrigin.x + 0.5f * game.visibleSize.width + side * 0.5f * crown.width,
-            game.visibleOrigin.y + hero.getHeight() + 0.5f * crown.height};
+    return {game.getVisibleOrigin().x + 0.5f * game.getVisibleSize().width + side * 0.5f * crown.width,
+            game.getVisibleOrigin().y + hero.getHeight() + 0.5f * crown.height};
 }
 
 void Powers::setPowers() {
@@ -114,22 +116,22 @@ void Powers::release() {
         return;
     }
     launchWave(*figure);
-    game.uiManager->boosterFadeOut();
-    game.superShotFired = true;
+    game.getUIManager()->boosterFadeOut();
+    superShotFired = true;
     launchWaveParticles(*figure);
-    game.tutorial->onSuperPowerReleased();
+    game.getTutorial().onSuperPowerReleased();
     SoundManager::getInstance().playSuperShoot();
 }
 
 void Powers::launchWave(const Node& figure) {
     auto wave = Sprite::createWithSpriteFrameNameOrEmpty("Wave.png");
     wave->setPosition(
-        game.visibleOrigin.x + 0.5f * game.visibleSize.width,
-        game.visibleOrigin.y + figure.getPositionY() + figure.getContentSize().height);
+        game.getVisibleOrigin().x + 0.5f * game.getVisibleSize().width,
+        game.getVisibleOrigin().y + figure.getPositionY() + figure.getContentSize().height);
     wave->setScale(0.15f);
     game.addChild(wave, 0, kWave);
     wave->runAction(sequence(moveBy(0.15f, {0, 100}), scaleTo(0.15f, 1),
-                             moveBy(kWaveFlight, {0, game.visibleSize.height}),
+                             moveBy(kWaveFlight, {0, game.getVisibleSize().height}),
                              callFunc([this] { deleteBooster(); })));
 }
 
@@ -138,13 +140,13 @@ void Powers::launchWaveParticles(const Node& figure) {
     if (!trail) {
         return;  // the loader has said which file; the wave flies without its trail
     }
-    const float w = game.visibleSize.width, h = game.visibleSize.height;
+    const float w = game.getVisibleSize().width, h = game.getVisibleSize().height;
     trail->setPositionType(PositionType::Relative);
     trail->setPosition(0.5f * w,
                        -(figure.getPositionY() + 0.75f * figure.getContentSize().height + 80));
     // Hidden until it joins the wave, so it never shows where it was first put.
     trail->setVisible(false);
-    game.particleBatch->addChild(trail, 0, kWaveParticles);
+    game.getParticleBatch()->addChild(trail, 0, kWaveParticles);
     trail->setEndColor({1, 1, 1, 1});
     ParticleSystem* self = trail.get();
     trail->runAction(sequence(delay(0.3f), callFunc([this, self] {
@@ -160,8 +162,8 @@ void Powers::launchWaveParticles(const Node& figure) {
 
 void Powers::deleteBooster() {
     game.removeChildByName(kWave, true);
-    if (game.particleBatch) {
-        game.particleBatch->removeChildByName(kWaveParticles, true);
+    if (game.getParticleBatch()) {
+        game.getParticleBatch()->removeChildByName(kWaveParticles, true);
     }
 }
 
@@ -178,7 +180,7 @@ bool Powers::isWaveFlying() const {
 void Powers::waveEffects() {
     const Node* wave = game.getChildByName(kWave);
     // After the last life nothing more is scored or collected, even in the same frame.
-    if (!wave || !game.uiManager->inGame) {
+    if (!wave || !game.getUIManager()->inGame) {
         return;
     }
     waveHitsRock(*wave);
@@ -187,7 +189,7 @@ void Powers::waveEffects() {
 }
 
 void Powers::waveHitsRock(const Node& wave) {
-    std::vector<Ptr<Sprite>>& rocks = game.playfield->getMeteorits();
+    std::vector<Ptr<Sprite>>& rocks = game.getPlayfield().getMeteorits();
     const Rect reach = wave.getBoundingBox();
     const auto hit = std::find_if(rocks.begin(), rocks.end(), [&](const Ptr<Sprite>& rock) {
         return rock->getBoundingBox().intersectsRect(reach);
@@ -199,12 +201,12 @@ void Powers::waveHitsRock(const Node& wave) {
     Wallet& wallet = Wallet::getInstance();
     wallet.giveItem(kPointItem, 1);
     // Rocks the wave destroys score, but do not charge the next super power.
-    game.uiManager->setScore(wallet.getItemBalance(kPointItem), true);
+    game.getUIManager()->setScore(wallet.getItemBalance(kPointItem), true);
     const std::string& name = rock->getName();
     if (name == "lrr" || name == "mrr" || name == "brr") {
-        game.missions->addRedRock();
+        game.getMissions()->addRedRock();
     } else {
-        game.missions->addBlueRock();
+        game.getMissions()->addBlueRock();
     }
     rock->removeFromParent(true);
     rocks.erase(hit);
@@ -219,21 +221,21 @@ bool Powers::waveMeetsBubble(const Node& wave, const Sprite& bubble) const {
 }
 
 void Powers::waveCollectsHeart(const Node& wave) {
-    std::vector<Ptr<Sprite>>& hearts = game.playfield->getHearts();
+    std::vector<Ptr<Sprite>>& hearts = game.getPlayfield().getHearts();
     const auto met = std::find_if(hearts.begin(), hearts.end(), [&](const Ptr<Sprite>& heart) {
         return waveMeetsBubble(wave, *heart);
     });
     if (met != hearts.end()) {
-        game.playfield->collectHeart(Ptr<Sprite>(*met));
+        game.getPlayfield().collectHeart(Ptr<Sprite>(*met));
     }
 }
 
 void Powers::waveCollectsCoin(const Node& wave) {
-    std::vector<Ptr<Sprite>>& coins = game.playfield->getCoins();
+    std::vector<Ptr<Sprite>>& coins = game.getPlayfield().getCoins();
     const auto met = std::find_if(coins.begin(), coins.end(), [&](const Ptr<Sprite>& coin) {
         return waveMeetsBubble(wave, *coin);
     });
     if (met != coins.end()) {
-        game.playfield->collectCoin(Ptr<Sprite>(*met));
+        game.getPlayfield().collectCoin(Ptr<Sprite>(*met));
     }
 }

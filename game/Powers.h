@@ -28,6 +28,9 @@ public:
     // The field is cleared: a flying wave goes with it.
     void removeWave();
     bool isWaveFlying() const;
+    // The super power went off under the fingers now down: their lift fires no shot.
+    bool isSuperShotFired() const { return superShotFired; }
+    void onTouchDown() { superShotFired = false; }
 
 private:
     engine::Vec2 bluePowerPosition() const;
@@ -45,4 +48,5 @@ private:
     Game& game;
     engine::Ptr<engine::Sprite> bluePower, redPower;
     engine::Ptr<engine::Sprite> superPowerL, superPowerR;
+    bool superShotFired = false;
 };

@@ -4,11 +4,14 @@
 // Sections: lives | the end of a game | frame update steps | shared endings
 #include "game/RunEnd.h"
 
+#include <string>
+
 #include "city/City.h"
 #include "game/Game.h"
 #include "game/Playfield.h"
 #include "game/Tutorial.h"
 #include "hero/Hero.h"
+#include "progress/HalvornStore.h"
 #include "progress/Missions.h"
 #include "progress/Storage.h"
 #include "progress/Wallet.h"
@@ -19,7 +22,7 @@
 
 namespace {
 
-constexpr const char* kPointItem = "currency_point";
+const std::string kPointItem{HalvornStore::kPoint};
 // The screen flashes this long with each life lost; the city shows the damage as it ends.
 constexpr float kFlashTime = 0.3f;
 // The last blast stays on screen this long before the run's end goes on.
@@ -35,40 +38,50 @@ int RunEnd::score() const {
 
 // ===== lives =====
 
+void RunEnd::startRun() {
+    lives = 3;
+}
+
+void RunEnd::addLife() {
+    // At three lives a fourth is kept; the HUD and the city show at most three.
+    lives += 1;
+    game.getUIManager()->takeLive(lives);
+}
+
 void RunEnd::takeLive() {
-    if (game.lives > 1) {
-        game.lives -= 1;
-        game.uiManager->takeLive(game.lives);
-        game.uiManager->flashAllScreen(kFlashTime);
+    if (lives > 1) {
+        lives -= 1;
+        game.getUIManager()->takeLive(lives);
+        game.getUIManager()->flashAllScreen(kFlashTime);
         game.scheduleOnce([this](float dt) { bigFlash(dt); }, kFlashTime, "bigFlash");
-    } else if (game.lives == 1) {
+    } else if (lives == 1) {
         lastLife();
     }
 }
 
 void RunEnd::bigFlash(float) {
-    game.city->changeHouses(game.lives);
+    game.getCity()->changeHouses(lives);
 }
 
 void RunEnd::lastLife() {
-    game.lives = 0;
-    game.uiManager->takeLive(0);
-    game.uiManager->flashAllScreen(kFlashTime);
+    lives = 0;
+    game.getUIManager()->takeLive(0);
+    game.getUIManager()->flashAllScreen(kFlashTime);
     game.scheduleOnce([this](float dt) { waitGameOver(dt); }, kGameOverDelay, "waitGameOver");
 
-    game.uiManager->inGame = false;
+    game.getUIManager()->inGame = false;
     // A leave asked from the pause menu in the same moment has no run left to end: the run
     // ends as a lost one, and the pause is no longer the screen on top.
-    game.uiManager->pauseOpen = false;
-    game.uiManager->pauseToMenuRequested = false;
-    game.tutorial->onLastLifeLost();
-    game.playfield->requestClearField();
+    game.getUIManager()->pauseOpen = false;
+    game.getUIManager()->pauseToMenuRequested = false;
+    game.getTutorial().onLastLifeLost();
+    game.getPlayfield().requestClearField();
     game.currentHero().finish();
 
     const int points = score();
     storeBestScore(points);
     // A second life continues the same game: its statistics went out at its first end.
-    if (!game.continued) {
+    if (!continued) {
         sendGameStatistics(points);
     }
 }
@@ -78,10 +91,10 @@ void RunEnd::lastLife() {
 void RunEnd::storeBestScore(int points) {
     Storage& storage = Storage::getInstance();
     const int stored = storage.getBestScore();
-    if (!game.continued) {
+    if (!continued) {
         bestBeforeRun = stored;
     }
-    game.uiManager->newBestScore = points > bestBeforeRun;
+    game.getUIManager()->newBestScore = points > bestBeforeRun;
     if (points <= stored) {
         return;
     }
@@ -94,8 +107,8 @@ void RunEnd::storeBestScore(int points) {
 
 void RunEnd::sendGameStatistics(int points) {
     PlatformServices& platform = PlatformServices::getInstance();
-    const int coins = game.coinsCollected;
-    const float time = Game::sessionTime;
+    const int coins = game.getPlayfield().getCoinsCollected();
+    const float time = game.getSession().sessionTime;
     const int wholeSeconds = static_cast<int>(time);
     platform.flurryLogEventWithParameters(
         "Game", {{"Score", points}, {"Coins", coins}, {"SessionTime", wholeSeconds}});
@@ -112,21 +125,21 @@ void RunEnd::sendGameStatistics(int points) {
 // ===== the end of a game =====
 
 void RunEnd::waitGameOver(float) {
-    game.continued = false;
+    continued = false;
     Storage& storage = Storage::getInstance();
-    storage.addSessionTime(Game::sessionTime);
-    Game::sessionTime = 0;
+    storage.addSessionTime(game.getSession().sessionTime);
+    game.getSession().sessionTime = 0;
 
     AdsManager& ads = AdsManager::getInstance();
     if (storage.shouldOpenRatePopUp(ads.isShowVideoAds())) {
-        game.uiManager->openRatePopUp();
+        game.getUIManager()->openRatePopUp();
         storage.setData();
         storage.setFirstRate();
     }
 
     if (ads.isShowVideoAds() && ads.isVideoAvailable()) {
         offerPending = true;
-        game.uiManager->openAdWindow(game.coinsCollected);
+        game.getUIManager()->openAdWindow(game.getPlayfield().getCoinsCollected());
         ads.incrementCounters();
         SoundManager::getInstance().playGameOver();
         return;
@@ -141,9 +154,9 @@ void RunEnd::closeGame() {
     // The city goes to rest first; the result's lift then takes it from there (its open stops
     // the move to rest), the same on every path.
     cityAtRest();
-    game.uiManager->closeGameMenu();
-    game.uiManager->openAfterDeathMenu(score());
-    game.missions->addSeconds(game.gameTime);
+    game.getUIManager()->closeGameMenu();
+    game.getUIManager()->openAfterDeathMenu(score());
+    game.getMissions()->addSeconds(game.getGameTime());
     showMissionProgress();
     ads.incrementCounters();
     SoundManager::getInstance().playGameOver();
@@ -152,7 +165,7 @@ void RunEnd::closeGame() {
 // ===== frame update steps =====
 
 void RunEnd::declinedVideoStep() {
-    UIManager& ui = *game.uiManager;
+    UIManager& ui = *game.getUIManager();
     if (!ui.adWindowCloseRequested ||
         AdsManager::getInstance().getResult() != AdsManager::kNothing) {
         return;
@@ -166,7 +179,7 @@ void RunEnd::declinedVideoStep() {
     cityAtRest();
     toAfterDeathMenu(score());
     ui.adWindowCloseRequested = false;
-    game.missions->addSeconds(game.gameTime);
+    game.getMissions()->addSeconds(game.getGameTime());
     showMissionProgress();
 }
 
@@ -183,15 +196,13 @@ void RunEnd::videoResultStep() {
         return;
     }
     offerPending = false;
-    UIManager& ui = *game.uiManager;
+    UIManager& ui = *game.getUIManager();
     const int points = score();
     switch (result) {
         case AdsManager::kSecondChance:
-            game.lives += 1;
-            ui.takeLive(game.lives);
-            game.heartTimer = 0;
-            game.coinTimer = 0;
-            game.continued = true;
+            addLife();
+            game.getPlayfield().restartBubbleTimers();
+            continued = true;
             ui.updateAdWindow(2, points);
             break;
         case AdsManager::kCoinsPaid:
@@ -199,14 +210,14 @@ void RunEnd::videoResultStep() {
             // mission progress is shown and stored here as on the other endings.
             ui.updateAdWindow(1, points);
             cityAtRest();
-            game.missions->addSeconds(game.gameTime);
+            game.getMissions()->addSeconds(game.getGameTime());
             showMissionProgress();
             break;
         default:
             cityAtRest();
             toAfterDeathMenu(points);
             ui.closeAdWindow();
-            game.missions->addSeconds(game.gameTime);
+            game.getMissions()->addSeconds(game.getGameTime());
             showMissionProgress();
             break;
     }
@@ -218,17 +229,17 @@ void RunEnd::toAfterDeathMenu(int points) {
     Hero& hero = game.currentHero();
     hero.finish();
     hero.finish2();
-    game.uiManager->closeGameMenu();
-    game.uiManager->openAfterDeathMenu(points);
+    game.getUIManager()->closeGameMenu();
+    game.getUIManager()->openAfterDeathMenu(points);
 }
 
 void RunEnd::cityAtRest() {
-    game.city->changeHouses(game.lives);
-    game.city->endGame();
+    game.getCity()->changeHouses(lives);
+    game.getCity()->endGame();
 }
 
 void RunEnd::showMissionProgress() {
-    Missions& missions = *game.missions;
+    Missions& missions = *game.getMissions();
     const int done = missions.isMissionDone();
-    game.uiManager->setMission(done, missions.getCounter(), missions.getCount());
+    game.getUIManager()->setMission(done, missions.getCounter(), missions.getCount());
 }

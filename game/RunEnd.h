@@ -11,6 +11,15 @@ class RunEnd {
 public:
     explicit RunEnd(Game& game);
 
+    // A run starts with three lives.
+    void startRun();
+    // The run is left for the main menu (from the pause menu): the next run is a new game.
+    void leaveRun() { continued = false; }
+    int getLives() const { return lives; }
+    // A second-chance run goes on the game that was lost: its statistics went out at its end.
+    bool isContinued() const { return continued; }
+    // A life more, shown by the HUD (a heart collected, a second chance).
+    void addLife();
     // Loses one life; the last one ends the run. With no life left it does nothing.
     void takeLive();
     // 0.3 s after a life is lost while lives remain: the city shows the damage.
@@ -35,6 +44,8 @@ private:
     int score() const;
 
     Game& game;
+    int lives = 0;
+    bool continued = false;
     // The stored best as it stood before the run's first end (a continued run keeps it).
     int bestBeforeRun = 0;
     // The second-chance or double-coins offer is open and its outcome not yet acted on: a

@@ -16,8 +16,10 @@
 #include "engine/core/Services.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
+#include "game/ColourTags.h"
 #include "game/Game.h"
 #include "game/Playfield.h"
+#include "game/RunEnd.h"
 #include "hero/Hero.h"
 #include "progress/Missions.h"
 #include "progress/Roster.h"
@@ -33,7 +35,7 @@ using namespace engine;
 
 namespace {
 
-constexpr int kSteps = 8;
+constexpr int kSteps = TutorialStage::kSteps;
 constexpr const char* kCloudName = "TutorialCloud";
 constexpr const char* kArrowName = "TutorialCloud2";
 constexpr const char* kCloudFrame = "Cloud.png";
@@ -74,8 +76,6 @@ constexpr float kInputAfterGrant = 1.5f;
 constexpr float kInputWithoutGrant = 0.5f;
 // The next due hero is presented just before input would re-open.
 constexpr float kNextGrantDelay = 1.45f;
-constexpr float kSideHeroY = 500;
-constexpr float kMiddleHeroY = 375;
 
 // The prompts on the tutorial cloud: text key, centred lines, the label's height as a share of
 // the cloud's, and whether a later transition replaces its text (the label is then tagged).
@@ -133,15 +133,32 @@ Ptr<Label> promptLabel(const std::string& key, float size, bool centred) {
 
 }  // namespace
 
-Tutorial::Tutorial(Game& owner) : game(owner) {}
+Tutorial::Tutorial(Game& owner) : game(owner) {
+    steps.load();
+}
 
 // ===== stage and gates =====
 
-bool Tutorial::isStepDone(int step) {
-    return engine::services::settings().getBool(storage_keys::tutorialStep(step), false);
+void TutorialStage::load() {
+    for (int step = 1; step <= kSteps; ++step) {
+        done[static_cast<size_t>(step - 1)] =
+            engine::services::settings().getBool(storage_keys::tutorialStep(step), false);
+    }
 }
 
-int Tutorial::stage() {
+bool TutorialStage::isStepDone(int step) const {
+    return step >= 1 && step <= kSteps && done[static_cast<size_t>(step - 1)];
+}
+
+void TutorialStage::completeStep(int step) {
+    if (step < 1 || step > kSteps) {
+        return;
+    }
+    done[static_cast<size_t>(step - 1)] = true;
+    Storage::getInstance().setTutorialStepDone(step);
+}
+
+int TutorialStage::stage() const {
     for (int step = 1; step <= kSteps; ++step) {
         if (!isStepDone(step)) {
             return step;
@@ -150,17 +167,17 @@ int Tutorial::stage() {
     return kSteps + 1;
 }
 
-bool Tutorial::redShotRefused() {
+bool TutorialStage::redShotRefused() const {
     const int k = stage();
     return k == 3 || k == 5;
 }
 
-bool Tutorial::blueShotRefused() {
+bool TutorialStage::blueShotRefused() const {
     const int k = stage();
     return k <= 2 || k == 6 || k == 7;
 }
 
-float Tutorial::speedOverride() {
+float TutorialStage::speedOverride() const {
     const int k = stage();
     if (k == 4) {
         return 16.0f;
@@ -172,7 +189,6 @@ float Tutorial::speedOverride() {
 }
 
 int Tutorial::rockColourOverride() {
-    constexpr int kRed = 1, kBlue = 2;
     switch (stage()) {
         case 2:
             scheduleTutorialPause(kPromptAfterFirstRock);
@@ -243,10 +259,6 @@ void Tutorial::sendAnalytics(int number) {
     platform.gameAnalyticsLogEvent("Game:Tutorial:" + step);
 }
 
-void Tutorial::completeStep(int step) {
-    Storage::getInstance().setTutorialStepDone(step);
-}
-
 void Tutorial::onFirstRunStart() {
     fire(Trigger::FirstRunStart);
 }
@@ -267,7 +279,7 @@ void Tutorial::onSuperPowerReleased() {
 
 void Tutorial::startFirstRun() {
     removeLayerChildren(kCloudName);
-    game.attackEnabled = false;
+    game.setAttackEnabled(false);
     completeStep(1);
 }
 
@@ -275,7 +287,7 @@ void Tutorial::completeRedShot() {
     removeLayerChildren(kCloudName);
     completeStep(2);
     resumeEngine();
-    game.attackEnabled = false;
+    game.setAttackEnabled(false);
 }
 
 void Tutorial::confirmWrongColourRule() {
@@ -286,28 +298,28 @@ void Tutorial::confirmWrongColourRule() {
 }
 
 void Tutorial::chargeSuperPower() {
-    game.uiManager->tutorialStep8();
+    game.getUIManager()->tutorialStep8();
     game.unschedule(kPauseKey);
     scheduleTutorialPause(kSuperPowerPromptDelay);
     removeLayerChildren(kCloudName);
     completeStep(7);
     resumeEngine();
-    game.tutorialNoPause = true;
-    game.attackEnabled = false;
+    tutorialNoPause = true;
+    game.setAttackEnabled(false);
 }
 
 void Tutorial::completeBlueShot() {
     removeLayerChildren(kCloudName);
     completeStep(3);
     resumeEngine();
-    game.attackEnabled = false;
+    game.setAttackEnabled(false);
 }
 
 void Tutorial::completeBlueOnRed() {
     removeLayerChildren(kCloudName);
     completeStep(5);
     resumeEngine();
-    game.attackEnabled = false;
+    game.setAttackEnabled(false);
 }
 
 void Tutorial::armWrongColourPrompt() {
@@ -320,7 +332,7 @@ void Tutorial::completeSuperPower() {
     game.scheduleOnce([this](float dt) { deleteCloud(dt); }, kClosingTextTime, kDeleteCloudKey);
     completeStep(8);
     resumeEngine();
-    game.attackEnabled = true;
+    game.setAttackEnabled(true);
 }
 
 // ===== tutorialPause =====
@@ -332,7 +344,7 @@ void Tutorial::scheduleTutorialPause(float delay) {
 void Tutorial::tutorialPause(float elapsed) {
     // A pause that comes due after the run has ended would freeze the menus: only a shot or the
     // super power resumes, and both need a run.
-    if (!game.uiManager->inGame) {
+    if (!game.getUIManager()->inGame) {
         return;
     }
     if (!isStepDone(2)) {
@@ -354,22 +366,22 @@ void Tutorial::tutorialPause(float elapsed) {
         showArrow();
         pauseEngine();
     }
-    if (!game.tutorialNoPause) {
+    if (!tutorialNoPause) {
         pauseEngine();
     }
-    game.attackEnabled = true;
+    game.setAttackEnabled(true);
 }
 
 // The prompt that asks for a shot at this rock pauses the game at once: the rock waits inside
 // the top of the screen, under the HUD, where the player sees it, not above the edge.
 void Tutorial::spawnFastRedRock() {
-    game.playfield->createMeteorit(kFastRockTime);
-    auto& rocks = game.playfield->getMeteorits();
+    game.getPlayfield().createMeteorit(kFastRockTime);
+    auto& rocks = game.getPlayfield().getMeteorits();
     if (rocks.empty()) {
         return;
     }
     Sprite& rock = *rocks.back();
-    const float top = game.visibleOrigin.y + kFastRockTop * game.visibleSize.height;
+    const float top = game.getVisibleOrigin().y + kFastRockTop * game.getVisibleSize().height;
     rock.setPositionY(std::min(rock.getPositionY(), top - 0.5f * rock.getContentSize().height));
 }
 
@@ -387,8 +399,8 @@ void Tutorial::showPrompt(const std::string& key) {
     const PromptStyle& style = promptStyle(key);
     // One prompt at a time: a new one replaces whatever cloud is left.
     removeLayerChildren(kCloudName);
-    const float ox = game.visibleOrigin.x, oy = game.visibleOrigin.y;
-    const float w = game.visibleSize.width, h = game.visibleSize.height;
+    const float ox = game.getVisibleOrigin().x, oy = game.getVisibleOrigin().y;
+    const float w = game.getVisibleSize().width, h = game.getVisibleSize().height;
     auto cloud = Sprite::createWithSpriteFrameNameOrEmpty(kCloudFrame);
     cloud->setPosition(ox + 0.25f * w, oy + 0.25f * h);
     game.addChild(cloud, kPromptZ, kCloudName);
@@ -404,8 +416,8 @@ void Tutorial::showPrompt(const std::string& key) {
 
 void Tutorial::showArrow() {
     removeLayerChildren(kArrowName);
-    const float ox = game.visibleOrigin.x, oy = game.visibleOrigin.y;
-    const float w = game.visibleSize.width, h = game.visibleSize.height;
+    const float ox = game.getVisibleOrigin().x, oy = game.getVisibleOrigin().y;
+    const float w = game.getVisibleSize().width, h = game.getVisibleSize().height;
     auto arrow = Sprite::create(kArrowImage);
     if (!arrow) {
         engine::log("tutorial: %s is missing; the super-power hint shows without its arrow",
@@ -470,11 +482,11 @@ void Tutorial::pickUpStage() {
         case 3:
         case 4:
             // As on the first run: nothing fires before the stage's prompt, which the rocks bring.
-            game.attackEnabled = false;
+            game.setAttackEnabled(false);
             break;
         case 5:
             // The "TutorialStep4" prompt was shown in a run that did not go on: show it again.
-            game.attackEnabled = false;
+            game.setAttackEnabled(false);
             stepFourRearmed = true;
             scheduleTutorialPause(kRearmedStepFourDelay);
             break;
@@ -482,14 +494,14 @@ void Tutorial::pickUpStage() {
         case 7:
             // The stage waits for a red shot (a wrong-colour hit, or the shot that charges the
             // super power): it must be able to fire.
-            game.attackEnabled = true;
+            game.setAttackEnabled(true);
             break;
         case 8:
             // Step 7 was done in a run that did not go on: the bar is full again and the
             // super-power prompt comes as it came after the red shot.
-            game.uiManager->tutorialStep8();
-            game.tutorialNoPause = true;
-            game.attackEnabled = false;
+            game.getUIManager()->tutorialStep8();
+            tutorialNoPause = true;
+            game.setAttackEnabled(false);
             scheduleTutorialPause(kSuperPowerPromptDelay);
             break;
         default:
@@ -508,8 +520,8 @@ void Tutorial::onLastLifeLost() {
 void Tutorial::keepGoingStep() {
     // A run continued after a second-chance video goes on with no run start: a prompt the last
     // life cancelled (the super-power one, 2 s after the red shot) must come again.
-    const bool inGame = game.uiManager->inGame;
-    if (inGame && !wasInGame && game.continued) {
+    const bool inGame = game.getUIManager()->inGame;
+    if (inGame && !wasInGame && game.getRunEnd().isContinued()) {
         pickUpStage();
     }
     wasInGame = inGame;
@@ -518,26 +530,26 @@ void Tutorial::keepGoingStep() {
     // completed step 5 is gone without one (it met a blue rock first, or nothing), nothing
     // could ever bring the prompt: the player gets red shots back to make that hit. A hit
     // takes effect in the middle of the rock's flash, so the stall must last a moment first.
-    const bool stalled = game.uiManager->inGame && !game.attackEnabled && stage() == 6 &&
-                         !game.isScheduled(kPauseKey) && game.playfield->getShotCount() == 0;
+    const bool stalled = game.getUIManager()->inGame && !game.isAttackEnabled() && stage() == 6 &&
+                         !game.isScheduled(kPauseKey) && game.getPlayfield().getShotCount() == 0;
     stalledFrames = stalled ? stalledFrames + 1 : 0;
     if (stalledFrames > kStallFrames) {
         stalledFrames = 0;
-        game.attackEnabled = true;
+        game.setAttackEnabled(true);
     }
 }
 
 // ===== star-hero presentation =====
 
 int Tutorial::grantedSlot() const {
-    if (!game.missions) {
+    if (!game.getMissions()) {
         return -1;
     }
-    const int mission = game.missions->getMission();
+    const int mission = game.getMissions()->getMission();
     for (size_t i = 0; i < heroUnlockMissions.size(); ++i) {
         const auto slot = static_cast<size_t>(kStarHeroCount - 1) - i;
-        if (heroUnlockMissions[i] <= mission && slot < game.heroes.size() &&
-            !game.heroes[slot]->getOpen()) {
+        if (heroUnlockMissions[i] <= mission && slot < game.getHeroes().size() &&
+            !game.getHeroes()[slot]->getOpen()) {
             return static_cast<int>(slot);
         }
     }
@@ -547,12 +559,12 @@ int Tutorial::grantedSlot() const {
 void Tutorial::onSetUpDone() {
     // The set-up ends on the main menu, with no run: the frame update presents the hero.
     if (grantedSlot() >= 0) {
-        game.uiManager->mainMenuSettled = true;
+        game.getUIManager()->mainMenuSettled = true;
     }
 }
 
 void Tutorial::heroGrantStep() {
-    UIManager& ui = *game.uiManager;
+    UIManager& ui = *game.getUIManager();
     if (!ui.mainMenuSettled) {
         return;
     }
@@ -563,25 +575,25 @@ void Tutorial::heroGrantStep() {
         return;
     }
     ui.menuInputEnabled = false;
-    game.carouselRelayout = false;
-    game.inputEnabled = false;
+    carouselRelayout = false;
+    game.setInputEnabled(false);
 
     grantSlot = grantedSlot();
     if (grantSlot < 0) {
         game.scheduleWaitPlay(kInputWithoutGrant);
         return;
     }
-    game.carouselRelayout = true;
-    const float ox = game.visibleOrigin.x, oy = game.visibleOrigin.y, w = game.visibleSize.width;
+    carouselRelayout = true;
+    const float ox = game.getVisibleOrigin().x, oy = game.getVisibleOrigin().y, w = game.getVisibleSize().width;
     game.currentHero().runTwoActionHero(scaleTo(kStepAsideTime, 1),
                                         moveTo(kStepAsideTime, {ox + 0.5f * w, oy + kSideHeroY}));
     game.runAction(sequence(delay(kStepAsideTime), callFunc([this] { newSkinStep2(); })));
 }
 
 void Tutorial::newSkinStep2() {
-    const float w = game.visibleSize.width;
-    const float shift = static_cast<float>(Hero::currentSkin - grantSlot) * 0.5f * w;
-    for (const std::shared_ptr<Hero>& hero : game.heroes) {
+    const float w = game.getVisibleSize().width;
+    const float shift = static_cast<float>(game.getCurrentSkin() - grantSlot) * 0.5f * w;
+    for (const std::shared_ptr<Hero>& hero : game.getHeroes()) {
         hero->runTwoActionHero(moveBy(kGlideTime, {shift, kSideHeroY - hero->getPositionHeroY()}),
                                scaleTo(0.1f, 1));
     }
@@ -589,10 +601,10 @@ void Tutorial::newSkinStep2() {
 }
 
 void Tutorial::newSkinStep3() {
-    game.carouselRelayout = false;
+    carouselRelayout = false;
     const int slot = grantSlot;
     settleLineUp(slot);
-    Hero::currentSkin = slot;
+    game.setCurrentSkin(slot);
     game.scheduleWaitPlay(kInputAfterGrant);
 
     auto cloud = Sprite::createWithSpriteFrameNameOrEmpty(kCloudFrame);
@@ -619,7 +631,7 @@ void Tutorial::newSkinStep3() {
         game.scheduleOnce(
             [this](float) {
                 game.unschedule("waitPlay");
-                game.uiManager->mainMenuSettled = true;
+                game.getUIManager()->mainMenuSettled = true;
             },
             kNextGrantDelay, kNextGrantKey);
     }
@@ -629,8 +641,8 @@ void Tutorial::newSkinStep3() {
 // face, the skip button and the menu's buttons clear; otherwise (a tall phone) at the clear
 // place nearest to it, as large as a clear place allows.
 void Tutorial::placeNewHeroCloud(Node& cloud) const {
-    const float ox = game.visibleOrigin.x, oy = game.visibleOrigin.y;
-    const float w = game.visibleSize.width, h = game.visibleSize.height;
+    const float ox = game.getVisibleOrigin().x, oy = game.getVisibleOrigin().y;
+    const float w = game.getVisibleSize().width, h = game.getVisibleSize().height;
     const Size size = cloud.getContentSize();
     const auto boxOf = [](const Node* node) {
         if (!node || !node->isVisible() || node->getScale() == 0) {
@@ -639,7 +651,7 @@ void Tutorial::placeNewHeroCloud(Node& cloud) const {
         const Size s = node->getContentSize();
         return node->getNodeToWorldTransform().applyToRect({0, 0, s.width, s.height});
     };
-    UIManager& ui = *game.uiManager;
+    UIManager& ui = *game.getUIManager();
     std::vector<Rect> keepClear = {boxOf(game.currentHero().getHead()), boxOf(ui.skipButton.get())};
     if (ui.mainMenu) {
         for (const char* item : kNewHeroCloudKeepsClearOf) {
@@ -696,17 +708,17 @@ void Tutorial::placeNewHeroCloud(Node& cloud) const {
 }
 
 void Tutorial::relayoutStep() {
-    if (!game.carouselRelayout) {
+    if (!carouselRelayout) {
         return;
     }
-    for (const std::shared_ptr<Hero>& hero : game.heroes) {
+    for (const std::shared_ptr<Hero>& hero : game.getHeroes()) {
         lookAt(*hero, hero->getPositionHeroX());
     }
 }
 
 void Tutorial::lookAt(Hero& hero, float x) const {
-    const float half = 0.5f * game.visibleSize.width;
-    const float d = x - game.visibleOrigin.x - half;
+    const float half = 0.5f * game.getVisibleSize().width;
+    const float d = x - game.getVisibleOrigin().x - half;
     hero.setScaleHero(2 - std::abs(d) / half);
     hero.setPositionXY(x, kMiddleHeroY + 125 * std::abs(std::trunc(d)) / half);
 }
@@ -714,10 +726,10 @@ void Tutorial::lookAt(Hero& hero, float x) const {
 void Tutorial::settleLineUp(int slot) {
     // The glides began a frame after the delay that ends here, so they still have a frame to
     // go: they stop, and every hero takes its place with the granted one in the middle.
-    const float half = 0.5f * game.visibleSize.width;
-    const float middle = game.visibleOrigin.x + half;
-    for (size_t s = 0; s < game.heroes.size(); ++s) {
-        Hero& hero = *game.heroes[s];
+    const float half = 0.5f * game.getVisibleSize().width;
+    const float middle = game.getVisibleOrigin().x + half;
+    for (size_t s = 0; s < game.getHeroes().size(); ++s) {
+        Hero& hero = *game.getHeroes()[s];
         hero.runTwoActionHero(delay(0), delay(0));
         lookAt(hero, middle + static_cast<float>(static_cast<int>(s) - slot) * half);
     }

@@ -7,6 +7,7 @@
 // Sections: stage and gates | transitions | prompts | keeping the tutorial going |
 //           star-hero presentation
 
+#include <array>
 #include <span>
 #include <string>
 
@@ -18,32 +19,51 @@ class Sprite;
 class Game;
 class Hero;
 
+// The eight steps as the settings hold them, read once and kept in memory; a step completed is
+// written through to the settings at once. Every gate the rest of the game consults reads them.
+class TutorialStage {
+public:
+    static constexpr int kSteps = 8;
+
+    // Reads the stored steps.
+    void load();
+    // 1-8: the first step not done; 9: finished.
+    int stage() const;
+    bool isStepDone(int step) const;
+    // Every step is done: none of the tutorial's gates or steps apply any more.
+    bool isOver() const { return stage() > kSteps; }
+    void completeStep(int step);
+
+    // Stage 1: the line-up cannot be dragged (the first prompt shows on the main menu).
+    bool carouselLocked() const { return stage() == 1; }
+    // Coin and heart bubbles come once step 6 is done.
+    bool bubblesAllowed() const { return isStepDone(6); }
+    // Rocks stay little until step 6 is done.
+    bool littleRocksOnly() const { return !isStepDone(6); }
+    // A single red or blue shot is refused at this stage.
+    bool redShotRefused() const;
+    bool blueShotRefused() const;
+    // Stage 8: only the super power fires.
+    bool singleShotsRefused() const { return stage() == 8; }
+    // The back key and the pause button work only once the tutorial is finished.
+    bool pauseAllowed() const { return isStepDone(8); }
+    // The fall time a tutorial stage forces on rocks, or 0 when it forces none.
+    float speedOverride() const;
+
+private:
+    std::array<bool, kSteps> done{};
+};
+
 class Tutorial {
 public:
     explicit Tutorial(Game& game);
 
     // ===== stage and gates =====
-    // 1-8: the first step not done; 9: finished.
-    static int stage();
-    static bool isStepDone(int step);
+    const TutorialStage& gates() const { return steps; }
     // A star hero won by a mission is being presented (its step-aside and glide).
     bool isPresenting() const { return grantSlot >= 0; }
-
-    // Stage 1: the line-up cannot be dragged (the first prompt shows on the main menu).
-    static bool carouselLocked() { return stage() == 1; }
-    // Coin and heart bubbles come once step 6 is done.
-    static bool bubblesAllowed() { return isStepDone(6); }
-    // Rocks stay little until step 6 is done.
-    static bool littleRocksOnly() { return !isStepDone(6); }
-    // A single red or blue shot is refused at this stage.
-    static bool redShotRefused();
-    static bool blueShotRefused();
-    // Stage 8: only the super power fires.
-    static bool singleShotsRefused() { return stage() == 8; }
-    // The back key and the pause button work only once the tutorial is finished.
-    static bool pauseAllowed() { return isStepDone(8); }
-    // The fall time a tutorial stage forces on rocks, or 0 when it forces none.
-    static float speedOverride();
+    // During the presentation's glide the line-up's size and height follow x.
+    bool isCarouselRelayout() const { return carouselRelayout; }
     // The colour a tutorial stage forces on the next rock (1 red, 2 blue) or 0; schedules the
     // prompt that stage shows after the rock appears.
     int rockColourOverride();
@@ -93,7 +113,9 @@ private:
     static std::span<const Transition> transitions();
     void fire(Trigger trigger);
     static void sendAnalytics(int number);
-    static void completeStep(int step);
+    void completeStep(int step) { steps.completeStep(step); }
+    bool isStepDone(int step) const { return steps.isStepDone(step); }
+    int stage() const { return steps.stage(); }
 
     // The actions of the transition rows, in the order the rows give them.
     void startFirstRun();
@@ -120,6 +142,11 @@ private:
     void pickUpStage();
 
     Game& game;
+    TutorialStage steps;
+    // The super-power prompt stays up without pausing the game (from step 7 on).
+    bool tutorialNoPause = false;
+    // The presentation's glide is under way.
+    bool carouselRelayout = false;
     // A run that starts at stage 5 shows the "TutorialStep4" prompt again once.
     bool stepFourRearmed = false;
     // The slot chosen when the presentation began; its steps read it.

@@ -15,7 +15,6 @@
 
 using namespace engine;
 
-int Hero::currentSkin = 0;
 
 namespace {
 
@@ -229,7 +228,7 @@ void Hero::setBody(const std::string& heroName) {
         return;
     }
     bodyName = repicture(body, heroName, "Body");
-    body->setPosition(visibleOrigin.x + 0.5f * visibleSize.width, visibleOrigin.y + 500);
+    body->setPosition(visibleOrigin.x + 0.5f * visibleSize.width, visibleOrigin.y + kSideHeroY);
     initPartsAgain();
 }
 
@@ -363,11 +362,11 @@ void Hero::finish() {
 }
 
 void Hero::finish2() {
-    body->runAction(spawn(scaleTo(0.5f, 2), moveTo(0.5f, {body->getPositionX(), 500})));
+    body->runAction(spawn(scaleTo(0.5f, 2), moveTo(0.5f, {body->getPositionX(), kSideHeroY})));
 }
 
 void Hero::finish3() {
-    body->runAction(spawn(scaleTo(0.5f, 2), moveTo(0.5f, {body->getPositionX(), 375})));
+    body->runAction(spawn(scaleTo(0.5f, 2), moveTo(0.5f, {body->getPositionX(), kMiddleHeroY})));
 }
 
 void Hero::shootGesture(Sprite* hand) {

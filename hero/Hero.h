@@ -12,11 +12,13 @@
 #include "engine/core/Node.h"
 #include "engine/render/Sprite.h"
 
+// The line-up's two heights above the visible bottom: the hero in the middle stands lower (and
+// twice as large) than the others.
+inline constexpr float kMiddleHeroY = 375;
+inline constexpr float kSideHeroY = 500;
+
 class Hero {
 public:
-    // The list position of the selected figure, the one that plays.
-    static int currentSkin;
-
     // ===== construction and dressing (names are roster names, indices roster indices) =====
     Hero(engine::Node* hostLayer, const std::string& name, int index);
     ~Hero();

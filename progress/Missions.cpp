@@ -41,15 +41,6 @@ Missions::Missions()
       counter_(Storage::getInstance().getCounter()),
       timeCounter_(Storage::getInstance().getTimeCounter()) {}
 
-Missions& Missions::getInstance() {
-    static Missions shared;
-    return shared;
-}
-
-void Missions::resetSharedForTesting() {
-    getInstance() = Missions();
-}
-
 int Missions::getMission() const {
     return std::min(Storage::getInstance().getMission(), kLastMission);
 }
@@ -197,7 +188,7 @@ bool Missions::skipMission(int shownMission) {
         engine::log("missions: skipping mission %d could not be saved; nothing was paid", n);
         return false;
     }
-    getInstance().checkMission();
+    checkMission();
 
     PlatformServices& services = PlatformServices::getInstance();
     const std::string label = missionLabel(next);

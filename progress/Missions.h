@@ -1,6 +1,6 @@
 #pragma once
-// The mission table and the progress of the current mission. The game layer counts on its own
-// object; the menus read the shared one. Both take the mission number from the settings.
+// The mission table and the progress of the current mission. The game layer owns the one
+// object, counts on it and hands it to the menus; it takes the mission number from the settings.
 //
 // After the last mission (200) is done the stored number is 201: nothing counts any more, no
 // mission can be skipped, and the panel keeps showing mission 200 as done.
@@ -12,9 +12,6 @@ class Missions {
 public:
     // Loads the current mission and its progress from the settings.
     Missions();
-    static Missions& getInstance();
-    // Reloads the shared object from the settings (tests).
-    static void resetSharedForTesting();
 
     // The stored mission number, as the panel shows it (0-200).
     int getMission() const;
@@ -43,12 +40,12 @@ public:
     // The price of skipping mission n.
     static int skipPrice(int mission);
     // The skip button's rule for the mission the player sees, `shownMission`: pays its price
-    // from the wallet, stores the next mission with zero progress (one commit), re-checks the
-    // shared object and sends the analytics. Answers false and changes nothing when the stored
+    // from the wallet, stores the next mission with zero progress (one commit), takes it up
+    // and sends the analytics. Answers false and changes nothing when the stored
     // mission is not the one shown (a change still on its way to the screen), the coins do not
     // cover the price or no mission is left. The panel animation, the sound and the input lock
     // are the caller's.
-    static bool skipMission(int shownMission);
+    bool skipMission(int shownMission);
 
 private:
     void countUnits(int type);

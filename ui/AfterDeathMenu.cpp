@@ -256,7 +256,7 @@ void AfterDeathMenu::close() {
 
 void AfterDeathMenu::closeUpLineUp() {
     auto& heroes = ui.getHeroes();
-    const int current = Hero::currentSkin;
+    const int current = ui.currentSkin;
     if (current < 0 || current >= static_cast<int>(heroes.size())) {
         return;
     }
@@ -340,8 +340,8 @@ void AfterDeathMenu::afterCaptured(bool success, const std::string& path) {
                                      kBandTop * static_cast<double>(tape->getContentSize().height));
     int feet = 0;
     auto& heroes = ui.getHeroes();
-    if (Hero::currentSkin >= 0 && Hero::currentSkin < static_cast<int>(heroes.size())) {
-        feet = heroes[static_cast<size_t>(Hero::currentSkin)]->getShadowEnd();
+    if (ui.currentSkin >= 0 && ui.currentSkin < static_cast<int>(heroes.size())) {
+        feet = heroes[static_cast<size_t>(ui.currentSkin)]->getShadowEnd();
     }
     PlatformServices& platform = PlatformServices::getInstance();
     platform.shareImage("test", path, static_cast<int>(vh - top), top - feet, static_cast<int>(vh));

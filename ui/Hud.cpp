@@ -379,7 +379,7 @@ void Hud::placeBar(float x) {
 
 void Hud::showCurrentHeroSuperPower() {
     auto& heroes = ui.getHeroes();
-    const int slot = Hero::currentSkin;
+    const int slot = ui.currentSkin;
     if (slot >= 0 && slot < static_cast<int>(heroes.size()) && heroes[static_cast<size_t>(slot)]) {
         heroes[static_cast<size_t>(slot)]->showSuperPower();
     }
@@ -455,7 +455,11 @@ void Hud::setMission(int result, float counter, int count) {
 }
 
 void Hud::changeMission() {
-    Missions& missions = Missions::getInstance();
+    if (!ui.missions) {
+        engine::log("hud: the missions are not built yet; the tape keeps its mission");
+        return;
+    }
+    Missions& missions = *ui.missions;
     missions.checkMission();
     const int n = missions.getMission();
     const int count = missions.getCount();

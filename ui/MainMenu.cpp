@@ -276,7 +276,7 @@ void MainMenu::buildItems() {
                                            Sprite::create("MainMenu/SkinSelected.png"));
     // The skins button waits while the line-up glides either way.
     skinsItem->setCallback([this](Node* sender) {
-        if (ui.differenceSwipe == 0) {
+        if (ui.differenceSwipe() == 0) {
             ui.menuSkinsCallback(sender);
         }
     });
@@ -434,7 +434,7 @@ void MainMenu::open(bool enableInput) {
         ui.mainMenuSettled = true;
     } else {
         flyTapeThroughMissionChange(drop);
-        const int current = Missions::getInstance().getMission();
+        const int current = ui.missions ? ui.missions->getMission() : -1;
         if (std::find(heroUnlockMissions.begin(), heroUnlockMissions.end(), current) !=
             heroUnlockMissions.end()) {
             ui.gameTouchEnabled = false;
@@ -444,7 +444,9 @@ void MainMenu::open(bool enableInput) {
 
     ui.menuInputEnabled = enableInput;
     ui.mainMenuShown = true;
-    ui.differenceSwipe = 0;
+    if (ui.clearDifferenceSwipe) {
+        ui.clearDifferenceSwipe();
+    }
 
     PlatformServices& platform = PlatformServices::getInstance();
     platform.gaSetScreenName("MainMenu");
@@ -555,7 +557,7 @@ void MainMenu::showLeaderboard() {
 
 void MainMenu::skipMission() {
     // Priced and paid for the mission the tape shows; the gate has made sure it is at rest.
-    if (!Missions::skipMission(ui.tapeMission)) {
+    if (!ui.missions || !ui.missions->skipMission(ui.tapeMission)) {
         return;  // too few coins, no mission left, or another on screen: nothing changes
     }
     ui.menuInputEnabled = false;

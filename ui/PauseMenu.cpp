@@ -187,7 +187,7 @@ void PauseMenu::leave(Node* sender) {
     ui.pauseToMenuRequested = true;
 
     auto& heroes = ui.getHeroes();
-    const int slot = Hero::currentSkin;
+    const int slot = ui.currentSkin;
     const float quarter = 0.25f * ui.getVisibleSize().width;
     if (slot > 0 && slot - 1 < static_cast<int>(heroes.size())) {
         heroes[static_cast<size_t>(slot - 1)]->runTwoActionHero(moveBy(kCloseUpTime, {quarter, 0}),

@@ -199,12 +199,12 @@ void UIManager::initSkinMenu() {
 
 void UIManager::menuSkinsCallback(Node* sender) {
     if (!acceptsTap(Screen::MainMenu) || (sender && sender->getNumberOfRunningActions() > 0) ||
-        differenceSwipe > 0 ||
+        differenceSwipe() > 0 ||
         skinMenuOpen || !skinMenu || heroes.empty()) {
         return;
     }
     SoundManager::getInstance().playButtonClick();
-    const int slot = std::clamp(Hero::currentSkin, 0, static_cast<int>(heroes.size()) - 1);
+    const int slot = std::clamp(currentSkin, 0, static_cast<int>(heroes.size()) - 1);
     const int index = rosterIndexOfSlot(slot, freakIsUsed());
     if (Wallet::getInstance().getItemBalance(rosterItemId(index)) >= 1) {
         closeMainMenu();
@@ -260,7 +260,7 @@ void UIManager::openSkinMenu(bool centred) {
         slide(tab, kSlideIn, {0, rise}, kSlideInRate);
     }
 
-    const int current = Hero::currentSkin;
+    const int current = currentSkin;
     if (centred && current >= 0 && current < static_cast<int>(heroes.size())) {
         const auto slot = static_cast<size_t>(current);
         if (slot > 0) {
@@ -309,10 +309,10 @@ void UIManager::closeSkinMenu() {
         }
     }
     if (showCustomOnClose && heroes.size() > static_cast<size_t>(kCustomHeroSlot)) {
-        Hero::currentSkin = kCustomHeroSlot;
+        currentSkin = kCustomHeroSlot;
     }
 
-    const int current = Hero::currentSkin;
+    const int current = currentSkin;
     if (current >= 0 && current < static_cast<int>(heroes.size())) {
         const auto slot = static_cast<size_t>(current);
         if (slot > 0) {
@@ -593,7 +593,7 @@ void UIManager::touchEvent(Button* tile, TouchPhase phase) {
     SoundManager::getInstance().playButtonClick();
     const std::string itemId = itemIdFor(tile->getName());
     const OwnedTest owned = walletOwnership();
-    const int slot = Hero::currentSkin;
+    const int slot = currentSkin;
     const bool customExisted = freakIsUsed();
     const int a =
         rosterIndexOfSlot(std::clamp(slot, 0, static_cast<int>(heroes.size()) - 1), customExisted);
@@ -608,7 +608,7 @@ void UIManager::touchEvent(Button* tile, TouchPhase phase) {
 
     hideLineUpAroundCustomHero(*this);
     showCustomOnClose = true;
-    Hero::currentSkin = kCustomHeroSlot;
+    currentSkin = kCustomHeroSlot;
     const float W = visibleSize.width;
     heroes[kCustomHeroSlot - 1]->runTwoActionHero(moveBy(kHeroMove, {-0.25f * W, 0}),
                                                   scaleTo(kHeroMove, 1));
@@ -656,7 +656,7 @@ void UIManager::skinDiceCallback(Node* sender) {
     Hero& custom = customHero(*this, skinMenu->startingHero());
     showCustomOnClose = true;
     hideLineUpAroundCustomHero(*this);
-    Hero::currentSkin = kCustomHeroSlot;
+    currentSkin = kCustomHeroSlot;
 
     const float OX = visibleOrigin.x, OY = visibleOrigin.y, W = visibleSize.width;
     heroes[kCustomHeroSlot - 1]->setPositionXY(OX - 0.25f * W, OY + 500);
@@ -718,7 +718,7 @@ int SkinMenu::startingHero() const {
     if (heroes.empty()) {
         return kFirstFreeHero;
     }
-    const int slot = std::clamp(Hero::currentSkin, 0, static_cast<int>(heroes.size()) - 1);
+    const int slot = std::clamp(ui.currentSkin, 0, static_cast<int>(heroes.size()) - 1);
     const int index = rosterIndexOfSlot(slot, freakIsUsed());
     return walletOwnership()(index) ? index : kFirstFreeHero;
 }

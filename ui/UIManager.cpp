@@ -12,8 +12,9 @@
 #include "ui/SkinMenu.h"
 #include "ui/VideoWindow.h"
 
-UIManager::UIManager(engine::Node* host, std::vector<std::shared_ptr<Hero>>& heroList)
-    : hostLayer(host), heroes(heroList) {
+UIManager::UIManager(engine::Node* host, std::vector<std::shared_ptr<Hero>>& heroList,
+                     int& selectedSlot)
+    : currentSkin(selectedSlot), hostLayer(host), heroes(heroList) {
     visibleOrigin = engine::Director::getInstance().getVisibleOrigin();
     visibleSize = engine::Director::getInstance().getVisibleSize();
     hud = std::make_unique<Hud>(*this);

@@ -25,6 +25,7 @@
 
 class Hero;
 class Hud;
+class Missions;
 class MainMenu;
 class PauseMenu;
 class AfterDeathMenu;
@@ -40,7 +41,9 @@ class ScrollView;
 
 class UIManager {
 public:
-    UIManager(engine::Node* hostLayer, std::vector<std::shared_ptr<Hero>>& heroes);
+    // The menus show and dress the game layer's hero line-up, `heroes`, whose selected slot is
+    // `currentSkin`; both belong to the game layer.
+    UIManager(engine::Node* hostLayer, std::vector<std::shared_ptr<Hero>>& heroes, int& currentSkin);
     ~UIManager();
     UIManager(const UIManager&) = delete;
     UIManager& operator=(const UIManager&) = delete;
@@ -160,7 +163,6 @@ public:
     // Enables the node again ("skipMission" is a button, everything else a menu item) and
     // sets menuInputEnabled.
     void enableButton(engine::Node* node);
-    void setDifferenceSwipe(int difference) { differenceSwipe = difference; }
 
     engine::Node* getHostLayer() const { return hostLayer; }
     std::vector<std::shared_ptr<Hero>>& getHeroes() { return heroes; }
@@ -168,11 +170,21 @@ public:
     engine::Size getVisibleSize() const { return visibleSize; }
 
     // ===== what the game layer hands the menus =====
+    // The game's missions (the tape, the skip): null until the game layer has built them.
+    Missions* missions = nullptr;
     // Called when a tapped menu needs the game layer to act (the game layer installs them).
     // Run a pending waitPlay again after `delay` (cancelling the pending one).
     std::function<void(float delay)> rescheduleWaitPlay;
+    // The hero line-up's glide (the game layer's carousel holds it): the speed of the glide
+    // step under way, 0 at rest, which the skins button waits for; the main menu's opening
+    // clears it.
+    std::function<int()> readDifferenceSwipe;
+    std::function<void()> clearDifferenceSwipe;
+    int differenceSwipe() const { return readDifferenceSwipe ? readDifferenceSwipe() : 0; }
 
     // ===== state shared with the game layer =====
+    // The line-up slot of the selected hero, the one that plays (the game layer's).
+    int& currentSkin;
     bool menuInputEnabled = false;
     bool gameTouchEnabled = true;
     bool inGame = false;
@@ -192,7 +204,6 @@ public:
     int pendingMission = -1;
     // The mission the main menu's tape shows (its name, number, price and progress).
     int tapeMission = 0;
-    int differenceSwipe = 0;
     int adRewardKind = 0;
     int openPartsLine = -1;
     std::vector<std::string> newAccessories, newHands, newHeads, newPants, newTshirts;

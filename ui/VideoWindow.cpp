@@ -386,7 +386,7 @@ void VideoWindow::confirm(TouchPhase phase) {
     }
     SoundManager::getInstance().playButtonClick();
     auto& heroes = ui.getHeroes();
-    const int slot = Hero::currentSkin;
+    const int slot = ui.currentSkin;
     Hero* hero = slot >= 0 && slot < static_cast<int>(heroes.size())
                      ? heroes[static_cast<size_t>(slot)].get()
                      : nullptr;

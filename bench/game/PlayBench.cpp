@@ -70,7 +70,7 @@ public:
     }
 
     bool ready() const {
-        return game && game->isSetUp() && game->getUIManager()->inGame && game->getLives() == 1;
+        return game && game->isSetUp() && game->getUIManager()->inGame && game->getRunEnd().getLives() == 1;
     }
 
     // The timed part: one frame of logic and the draw batches it leaves.
@@ -131,7 +131,7 @@ public:
         platform.calls.clear();
     }
 
-    int lives() const { return game->getLives(); }
+    int lives() const { return game->getRunEnd().getLives(); }
     int particles() const {
         return game->getParticleBatch() ? game->getParticleBatch()->getParticleCount() : 0;
     }

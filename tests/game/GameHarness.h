@@ -19,6 +19,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/testing/Recording.h"
 #include "game/Game.h"
+#include "game/RunEnd.h"
 #include "hero/Hero.h"
 #include "progress/Missions.h"
 #include "progress/Wallet.h"
@@ -36,8 +37,7 @@ protected:
                 "giant-guard-test-" + std::to_string(::getpid()) + "-" +
                     ::testing::UnitTest::GetInstance()->current_test_info()->name(),
                 1234);
-        Game::games = 0;
-        Game::sessionTime = 0;
+        session = {};
     }
 
     void TearDown() override { uninstall(); }

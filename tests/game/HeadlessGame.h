@@ -82,13 +82,12 @@ public:
         SoundManager::resetForTesting();
         LanguageManager::resetForTesting();
         AdsManager::resetForTesting();
-        Missions::resetSharedForTesting();
     }
 
     // Builds the scene as the application does; `game` is its layer (nullptr when the scene
     // did not get one).
     void createScene() {
-        scene = Game::createScene();
+        scene = Game::createScene(session);
         engine::Director::getInstance().runWithScene(scene);
         game = scene->getChildrenCount() == 1
                    ? dynamic_cast<Game*>(scene->getChildren().front().get())
@@ -109,6 +108,8 @@ public:
     std::unique_ptr<engine::storage::SqliteSettings> settings;
     engine::testing::RecordingAudio audio;
     engine::testing::FixedClock clock{1700000000};
+    // The session the game counts into (the application holds it in the real game).
+    SessionCounters session;
     engine::Ptr<engine::Scene> scene;
     Game* game = nullptr;
 };

@@ -37,8 +37,8 @@ TEST_F(Input, TapOnTheOwnedHeroStartsARunAndReportsTheHero) {
     skipTutorial();
     bootInMenu();
     startRun();
-    EXPECT_EQ(Game::games, 1);
-    EXPECT_EQ(game->getLives(), 3);
+    EXPECT_EQ(session.games, 1);
+    EXPECT_EQ(game->getRunEnd().getLives(), 3);
     EXPECT_EQ(settings->getInt("ScrollerPosition", -1), 10);
     const auto& calls = platform.calls;
     EXPECT_TRUE(contains(calls, "gaSendEvent(Gameplay, Skin, Basic, 1)"));

@@ -5,7 +5,7 @@ using Lifecycle = GameScenario;
 
 TEST_F(Lifecycle, GamesCountRestartsAtEveryForeground) {
     AppLifecycle app;
-    Game::games = 2;
+    app.getSession().games = 2;
     app.applicationDidEnterBackground();
     app.applicationWillEnterForeground();
     app.applicationDidEnterBackground();
@@ -18,16 +18,16 @@ TEST_F(Lifecycle, GamesCountRestartsAtEveryForeground) {
 
 TEST_F(Lifecycle, PlayTimeIsAddedOnceAndSoundsPauseAndResume) {
     AppLifecycle app;
-    Game::sessionTime = 42;
+    app.getSession().sessionTime = 42;
     app.applicationDidEnterBackground();
     EXPECT_FALSE(engine::Director::getInstance().isAnimating());
     EXPECT_EQ(audio.count("pauseAll"), 1u);
     EXPECT_FLOAT_EQ(settings->getFloat("AllTime", 0), 42);
-    EXPECT_FLOAT_EQ(Game::sessionTime, 42);  // not reset by going away
+    EXPECT_FLOAT_EQ(app.getSession().sessionTime, 42);  // not reset by going away
     app.applicationWillEnterForeground();
     EXPECT_TRUE(engine::Director::getInstance().isAnimating());
     EXPECT_EQ(audio.count("resumeAll"), 1u);
-    EXPECT_FLOAT_EQ(Game::sessionTime, 0);
+    EXPECT_FLOAT_EQ(app.getSession().sessionTime, 0);
     app.applicationDidEnterBackground();
     EXPECT_FLOAT_EQ(settings->getFloat("AllTime", 0), 42);
 }

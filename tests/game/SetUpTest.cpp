@@ -50,7 +50,7 @@ void useCustomOutfit(SettingsStore& s) {
 using Startup = GameScenario;
 
 TEST_F(Startup, SplashIsTheFirstPictureAndGoesOnceSetUpIsDone) {
-    scene = Game::createScene();
+    scene = Game::createScene(session);
     Director::getInstance().runWithScene(scene);
     game = dynamic_cast<Game*>(scene->getChildren().front().get());
     for (const char* name : {"splashScreen", "dots", "loading"}) {
@@ -64,7 +64,7 @@ TEST_F(Startup, SplashIsTheFirstPictureAndGoesOnceSetUpIsDone) {
 }
 
 TEST_F(Startup, NothingIsBuiltBeforeTheLastSheet) {
-    scene = Game::createScene();
+    scene = Game::createScene(session);
     Director::getInstance().runWithScene(scene);
     game = dynamic_cast<Game*>(scene->getChildren().front().get());
     const std::vector<std::pair<std::string, std::string>> sheets = {
@@ -100,7 +100,7 @@ TEST_F(Startup, FreshLaunchLinesUpEveryHeroWithBasicOwnedInTheMiddle) {
     EXPECT_EQ(heroTags(*game), range(100, 140));
     ASSERT_EQ(game->getHeroes().size(), 41u);
     EXPECT_EQ(Wallet::getInstance().getItemBalance("Basic_id"), 1);
-    EXPECT_EQ(Hero::currentSkin, 10);
+    EXPECT_EQ(game->getCurrentSkin(), 10);
     const Hero& basic = *game->getHeroes()[10];
     EXPECT_TRUE(basic.getOpen());
     EXPECT_FLOAT_EQ(basic.getBody()->getScale(), 2);
@@ -127,7 +127,7 @@ TEST_F(Startup, CustomOutfitStandsAtSlotTenAndTagsStayUnique) {
     boot();
     ASSERT_EQ(game->getHeroes().size(), 42u);
     EXPECT_EQ(heroTags(*game), range(100, 141));
-    EXPECT_EQ(Hero::currentSkin, 10);
+    EXPECT_EQ(game->getCurrentSkin(), 10);
     const Hero& custom = *game->getHeroes()[10];
     EXPECT_TRUE(custom.getOpen());
     EXPECT_EQ(custom.getBodyName(), "Samurai");
@@ -147,7 +147,7 @@ TEST_F(Startup, CustomOutfitStandsAtSlotTenAndTagsStayUnique) {
 TEST_F(Startup, StoredPositionOutsideTheLineUpFallsBackToBasic) {
     settings->setInt("ScrollerPosition", 77);
     boot();
-    EXPECT_EQ(Hero::currentSkin, 10);
+    EXPECT_EQ(game->getCurrentSkin(), 10);
     EXPECT_FLOAT_EQ(game->getHeroes()[10]->getPositionHeroX(), 768);
 }
 
@@ -200,7 +200,7 @@ TEST_F(Startup, PowerGlowsAndCrownAreBuiltHidden) {
 }
 
 TEST_F(Startup, TearingTheSceneDownWhileSheetsLoadIsSafe) {
-    scene = Game::createScene();
+    scene = Game::createScene(session);
     Director::getInstance().runWithScene(scene);
     std::weak_ptr<Node> layer = scene->getChildren().front();
     frames(1);  // the ten requests are now in flight

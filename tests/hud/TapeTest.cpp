@@ -11,6 +11,7 @@
 #include "engine/widgets/ScrollView.h"
 #include "progress/MissionTable.h"
 #include "progress/Storage.h"
+#include "progress/Missions.h"
 #include "ui/UIManager.h"
 
 using namespace engine;
@@ -23,7 +24,9 @@ protected:
         layer = Layer::create();
         scene->addChild(layer);
         Director::getInstance().runWithScene(scene);
-        ui = std::make_unique<UIManager>(layer.get(), heroes);
+        ui = std::make_unique<UIManager>(layer.get(), heroes, currentSkin);
+        missions = std::make_unique<Missions>();
+        ui->missions = missions.get();
 
         auto tapeNode = Sprite::create();
         tapeNode->setPosition(768, 1300);
@@ -73,6 +76,8 @@ protected:
 
     Ptr<Layer> layer;
     std::vector<std::shared_ptr<Hero>> heroes;
+    int currentSkin = 0;
+    std::unique_ptr<Missions> missions;
     std::unique_ptr<UIManager> ui;
     Node* tape = nullptr;
 };

@@ -77,15 +77,15 @@ TEST_F(Carousel_, AThirtyPixelFlickGlidesFifteenToTenThenSnaps) {
         frames(1);
         moves.push_back(static_cast<int>(std::lround(before - neighbour.getPositionHeroX())));
         if (frame < 5) {
-            EXPECT_EQ(ui().differenceSwipe, 15 - frame) << "the skins button sees the glide";
+            EXPECT_EQ(ui().differenceSwipe(), 15 - frame) << "the skins button sees the glide";
         }
     }
     EXPECT_EQ(moves, (std::vector<int>{15, 14, 13, 12, 11, 10}));
-    EXPECT_EQ(ui().differenceSwipe, 0);
+    EXPECT_EQ(ui().differenceSwipe(), 0);
     EXPECT_TRUE(neighbour.haveActions()) << "the snap runs at the end of the sixth frame";
 
     seconds(0.3f);
-    EXPECT_EQ(Hero::currentSkin, 10);
+    EXPECT_EQ(game->getCurrentSkin(), 10);
     EXPECT_FLOAT_EQ(hero(10).getPositionHeroX(), 768);
     EXPECT_FLOAT_EQ(hero(10).getPositionHeroY(), 375);
     EXPECT_FLOAT_EQ(hero(11).getPositionHeroX(), 768 + 768);
@@ -100,10 +100,10 @@ TEST_F(Carousel_, AOnePixelLastStepSnapsAtOnce) {
         lift();
         EXPECT_TRUE(hero(10).haveActions()) << last << ": the snap starts on the release";
         EXPECT_EQ(played(kChoose), chooses + 1) << last;
-        EXPECT_EQ(ui().differenceSwipe, 0);
+        EXPECT_EQ(ui().differenceSwipe(), 0);
         seconds(0.3f);
         EXPECT_FALSE(ui().inGame) << "a drag is not a tap";
-        EXPECT_EQ(Hero::currentSkin, 10);
+        EXPECT_EQ(game->getCurrentSkin(), 10);
         EXPECT_FLOAT_EQ(hero(10).getPositionHeroX(), 768);
         EXPECT_FLOAT_EQ(hero(10).getPositionHeroY(), 375);
     }
@@ -127,9 +127,9 @@ TEST_F(Carousel_, TheGlideStopsWhereTheFirstHeroPassesThreeQuartersOfTheWidth) {
     EXPECT_GT(furthest, 0.75f * 1536);
     EXPECT_LT(furthest, 0.75f * 1536 + 30) << "no frame moves past the end";
     EXPECT_TRUE(spacingKept);
-    EXPECT_EQ(ui().differenceSwipe, 0);
+    EXPECT_EQ(ui().differenceSwipe(), 0);
     seconds(0.3f);
-    EXPECT_EQ(Hero::currentSkin, 0);
+    EXPECT_EQ(game->getCurrentSkin(), 0);
     EXPECT_FLOAT_EQ(hero(0).getPositionHeroX(), 768);
     EXPECT_FLOAT_EQ(hero(1).getPositionHeroX(), 768 * 2);
 }
@@ -145,7 +145,7 @@ TEST_F(Carousel_, TheChooseSoundPlaysOncePerHeroUntilAnotherHeroOrANewTouch) {
         steps.push_back(-3);
     }
     drag(1400, steps);
-    EXPECT_EQ(Hero::currentSkin, 11);
+    EXPECT_EQ(game->getCurrentSkin(), 11);
     EXPECT_EQ(played(kChoose), before + 2) << "hero 10 as the finger starts, hero 11 once";
     lift();
     seconds(0.3f);
@@ -162,7 +162,7 @@ TEST_F(Carousel_, TheLineUpDoesNotMoveBeforeTheFirstRun) {
     const float x = hero(10).getPositionHeroX();
     drag(900, {-100, -30});
     EXPECT_FLOAT_EQ(hero(10).getPositionHeroX(), x);
-    EXPECT_EQ(Hero::currentSkin, 10);
+    EXPECT_EQ(game->getCurrentSkin(), 10);
 }
 
 TEST_F(Carousel_, ARightwardGlideBlocksTheSkinsButton) {
@@ -170,11 +170,11 @@ TEST_F(Carousel_, ARightwardGlideBlocksTheSkinsButton) {
     drag(600, {20, 30});  // rightward: the speed is negative
     lift();
     frames(2);
-    ASSERT_LT(ui().differenceSwipe, 0);
+    ASSERT_LT(ui().differenceSwipe(), 0);
     tapOn(item(ui().mainMenu.get(), "skins"));
     EXPECT_FALSE(ui().skinMenuOpen);
     seconds(1.0f);
-    EXPECT_EQ(ui().differenceSwipe, 0);
+    EXPECT_EQ(ui().differenceSwipe(), 0);
     tapOn(item(ui().mainMenu.get(), "skins"));
     EXPECT_TRUE(ui().skinMenuOpen) << "after the glide the button works";
 }
@@ -184,12 +184,12 @@ TEST_F(Carousel_, AFingerThatStopsAGlideLeavesTheSkinsButtonWorking) {
     drag(900, {-20, -30});
     lift();
     frames(2);
-    ASSERT_GT(ui().differenceSwipe, 0);
+    ASSERT_GT(ui().differenceSwipe(), 0);
     touch(TouchPhase::Began, 0, 900, kLineUpY);  // lands during the glide
-    EXPECT_EQ(ui().differenceSwipe, 0);
+    EXPECT_EQ(ui().differenceSwipe(), 0);
     touch(TouchPhase::Ended, 0, 900, kLineUpY);
     seconds(0.6f);
-    EXPECT_FLOAT_EQ(hero(Hero::currentSkin).getPositionHeroX(), 768);
+    EXPECT_FLOAT_EQ(hero(game->getCurrentSkin()).getPositionHeroX(), 768);
     tapOn(item(ui().mainMenu.get(), "skins"));
     EXPECT_TRUE(ui().skinMenuOpen);
 }

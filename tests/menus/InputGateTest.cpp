@@ -32,8 +32,7 @@ protected:
         platform.clear();
         audio.calls.clear();
         install(platform, "giant-guard-test-" + std::to_string(::getpid()) + "-gate", 1234);
-        Game::games = 0;
-        Game::sessionTime = 0;
+        session = {};
     }
 
     void bootOwningStarHeroes() {
@@ -140,7 +139,7 @@ protected:
             out << "hero " << slot << " " << std::lround(h.getPositionHeroX()) << ","
                 << std::lround(h.getPositionHeroY()) << "\n";
         }
-        out << "selected " << Hero::currentSkin << "\n";
+        out << "selected " << game->getCurrentSkin() << "\n";
         return out.str();
     }
 };
@@ -455,7 +454,7 @@ TEST_F(InputGate, SkinsTappedDuringAPresentationOrAMissionChangeOpenNothing) {
     tapOn(item(ui().mainMenu.get(), "skins"));
     EXPECT_FALSE(ui().skinMenuOpen) << "during the presentation";
     ASSERT_TRUE(waitForGate(Screen::MainMenu));
-    EXPECT_EQ(Wallet::getInstance().getItemBalance(rosterItemId(Hero::currentSkin)), 1)
+    EXPECT_EQ(Wallet::getInstance().getItemBalance(rosterItemId(game->getCurrentSkin())), 1)
         << "the presented hero is selected and given";
 
     // The skin menu opens at rest, and a tap on its background closes it.

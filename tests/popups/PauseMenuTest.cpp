@@ -28,8 +28,10 @@ protected:
 };
 
 TEST_F(Pause, TheButtonAndTheBackKeyDoNothingBeforeTheTutorialsLastStep) {
-    bootInMenu();
-    settings->setBool("TutorialStep8", false);
+    skipTutorial();
+    settings->setBool("TutorialStep8", false);  // the launch finds steps 1-7 done
+    boot();
+    seconds(1.0f);
     startRun();
     ui().menuPauseCallback(nullptr);
     backKey();
@@ -112,7 +114,7 @@ TEST_F(Pause, MenuEndsTheRunOnTheNextFrameWithoutStatisticsOrMissionTime) {
     EXPECT_FALSE(ui().inGame);
     EXPECT_FALSE(ui().pauseOpen);
     EXPECT_FALSE(ui().pauseToMenuRequested);
-    EXPECT_FALSE(game->isContinued());
+    EXPECT_FALSE(game->getRunEnd().isContinued());
     frames(2);
     EXPECT_TRUE(game->getPlayfield().getMeteorits().empty());
     EXPECT_TRUE(platform.callsOf("flurryLogEventWithParameters").empty()) << "statistics were sent";

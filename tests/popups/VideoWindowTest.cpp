@@ -198,7 +198,7 @@ TEST_F(VideoOffer, TheSecondLifeContinuesTheSameRun) {
     tapNode(icon("adOk"));
     reportVideo(true);
     frames(1);
-    EXPECT_EQ(game->getLives(), 1);
+    EXPECT_EQ(game->getRunEnd().getLives(), 1);
     EXPECT_EQ(part("Heart")->getScale(), 1.5f);
     EXPECT_EQ(part("titleAfter")->getScale(), 1);
     EXPECT_EQ(ui().adRewardKind, 2);
@@ -260,9 +260,9 @@ TEST_F(VideoOffer, CloseWhileTheVideoLoadsDropsItsLateResult) {
     EXPECT_FALSE(game->getRunEnd().isOfferPending());
     reportVideo(true);
     frames(2);
-    EXPECT_EQ(game->getLives(), 0);
+    EXPECT_EQ(game->getRunEnd().getLives(), 0);
     EXPECT_FALSE(ui().inGame);
-    EXPECT_FALSE(game->isContinued());
+    EXPECT_FALSE(game->getRunEnd().isContinued());
     seconds(2.5f);
     EXPECT_FALSE(onScreen(*window()));
 }
@@ -296,12 +296,12 @@ TEST_F(VideoOffer, ADoubleEndedOnOkContinuesOnce) {
     reportVideo(true);
     reportVideo(true);
     frames(1);
-    EXPECT_EQ(game->getLives(), 1);
+    EXPECT_EQ(game->getRunEnd().getLives(), 1);
     const size_t clicks = timesPlayed("Sounds/Halvorn__Click.mp3");
     ui().continueCallback(okButton(), TouchPhase::Ended);
     ui().continueCallback(okButton(), TouchPhase::Ended);
     EXPECT_EQ(timesPlayed("Sounds/Halvorn__Click.mp3"), clicks + 1);
-    EXPECT_EQ(game->getLives(), 1);
+    EXPECT_EQ(game->getRunEnd().getLives(), 1);
     EXPECT_TRUE(ui().inGame);
 }
 
@@ -333,10 +333,10 @@ TEST_F(VideoOffer, AResultAfterTheRunWasLeftChangesNothing) {
     tapNode(ui().pauseMenu->getChildByName("menu"));
     frames(2);
     ASSERT_FALSE(ui().inGame);
-    const int lives = game->getLives();
+    const int lives = game->getRunEnd().getLives();
     reportVideo(true);
     frames(2);
-    EXPECT_EQ(game->getLives(), lives);
+    EXPECT_EQ(game->getRunEnd().getLives(), lives);
     EXPECT_FALSE(ui().inGame);
     EXPECT_FALSE(onScreen(*window()));
 }
@@ -352,5 +352,5 @@ TEST_F(VideoOffer, BackgroundAndForegroundKeepTheOffer) {
     EXPECT_TRUE(game->getRunEnd().isOfferPending());
     reportVideo(true);
     frames(1);
-    EXPECT_EQ(game->getLives(), 1);
+    EXPECT_EQ(game->getRunEnd().getLives(), 1);
 }

@@ -138,15 +138,16 @@ TEST_F(MissionsTest, SkipPrices) {
 
 TEST_F(MissionsTest, SkippingPaysStoresAndReports) {
     Wallet::getInstance().giveItem("currency_coin", 25);
-    Missions::getInstance().addRedRock();
+    Missions missions;
+    missions.addRedRock();
     Storage::getInstance().setMission(19);
     Storage::getInstance().setCounters(4, 0);
-    EXPECT_TRUE(Missions::skipMission(Storage::getInstance().getMission()));
+    EXPECT_TRUE(missions.skipMission(Storage::getInstance().getMission()));
     EXPECT_EQ(Wallet::getInstance().getItemBalance("currency_coin"), 5);
     EXPECT_EQ(Storage::getInstance().getMission(), 20);
     EXPECT_EQ(Storage::getInstance().getCounter(), 0);
-    EXPECT_EQ(Missions::getInstance().getMission(), 20);
-    EXPECT_FLOAT_EQ(Missions::getInstance().getCounter(), 0);
+    EXPECT_EQ(missions.getMission(), 20);
+    EXPECT_FLOAT_EQ(missions.getCounter(), 0);
     const std::vector<std::string> expected = {
         "gaSendEvent(Missions, MissionSkip, Mission20, 1)",
         "gameAnalyticsLogEvent(MissionSkip:Mission20)",
@@ -161,7 +162,7 @@ TEST_F(MissionsTest, SkippingPaysStoresAndReports) {
 TEST_F(MissionsTest, ASkipThatCannotBePaidChangesNothing) {
     Wallet::getInstance().giveItem("currency_coin", 19);
     Storage::getInstance().setMission(19);  // costs 20
-    EXPECT_FALSE(Missions::skipMission(Storage::getInstance().getMission()));
+    EXPECT_FALSE(Missions().skipMission(Storage::getInstance().getMission()));
     EXPECT_EQ(Wallet::getInstance().getItemBalance("currency_coin"), 19);
     EXPECT_EQ(Storage::getInstance().getMission(), 19);
     EXPECT_TRUE(platform.calls.empty());
@@ -172,7 +173,7 @@ TEST_F(MissionsTest, ASkipIsPaidOnlyForTheMissionOnScreen) {
     // tapped was for 18, priced 10; mission 19 costs 20 and was never shown.
     Wallet::getInstance().giveItem("currency_coin", 100);
     Storage::getInstance().setMission(19);
-    EXPECT_FALSE(Missions::skipMission(18));
+    EXPECT_FALSE(Missions().skipMission(18));
     EXPECT_EQ(Wallet::getInstance().getItemBalance("currency_coin"), 100);
     EXPECT_EQ(Storage::getInstance().getMission(), 19);
     EXPECT_TRUE(platform.calls.empty());
@@ -181,10 +182,10 @@ TEST_F(MissionsTest, ASkipIsPaidOnlyForTheMissionOnScreen) {
 TEST_F(MissionsTest, ProgressCountedBeforeASkipNeverLandsOnTheNextMission) {
     Storage::getInstance().setMission(1);  // 30 rocks of any colour, over runs
     Storage::getInstance().setCounters(7, 0);
-    Missions inRun;  // the game layer's own object, counting a run
+    Missions inRun;  // the game layer's object, counting a run
     inRun.addRedRock();
     Wallet::getInstance().giveItem("currency_coin", 100);
-    ASSERT_TRUE(Missions::skipMission(1));
+    ASSERT_TRUE(inRun.skipMission(1));
     // The run's end writes its progress: it belongs to the skipped mission and is dropped.
     EXPECT_EQ(inRun.isMissionDone(), -1);
     EXPECT_EQ(Storage::getInstance().getMission(), 2);
@@ -213,7 +214,7 @@ TEST_F(MissionsTest, AfterTheLastMissionNothingCountsAndThePanelShowsItDone) {
     EXPECT_TRUE(platform.calls.empty());
 
     Wallet::getInstance().giveItem("currency_coin", 1000);
-    EXPECT_FALSE(Missions::skipMission(Storage::getInstance().getMission()));
+    EXPECT_FALSE(nextLaunch.skipMission(Storage::getInstance().getMission()));
     EXPECT_EQ(Wallet::getInstance().getItemBalance("currency_coin"), 1000);
 }
 

@@ -36,7 +36,6 @@ protected:
         clock.setLocalDate(124, 5, 15);
         openSave();
         PlatformServices::setInstance(&platform);
-        Missions::resetSharedForTesting();
     }
 
     void TearDown() override {

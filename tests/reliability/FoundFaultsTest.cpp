@@ -22,8 +22,8 @@ TEST_F(FoundFaults, MenuSettlingDuringAHeroPresentationStartsNoSecondOne) {
             game->getUIManager()->changeMission();
         }
         frames(1);
-        ASSERT_GE(Hero::currentSkin, 0) << "frame " << i;
-        ASSERT_LT(Hero::currentSkin, static_cast<int>(game->getHeroes().size())) << "frame " << i;
+        ASSERT_GE(game->getCurrentSkin(), 0) << "frame " << i;
+        ASSERT_LT(game->getCurrentSkin(), static_cast<int>(game->getHeroes().size())) << "frame " << i;
     }
     for (int i = 0; i < kStarHeroCount; ++i) {
         EXPECT_EQ(Wallet::getInstance().getItemBalance(std::string(kRoster[static_cast<size_t>(i)].name) + "_id"), 1)

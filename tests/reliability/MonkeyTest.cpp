@@ -88,9 +88,7 @@ protected:
         Wallet::getInstance().removeAllListeners();
         SoundManager::resetForTesting();
         AdsManager::resetForTesting();
-        Missions::resetSharedForTesting();
-        Game::games = 0;
-        Game::sessionTime = 0;
+        session = {};
         Director& director = Director::getInstance();
         director.setDesignResolution({1536, 2048});
         director.setFrameSize({768, 1024});
@@ -188,8 +186,8 @@ protected:
             why << "play time went back from " << memory.allTime << " to " << allTime << "; ";
         }
         memory.allTime = allTime;
-        if (game && (Hero::currentSkin < 0 || Hero::currentSkin >= static_cast<int>(game->getHeroes().size()))) {
-            why << "the selected hero " << Hero::currentSkin << " is off the line-up of " << game->getHeroes().size() << "; ";
+        if (game && (game->getCurrentSkin() < 0 || game->getCurrentSkin() >= static_cast<int>(game->getHeroes().size()))) {
+            why << "the selected hero " << game->getCurrentSkin() << " is off the line-up of " << game->getHeroes().size() << "; ";
         }
         why << settingsOutOfRange();
         why << sceneFaults();

@@ -67,8 +67,8 @@ protected:
     // One line-up slot a drag, as the carousel test drags, until the free hero is selected.
     void dragToFreeHero() {
         const int free = kFirstFreeHero + (settings->getBool("freakIsUsed", false) ? 1 : 0);
-        for (int drags = 0; drags < 45 && Hero::currentSkin != free; ++drags) {
-            const float direction = Hero::currentSkin < free ? -1.0f : 1.0f;
+        for (int drags = 0; drags < 45 && game->getCurrentSkin() != free; ++drags) {
+            const float direction = game->getCurrentSkin() < free ? -1.0f : 1.0f;
             const float from = 768 - direction * 375;
             touch(TouchPhase::Began, 0, from, 700);
             for (int i = 1; i <= 30; ++i) {

@@ -64,7 +64,7 @@ TEST_F(Collisions, RightColourShotsShrinkARockAndDestroyTheLittleOneForAPoint) {
     }
     EXPECT_EQ(ui().getBoosterCount(), 3) << "each destroyed rock charges the super power";
     EXPECT_FLOAT_EQ(game->getMissions()->getCounter(), 3);
-    EXPECT_EQ(game->getLives(), 3);
+    EXPECT_EQ(game->getRunEnd().getLives(), 3);
 }
 
 TEST_F(Collisions, AShrunkRockTakesTheTrailAndCentreOfItsNewSize) {
@@ -94,11 +94,11 @@ TEST_F(Collisions, WrongColourShotsGrowARockAndBlastTheBigOneForALifeAndNoPoint)
     EXPECT_EQ(rock->getName(), "bbr");
     EXPECT_EQ(trail->getPosVar(), Vec2(60, 10));
     EXPECT_FLOAT_EQ(trail->getEmissionRate(), 300);
-    EXPECT_EQ(game->getLives(), 3);
+    EXPECT_EQ(game->getRunEnd().getLives(), 3);
 
     shootAndWait(kRed);
     EXPECT_FALSE(onField(rock));
-    EXPECT_EQ(game->getLives(), 2);
+    EXPECT_EQ(game->getRunEnd().getLives(), 2);
     EXPECT_EQ(points(), 0);
     EXPECT_EQ(played(kStoneBlast), 1);
     EXPECT_EQ(ui().getBoosterCount(), 0);
@@ -116,7 +116,7 @@ TEST_F(Collisions, TwoWrongShotsOnAMediumRockInOneFlashStillCostTheBlastsLife) {
     EXPECT_EQ(field().getShotCount(), 0u) << "both shots hit the medium rock";
     frames(8);
     EXPECT_FALSE(onField(rock));
-    EXPECT_EQ(game->getLives(), 2);
+    EXPECT_EQ(game->getRunEnd().getLives(), 2);
     EXPECT_EQ(played(kStoneBlast), 1);
     EXPECT_EQ(points(), 0);
 }
@@ -150,7 +150,7 @@ TEST_F(Collisions, ARockDoomedByAHitThatLandsCostsALifeAndScoresNothing) {
     rock->setPositionY(-200);
     frames(1);
     EXPECT_FALSE(onField(rock));
-    EXPECT_EQ(game->getLives(), 2);
+    EXPECT_EQ(game->getRunEnd().getLives(), 2);
     frames(10);
     EXPECT_EQ(points(), 0) << "a rock that reached the city is not paid for";
 }
@@ -208,13 +208,13 @@ TEST_F(Collisions, AHeartGivesALifeBackAndAtThreeLivesAFourthTheHudDoesNotShow) 
     landRock();
     frames(1);
     seconds(0.4f);
-    ASSERT_EQ(game->getLives(), 2);
+    ASSERT_EQ(game->getRunEnd().getLives(), 2);
     ASSERT_EQ(game->getCity()->getShownLives(), 2);
 
     const Ptr<Sprite> heart = placeBubble(true, kBlue, 768, 1300);
     fire(kBlue);
     ASSERT_TRUE(stepUntil([&] { return heart->getTag() < 0; }));
-    EXPECT_EQ(game->getLives(), 3);
+    EXPECT_EQ(game->getRunEnd().getLives(), 3);
     EXPECT_EQ(game->getCity()->getShownLives(), 3);
     EXPECT_EQ(played(kHeartCollect), 1);
     seconds(0.3f);
@@ -224,7 +224,7 @@ TEST_F(Collisions, AHeartGivesALifeBackAndAtThreeLivesAFourthTheHudDoesNotShow) 
     const Ptr<Sprite> extra = placeBubble(true, kRed, 768, 1300);
     fire(kRed);
     ASSERT_TRUE(stepUntil([&] { return extra->getTag() < 0; }));
-    EXPECT_EQ(game->getLives(), 4);
+    EXPECT_EQ(game->getRunEnd().getLives(), 4);
     EXPECT_EQ(game->getCity()->getShownLives(), 3);
     const Node* lives = game->getChildByName("substrateLifes");
     ASSERT_NE(lives, nullptr);
@@ -233,7 +233,7 @@ TEST_F(Collisions, AHeartGivesALifeBackAndAtThreeLivesAFourthTheHudDoesNotShow) 
     }
     landRock();
     frames(1);
-    EXPECT_EQ(game->getLives(), 3);
+    EXPECT_EQ(game->getRunEnd().getLives(), 3);
 }
 
 TEST_F(Collisions, BubblesPayNothingInTheFrameThatTookTheLastLife) {
@@ -242,7 +242,7 @@ TEST_F(Collisions, BubblesPayNothingInTheFrameThatTookTheLastLife) {
         landRock();
         frames(1);
     }
-    ASSERT_EQ(game->getLives(), 1);
+    ASSERT_EQ(game->getRunEnd().getLives(), 1);
     // Two red shots wait at the hands: the first blasts a big blue rock (the last life), the
     // second meets a red coin in the same frame.
     fire(kRed);
@@ -253,7 +253,7 @@ TEST_F(Collisions, BubblesPayNothingInTheFrameThatTookTheLastLife) {
     placeRock("bbr", first->getPositionX(), first->getPositionY() + 100);
     placeBubble(false, kRed, first->getPositionX(), first->getPositionY());
     frames(1);
-    EXPECT_EQ(game->getLives(), 0);
+    EXPECT_EQ(game->getRunEnd().getLives(), 0);
     EXPECT_FALSE(ui().inGame);
     frames(20);
     EXPECT_EQ(coins(), before);
@@ -269,7 +269,7 @@ TEST_F(Collisions, FiveRocksReachingTheGroundInOneFrameAreAllTakenAndEndTheRunOn
         rocks.push_back(field().getMeteorits().back());
     }
     frames(1);
-    EXPECT_EQ(game->getLives(), 0);
+    EXPECT_EQ(game->getRunEnd().getLives(), 0);
     EXPECT_TRUE(field().getMeteorits().empty());
     for (const Ptr<Sprite>& rock : rocks) {
         EXPECT_FALSE(onField(rock)) << rock->getName();

@@ -31,16 +31,16 @@ TEST_F(MissionCommit, ASkipCutShortKeepsTheCoinsTheMissionAndItsProgress) {
         Wallet::getInstance().giveItem("currency_coin", 50 - coins());
         storage.setMission(5);
         storage.setCounters(3, 4.5f);  // both stored, so that a lost write of either shows
-        Missions::resetSharedForTesting();
+        Missions missions;
         platform.clear();
         refuseSetting(failing);
 
-        EXPECT_FALSE(Missions::skipMission(Storage::getInstance().getMission()));
+        EXPECT_FALSE(missions.skipMission(Storage::getInstance().getMission()));
         EXPECT_EQ(coins(), 50);
         EXPECT_EQ(storage.getMission(), 5);
         EXPECT_EQ(storage.getCounter(), 3);
         EXPECT_FLOAT_EQ(storage.getTimeCounter(), 4.5f);
-        EXPECT_EQ(Missions::getInstance().getMission(), 5);
+        EXPECT_EQ(missions.getMission(), 5);
         EXPECT_TRUE(platform.calls.empty()) << "a skip that was not stored is not reported";
         openSave();
         EXPECT_EQ(coins(), 50);
@@ -49,7 +49,7 @@ TEST_F(MissionCommit, ASkipCutShortKeepsTheCoinsTheMissionAndItsProgress) {
         EXPECT_FLOAT_EQ(storage.getTimeCounter(), 4.5f);
 
         allowSettings();
-        ASSERT_TRUE(Missions::skipMission(Storage::getInstance().getMission()));
+        ASSERT_TRUE(missions.skipMission(Storage::getInstance().getMission()));
         EXPECT_EQ(coins(), 40);
         openSave();
         EXPECT_EQ(coins(), 40);
@@ -65,10 +65,11 @@ TEST_F(MissionCommit, ASkipAnnouncesThePaidCoinsOnlyOnceCommitted) {
         [&](const std::string&, int balance, int) { heard.push_back(balance); });
     Wallet::getInstance().giveItem("currency_coin", 30);
     refuseSetting("Mission");
-    EXPECT_FALSE(Missions::skipMission(Storage::getInstance().getMission()));
+    Missions missions;
+    EXPECT_FALSE(missions.skipMission(Storage::getInstance().getMission()));
     EXPECT_EQ(heard, std::vector<int>{30});
     allowSettings();
-    EXPECT_TRUE(Missions::skipMission(Storage::getInstance().getMission()));
+    EXPECT_TRUE(missions.skipMission(Storage::getInstance().getMission()));
     EXPECT_EQ(heard, (std::vector<int>{30, 20}));
 }
 

@@ -57,14 +57,14 @@ TEST_F(Powers_, TheWaveDestroysFiveRocksInItsPathOverFiveFramesWithoutChargingTh
     EXPECT_TRUE(field().getMeteorits().empty());
     EXPECT_EQ(points(), 5);
     EXPECT_EQ(ui().getBoosterCount(), 0) << "points of the wave do not charge the next one";
-    EXPECT_EQ(game->getLives(), 3);
+    EXPECT_EQ(game->getRunEnd().getLives(), 3);
 }
 
 TEST_F(Powers_, TheWaveCollectsBubblesOfAnyColourAboveTheHero) {
     startRun();
     landRock();
     frames(1);
-    ASSERT_EQ(game->getLives(), 2);
+    ASSERT_EQ(game->getRunEnd().getLives(), 2);
     const Ptr<Sprite> heart = placeBubble(true, 2, 1100, heroY() + 700);
     const Ptr<Sprite> coin = placeBubble(false, 1, 768, heroY() + 900);
     const Ptr<Sprite> caught = placeBubble(false, 2, 400, heroY() + 1100);
@@ -74,7 +74,7 @@ TEST_F(Powers_, TheWaveCollectsBubblesOfAnyColourAboveTheHero) {
     seconds(2.5f);
     EXPECT_FALSE(onField(heart));
     EXPECT_FALSE(onField(coin));
-    EXPECT_EQ(game->getLives(), 3);
+    EXPECT_EQ(game->getRunEnd().getLives(), 3);
     EXPECT_EQ(coins(), coinsBefore + 1) << "one coin, once";
 }
 
@@ -95,7 +95,7 @@ TEST_F(Powers_, AHeartBelowTheHerosYPlus300IsLeftWhereTheWaveCrossesIt) {
     EXPECT_EQ(low->getTag(), 1) << "the heart under the limit is left alone";
     EXPECT_TRUE(onField(low));
     EXPECT_LT(high->getTag(), 0) << "the one just above the limit is collected";
-    EXPECT_EQ(game->getLives(), 3);
+    EXPECT_EQ(game->getRunEnd().getLives(), 3);
 }
 
 TEST_F(Powers_, TheWaveGoesWithTheFieldWhenTheLastLifeIsLost) {
@@ -108,7 +108,7 @@ TEST_F(Powers_, TheWaveGoesWithTheFieldWhenTheLastLifeIsLost) {
     releaseSuperPower();
     landRock();
     frames(1);
-    ASSERT_EQ(game->getLives(), 0);
+    ASSERT_EQ(game->getRunEnd().getLives(), 0);
     placeBubble(false, 2, 768, heroY() + 600);
     frames(2);
     EXPECT_EQ(wave(), nullptr) << "the wave is cleared with the field";
@@ -133,7 +133,7 @@ TEST_F(Powers_, TheWaveCollectsNoBubbleInTheFrameTheLastLifeIsLost) {
     const int coinsBefore = coins();
     landRock();
     frames(1);
-    ASSERT_EQ(game->getLives(), 0);
+    ASSERT_EQ(game->getRunEnd().getLives(), 0);
     EXPECT_EQ(coins(), coinsBefore) << "nothing is collected after the last life";
     EXPECT_NE(coin->getTag(), -1) << "the coin did not start its flight to the hero";
 }

@@ -32,7 +32,7 @@ TEST_F(RunEnd_, ALandedRockCostsALifeAndTheCityShowsItALittleLater) {
     startRun();
     landRock();
     frames(1);
-    EXPECT_EQ(game->getLives(), 2);
+    EXPECT_EQ(game->getRunEnd().getLives(), 2);
     EXPECT_TRUE(field().getMeteorits().empty());
     EXPECT_EQ(played(kStoneFall), 1);
     EXPECT_TRUE(ui().inGame);
@@ -44,7 +44,7 @@ TEST_F(RunEnd_, ALandedRockCostsALifeAndTheCityShowsItALittleLater) {
 
     loseLives(1);
     seconds(0.35f);
-    EXPECT_EQ(game->getLives(), 1);
+    EXPECT_EQ(game->getRunEnd().getLives(), 1);
     EXPECT_EQ(game->getCity()->getShownLives(), 1);
 }
 
@@ -53,7 +53,7 @@ TEST_F(RunEnd_, ADoomedRockThatLandsStillCostsALife) {
     landRock("lrr");
     field().getMeteorits().back()->setTag(-1);
     frames(1);
-    EXPECT_EQ(game->getLives(), 2);
+    EXPECT_EQ(game->getRunEnd().getLives(), 2);
     EXPECT_EQ(points(), 0);
 }
 
@@ -66,9 +66,9 @@ TEST_F(RunEnd_, TheLastLifeEndsInputAtOnceAndTheRunOneSecondLater) {
 
     landRock();
     frames(1);
-    EXPECT_EQ(game->getLives(), 0);
+    EXPECT_EQ(game->getRunEnd().getLives(), 0);
     EXPECT_FALSE(ui().inGame);
-    const int time = static_cast<int>(Game::sessionTime);
+    const int time = static_cast<int>(session.sessionTime);
     const std::vector<std::string> statistics = {
         "flurryLogEventWithParameters(Game, {Coins: 0, Score: 7, SessionTime: " +
             std::to_string(time) + "})",
@@ -95,7 +95,7 @@ TEST_F(RunEnd_, TheLastLifeEndsInputAtOnceAndTheRunOneSecondLater) {
     EXPECT_TRUE(ui().afterDeathOpen);
     EXPECT_EQ(AdsManager::getInstance().getCounter(), 1);
     EXPECT_EQ(played(kGameOver), gameOvers + 1);
-    EXPECT_LT(Game::sessionTime, 0.25f) << "the run's play time went to the total";
+    EXPECT_LT(session.sessionTime, 0.25f) << "the run's play time went to the total";
     EXPECT_GT(settings->getFloat("AllTime", 0), 1.0f);
 }
 
@@ -144,19 +144,19 @@ TEST_F(RunEnd_, AContinuedRunSendsItsStatisticsOnlyOnce) {
     ui().adVideoOkCallBack(nullptr);
     AdsManager::getInstance().result(true);
     frames(1);
-    EXPECT_EQ(game->getLives(), 1);
-    EXPECT_TRUE(game->isContinued());
+    EXPECT_EQ(game->getRunEnd().getLives(), 1);
+    EXPECT_TRUE(game->getRunEnd().isContinued());
     ui().continueCallback(nullptr, TouchPhase::Ended);
     ASSERT_TRUE(ui().inGame) << "OK after the second chance continues the run";
 
     seconds(0.5f);
     loseLives(1);
-    EXPECT_EQ(game->getLives(), 0);
+    EXPECT_EQ(game->getRunEnd().getLives(), 0);
     EXPECT_EQ(called("gaSendEvent(Game, SessionParameters, Coins, 0)"), 1);
     seconds(1.1f);
     // Just after a watched video the pacing offers nothing: the run ends in the menu.
     EXPECT_TRUE(ui().afterDeathOpen);
-    EXPECT_FALSE(game->isContinued());
+    EXPECT_FALSE(game->getRunEnd().isContinued());
     EXPECT_EQ(called("gaSendEvent(Game, SessionParameters, Coins, 0)"), 1);
 }
 
@@ -219,7 +219,7 @@ TEST_F(RunEnd_, AVideoResultWithNoOfferOpenChangesNothing) {
     AdsManager::getInstance().result(true);
     frames(1);
     EXPECT_EQ(AdsManager::getInstance().getResult(), AdsManager::kNothing);
-    EXPECT_EQ(game->getLives(), 2);
-    EXPECT_FALSE(game->isContinued());
+    EXPECT_EQ(game->getRunEnd().getLives(), 2);
+    EXPECT_FALSE(game->getRunEnd().isContinued());
     EXPECT_TRUE(ui().inGame);
 }

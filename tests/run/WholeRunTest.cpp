@@ -46,7 +46,7 @@ TEST_F(WholeRun, PlayedByTouchesToTheAfterDeathMenu) {
 
     // Then the rocks come through.
     ASSERT_TRUE(stepUntil([&] { return !ui().inGame; }, 40)) << "the run never ended";
-    EXPECT_EQ(game->getLives(), 0);
+    EXPECT_EQ(game->getRunEnd().getLives(), 0);
     EXPECT_EQ(points(), scored) << "no point after the last life";
     ASSERT_TRUE(stepUntil([&] { return ui().afterDeathOpen; }, 1.2f)) << "no after-death menu";
 

@@ -429,7 +429,7 @@ TEST_P(Screens, TheNewHeroCloudStandsClearOfTheSkipButtonAndTheFace) {
     const Rect box = worldBox(*cloud);
     EXPECT_TRUE(contains(visible(), box)) << "the cloud is cut by the edge of the screen";
     EXPECT_EQ(overlapArea(box, worldBox(*ui().skipButton)), 0) << "the cloud covers the skip button";
-    const Hero& hero = *game->getHeroes()[static_cast<size_t>(Hero::currentSkin)];
+    const Hero& hero = *game->getHeroes()[static_cast<size_t>(game->getCurrentSkin())];
     ASSERT_NE(hero.getHead(), nullptr);
     EXPECT_EQ(overlapArea(box, worldBox(*hero.getHead())), 0) << "the cloud covers the new hero's face";
     TearDown();

@@ -317,7 +317,7 @@ TEST_F(SkinMenuScenario, TheFirstTileTapCreatesTheCustomHeroAndShiftsTheLineUp) 
     for (size_t slot = 0; slot < heroes().size(); ++slot) {
         EXPECT_EQ(heroes()[slot]->getBody()->getTag(), static_cast<int>(slot) + 100) << slot;
     }
-    EXPECT_EQ(Hero::currentSkin, 10);
+    EXPECT_EQ(game->getCurrentSkin(), 10);
     EXPECT_FLOAT_EQ(custom().getBody()->getScale(), 2);
     // The tap belonged to the tile: the menu and its line stay open.
     EXPECT_TRUE(ui().skinMenuOpen);
@@ -343,7 +343,7 @@ TEST_F(SkinMenuScenario, AHeadTileOnAnotherOwnedHeroCopiesThatOutfitWithTheTappe
     EXPECT_EQ(storedKeys(*settings), (Outfit{11, 12, 11, 11, 11}));
     EXPECT_EQ(custom().getBodyName(), "Neanderthal");
     EXPECT_FLOAT_EQ(custom().getAccessory()->getScale(), 1);
-    EXPECT_EQ(Hero::currentSkin, 10);
+    EXPECT_EQ(game->getCurrentSkin(), 10);
     EXPECT_EQ(heroes().size(), 42u);
 
     // The selection comes back to the custom hero when the menu closes.
@@ -351,7 +351,7 @@ TEST_F(SkinMenuScenario, AHeadTileOnAnotherOwnedHeroCopiesThatOutfitWithTheTappe
     seconds(0.4f);
     backKey();
     seconds(0.6f);
-    EXPECT_EQ(Hero::currentSkin, 10);
+    EXPECT_EQ(game->getCurrentSkin(), 10);
     EXPECT_NEAR(custom().getPositionHeroX(), 768, 0.5f);
 }
 
@@ -421,7 +421,7 @@ TEST_F(SkinMenuScenario, TheDiceWithOnlyBasicDressesAllAsBasicWithoutAccessory) 
     EXPECT_EQ(storedKeys(*settings), (Outfit{10, 10, 10, 10, kNoAccessory}));
     EXPECT_EQ(custom().getBodyName(), "Basic");
     EXPECT_FLOAT_EQ(custom().getAccessory()->getScale(), 0);
-    EXPECT_EQ(Hero::currentSkin, 10);
+    EXPECT_EQ(game->getCurrentSkin(), 10);
     EXPECT_TRUE(ui().skinMenuOpen);
 }
 
@@ -502,7 +502,7 @@ TEST_F(SkinMenuScenario, TheStoredSelectionKeepsItsHeroWhenTheCustomHeroArrives)
     tapTile("Mongol");
     EXPECT_EQ(settings->getInt("ScrollerPosition", -1), 16);
     restart();
-    EXPECT_EQ(Hero::currentSkin, 16);
+    EXPECT_EQ(game->getCurrentSkin(), 16);
     EXPECT_EQ(game->currentHero().getName(), "Mongol");
 }
 

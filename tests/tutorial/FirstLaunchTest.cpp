@@ -168,7 +168,7 @@ TEST_F(FirstLaunch, TheWholeTutorialByTouchesAlone) {
     EXPECT_FALSE(paused());
     seconds(1.1f);
     EXPECT_EQ(cloud(), nullptr);
-    EXPECT_EQ(Tutorial::stage(), 9);
+    EXPECT_EQ(storedStage(), 9);
 
     const std::vector<std::string> expected = {
         "flurryLogEvent(TutorialStep1)", "flurryLogEvent(TutorialStep2)",
@@ -191,7 +191,7 @@ TEST_F(FirstLaunch, QuitUnderTheSuperPowerPromptAndPlayOn) {
         return;
     }
     restart();
-    EXPECT_EQ(Tutorial::stage(), 8);
+    EXPECT_EQ(storedStage(), 8);
     startRun();
     EXPECT_GE(game->getUIManager()->getBoosterCount(), 10) << "the bar is full again";
     ASSERT_TRUE(stepUntil([&] { return promptShows(); }, 2.5f));

@@ -32,14 +32,14 @@ protected:
 
 TEST_F(HeroGrant, MissionOneGlidesSlotNineToTheMiddleSelectsAndOwnsIt) {
     bootAtMission(1);
-    ASSERT_EQ(Hero::currentSkin, 10);
+    ASSERT_EQ(game->getCurrentSkin(), 10);
     ASSERT_FALSE(slot(9).getOpen());
     // The set-up notices the hero won before the last quit.
     frames(2);
     EXPECT_FALSE(game->isInputEnabled());
     EXPECT_FALSE(game->getUIManager()->menuInputEnabled);
     seconds(1.6f);  // 0.5 s aside, 1.0 s glide
-    EXPECT_EQ(Hero::currentSkin, 9);
+    EXPECT_EQ(game->getCurrentSkin(), 9);
     EXPECT_EQ(owned("Grapplor_id"), 1);
     EXPECT_TRUE(slot(9).getOpen());
     EXPECT_NEAR(slot(9).getPositionHeroX(), middle(), 2.0f);
@@ -78,7 +78,7 @@ TEST_F(HeroGrant, AMissionPastTheStarValueStillGrantsItsHero) {
     frames(2);
     seconds(3.5f);
     EXPECT_EQ(owned("Grapplor_id"), 1);
-    EXPECT_EQ(Hero::currentSkin, 9);
+    EXPECT_EQ(game->getCurrentSkin(), 9);
 }
 
 TEST_F(HeroGrant, EveryDueHeroIsPresentedOneAfterTheOther) {
@@ -88,7 +88,7 @@ TEST_F(HeroGrant, EveryDueHeroIsPresentedOneAfterTheOther) {
     EXPECT_EQ(owned("Grapplor_id"), 1);
     EXPECT_EQ(owned("Robo_id"), 1);
     EXPECT_EQ(owned("PaulBunyan_id"), 0);
-    EXPECT_EQ(Hero::currentSkin, 8);
+    EXPECT_EQ(game->getCurrentSkin(), 8);
     EXPECT_TRUE(game->isInputEnabled());
 }
 
@@ -115,7 +115,7 @@ TEST_F(HeroGrant, WithNoHeroDueInputReopensHalfASecondAfterTheMenuSettles) {
         EXPECT_FALSE(game->isInputEnabled());
         seconds(0.2f);
         EXPECT_TRUE(game->isInputEnabled());
-        EXPECT_EQ(Hero::currentSkin, 10);
+        EXPECT_EQ(game->getCurrentSkin(), 10);
         EXPECT_EQ(newHeroCloud(), nullptr);
         TearDown();
         SetUp();

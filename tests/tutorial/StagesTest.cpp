@@ -44,22 +44,26 @@ constexpr StageRow kStages[] = {
 }  // namespace
 
 TEST_F(Stages, AFirstLaunchStandsAtStageOne) {
-    EXPECT_EQ(Tutorial::stage(), 1);
+    TutorialStage gates;
+    gates.load();
+    EXPECT_EQ(gates.stage(), 1);
 }
 
 TEST_F(Stages, EachStageGatesShotsRocksBubblesAndPause) {
     for (const StageRow& row : kStages) {
         SCOPED_TRACE("stage " + std::to_string(row.stage));
         standAt(row.stage);
-        EXPECT_EQ(Tutorial::stage(), row.stage);
-        EXPECT_EQ(Tutorial::redShotRefused(), row.redRefused);
-        EXPECT_EQ(Tutorial::blueShotRefused(), row.blueRefused);
-        EXPECT_EQ(Tutorial::singleShotsRefused(), row.singleRefused);
-        EXPECT_EQ(Tutorial::pauseAllowed(), row.pauseAllowed);
-        EXPECT_EQ(Tutorial::bubblesAllowed(), row.bubbles);
-        EXPECT_EQ(Tutorial::littleRocksOnly(), row.littleOnly);
-        EXPECT_EQ(Tutorial::carouselLocked(), row.carouselLocked);
-        EXPECT_FLOAT_EQ(Tutorial::speedOverride(), row.speed);
+        TutorialStage gates;
+        gates.load();
+        EXPECT_EQ(gates.stage(), row.stage);
+        EXPECT_EQ(gates.redShotRefused(), row.redRefused);
+        EXPECT_EQ(gates.blueShotRefused(), row.blueRefused);
+        EXPECT_EQ(gates.singleShotsRefused(), row.singleRefused);
+        EXPECT_EQ(gates.pauseAllowed(), row.pauseAllowed);
+        EXPECT_EQ(gates.bubblesAllowed(), row.bubbles);
+        EXPECT_EQ(gates.littleRocksOnly(), row.littleOnly);
+        EXPECT_EQ(gates.carouselLocked(), row.carouselLocked);
+        EXPECT_FLOAT_EQ(gates.speedOverride(), row.speed);
     }
 }
 
@@ -67,5 +71,7 @@ TEST_F(Stages, TheStageIsTheFirstStepNotDoneEvenWithALaterOneStored) {
     // Steps are stored in order; a save that says otherwise still teaches the first missing one.
     standAt(9);
     store.setBool("TutorialStep3", false);
-    EXPECT_EQ(Tutorial::stage(), 3);
+    TutorialStage gates;
+    gates.load();
+    EXPECT_EQ(gates.stage(), 3);
 }

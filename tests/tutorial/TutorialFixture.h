@@ -5,6 +5,7 @@
 
 #include "GameHarness.h"
 #include "engine/core/Device.h"
+#include "game/Tutorial.h"
 #include "services/LanguageManager.h"
 #include "ui/UIManager.h"
 
@@ -27,6 +28,12 @@ protected:
     static bool paused() { return engine::Director::getInstance().isPaused(); }
     bool stepDone(int step) {
         return settings->getBool("TutorialStep" + std::to_string(step), false);
+    }
+    // The stage the stored steps stand at, as a new launch reads it.
+    int storedStage() {
+        TutorialStage stored;
+        stored.load();
+        return stored.stage();
     }
     engine::Node* cloud() { return game->getChildByName("TutorialCloud"); }
     engine::Node* arrow() { return game->getChildByName("TutorialCloud2"); }

@@ -209,7 +209,7 @@ TEST_F(TutorialScenario, TheEightStepsInOrderWithTheirPromptsPausesAndSixAnalyti
     EXPECT_TRUE(attackEnabled());
     frames(62);
     EXPECT_EQ(cloud(), nullptr) << "the closing text shows for 1 s";
-    EXPECT_EQ(Tutorial::stage(), 9);
+    EXPECT_EQ(storedStage(), 9);
 
     std::vector<std::string> expected;
     for (int n = 1; n <= 6; ++n) {
