@@ -195,7 +195,8 @@ void Playfield::smallFlashRight(Node* flash) {
     }
     Wallet& wallet = Wallet::getInstance();
     wallet.giveItem(kPointItem, 1);
-    game.getUIManager()->setScore(wallet.getItemBalance(kPointItem), false);
+    game.getPowers().addCharge();
+    game.getUIManager()->setScore(wallet.getItemBalance(kPointItem));
     if (name == "lrr") {
         game.getMissions()->addRedRock();
     } else {

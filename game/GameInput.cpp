@@ -77,7 +77,7 @@ void Game::onTouchesEnded(const std::vector<Touch*>& touches) {
             getHero();
         }
     } else if (uiManager->inGame) {
-        if (leftTouched && rightTouched && uiManager->getBoosterCount() > 9 && attackEnabled) {
+        if (leftTouched && rightTouched && powers->isCharged() && attackEnabled) {
             powers->release();
         } else if (!powers->isSuperShotFired() &&
                    static_cast<int>(playfield->getShotCount()) < Playfield::kMostShotsInFlight &&
@@ -153,7 +153,8 @@ void Game::startGame() {
     uiManager->adWindowCloseRequested = false;
 
     uiManager->takeLive(3);
-    uiManager->setScore(wallet.getItemBalance(kPointItem), false);
+    powers->resetCharge();
+    uiManager->setScore(wallet.getItemBalance(kPointItem));
     city->startGame();
     currentHero().start();
     powers->setPowerPosition();

@@ -1,7 +1,7 @@
 // The two power glows beside the hero, the two halves of the super-power crown, and the
 // super power: its release and the wave's sweep up the screen.
 //
-// Sections: the four sprites | release | the wave
+// Sections: the four sprites | the charge | release | the wave
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -22,6 +22,7 @@
 #include "progress/Missions.h"
 #include "progress/Wallet.h"
 #include "services/SoundManager.h"
+#include "ui/Hud.h"
 #include "ui/UIManager.h"
 
 using namespace engine;
@@ -107,6 +108,32 @@ void Powers::setPowerPosition() {
     superPowerR->setPosition(crownPosition(1));
 }
 
+// ===== the charge =====
+
+void Powers::resetCharge() {
+    charge = 0;
+    game.getUIManager()->showCharge(charge);
+}
+
+void Powers::addCharge() {
+    charge += 1;
+    game.getUIManager()->showCharge(charge);
+}
+
+void Powers::fillCharge() {
+    charge = Hud::kBoosterFull;
+    game.getUIManager()->tutorialStep8();
+}
+
+void Powers::spendCharge() {
+    charge = 0;
+    game.getUIManager()->boosterFadeOut();
+}
+
+bool Powers::isCharged() const {
+    return charge >= Hud::kBoosterFull;
+}
+
 // ===== release =====
 
 void Powers::release() {
@@ -116,7 +143,7 @@ void Powers::release() {
         return;
     }
     launchWave(*figure);
-    game.getUIManager()->boosterFadeOut();
+    spendCharge();
     superShotFired = true;
     launchWaveParticles(*figure);
     game.getTutorial().onSuperPowerReleased();
@@ -201,7 +228,7 @@ void Powers::waveHitsRock(const Node& wave) {
     Wallet& wallet = Wallet::getInstance();
     wallet.giveItem(kPointItem, 1);
     // Rocks the wave destroys score, but do not charge the next super power.
-    game.getUIManager()->setScore(wallet.getItemBalance(kPointItem), true);
+    game.getUIManager()->setScore(wallet.getItemBalance(kPointItem));
     const std::string& name = rock->getName();
     if (name == "lrr" || name == "mrr" || name == "brr") {
         game.getMissions()->addRedRock();

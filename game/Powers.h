@@ -1,6 +1,7 @@
 #pragma once
-// The two power glows beside the hero, the two halves of the super-power crown, and the super
-// power itself: its release and the wave that sweeps up the screen.
+// The two power glows beside the hero, the two halves of the super-power crown, the charge that
+// readies the super power, and the super power itself: its release and the wave that sweeps up
+// the screen.
 //
 // While the wave flies the layer has a child "boosterAttack" (the wave) and the particle batch
 // a child "boosterParticles" (its trail).
@@ -13,6 +14,19 @@ class Game;
 class Powers {
 public:
     explicit Powers(Game& game);
+
+    // ----- the charge: rocks destroyed by shots since the super power was last released -----
+    // The HUD's bar shows it; the super power is ready at the bar's full count.
+    // A run starts empty.
+    void resetCharge();
+    // A rock destroyed by a shot (not by the wave).
+    void addCharge();
+    // The tutorial's super-power stage fills it at once.
+    void fillCharge();
+    bool isCharged() const;
+    // The super power goes off: the charge is spent and the bar empties.
+    void spendCharge();
+    int getCharge() const { return charge; }
 
     // Once at set-up: the four sprites, hidden.
     void setPowers();
@@ -49,4 +63,5 @@ private:
     engine::Ptr<engine::Sprite> bluePower, redPower;
     engine::Ptr<engine::Sprite> superPowerL, superPowerR;
     bool superShotFired = false;
+    int charge = 0;
 };

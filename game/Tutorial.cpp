@@ -19,6 +19,7 @@
 #include "game/ColourTags.h"
 #include "game/Game.h"
 #include "game/Playfield.h"
+#include "game/Powers.h"
 #include "game/RunEnd.h"
 #include "hero/Hero.h"
 #include "progress/Missions.h"
@@ -298,7 +299,7 @@ void Tutorial::confirmWrongColourRule() {
 }
 
 void Tutorial::chargeSuperPower() {
-    game.getUIManager()->tutorialStep8();
+    game.getPowers().fillCharge();
     game.unschedule(kPauseKey);
     scheduleTutorialPause(kSuperPowerPromptDelay);
     removeLayerChildren(kCloudName);
@@ -499,7 +500,7 @@ void Tutorial::pickUpStage() {
         case 8:
             // Step 7 was done in a run that did not go on: the bar is full again and the
             // super-power prompt comes as it came after the red shot.
-            game.getUIManager()->tutorialStep8();
+            game.getPowers().fillCharge();
             tutorialNoPause = true;
             game.setAttackEnabled(false);
             scheduleTutorialPause(kSuperPowerPromptDelay);
@@ -720,7 +721,7 @@ void Tutorial::lookAt(Hero& hero, float x) const {
     const float half = 0.5f * game.getVisibleSize().width;
     const float d = x - game.getVisibleOrigin().x - half;
     hero.setScaleHero(2 - std::abs(d) / half);
-    hero.setPositionXY(x, kMiddleHeroY + 125 * std::abs(std::trunc(d)) / half);
+    hero.setPositionXY(x, kMiddleHeroY + (kSideHeroY - kMiddleHeroY) * std::abs(std::trunc(d)) / half);
 }
 
 void Tutorial::settleLineUp(int slot) {

@@ -288,7 +288,7 @@ void Hud::close() {
 
 // ===== score and booster =====
 
-void Hud::setScore(int score, bool keepBooster) {
+void Hud::setScore(int score) {
     if (score < 0) {
         if (!scoreRangeLogged) {
             engine::log("hud: a score of %d cannot be shown; showing 0", score);
@@ -296,21 +296,21 @@ void Hud::setScore(int score, bool keepBooster) {
         }
         score = 0;
     }
-    if (!keepBooster) {
-        if (score == 0) {
-            resetBooster();
-        } else {
-            ++boosterCount;
-        }
+    if (ui.scoreAtlas) {
+        ui.scoreAtlas->setString(format("%d", score));
     }
+}
+
+void Hud::showCharge(int charge) {
+    if (charge == 0) {
+        resetBooster();
+    }
+    boosterCount = charge;
     if (boosterCount == kBoosterFull && !ready) {
         showReady();
         showCurrentHeroSuperPower();
-    } else if (boosterCount < kBoosterFull && !keepBooster) {
+    } else if (boosterCount < kBoosterFull) {
         placeBar(static_cast<float>(boosterCount) * barWidth / kBoosterFull - barWidth);
-    }
-    if (ui.scoreAtlas) {
-        ui.scoreAtlas->setString(format("%d", score));
     }
 }
 
@@ -526,8 +526,11 @@ void UIManager::openGameMenu() {
 void UIManager::closeGameMenu() {
     hud->close();
 }
-void UIManager::setScore(int score, bool keepBooster) {
-    hud->setScore(score, keepBooster);
+void UIManager::setScore(int score) {
+    hud->setScore(score);
+}
+void UIManager::showCharge(int charge) {
+    hud->showCharge(charge);
 }
 void UIManager::takeLive(int lives) {
     hud->takeLive(lives);

@@ -14,7 +14,7 @@ class UIManager;
 
 class Hud {
 public:
-    // Scoring hits that fill the bar; the super power is ready when the count reaches it.
+    // Scoring hits that fill the bar; the super power is ready when the charge reaches it.
     static constexpr int kBoosterFull = 10;
 
     explicit Hud(UIManager& manager) : ui(manager) {}
@@ -23,15 +23,22 @@ public:
     void open();
     void close();
 
-    void setScore(int score, bool keepBooster);
+    // The score digits.
+    void setScore(int score);
+    // The bar for a charge of `charge` scoring hits (0 empties it and clears the ready state;
+    // the full charge makes it ready; more leaves it as it is).
+    void showCharge(int charge);
     void takeLive(int lives);
     void setCoins(int coins);
     void setMission(int result, float counter, int count);
     void changeMission();
     void shakeMissions();
+    // The super power is spent: the bar empties over three seconds.
     void boosterFadeOut();
+    // The tutorial fills the bar at once.
     void tutorialStep8();
     void flashAllScreen(float t);
+    // The charge the bar shows.
     int getBoosterCount() const { return boosterCount; }
 
 private:
@@ -43,6 +50,7 @@ private:
     engine::Node* findPauseButton() const;
 
     UIManager& ui;
+    // The charge shown (the game's powers count it; an opening of the HUD shows it empty).
     int boosterCount = 0;
     // The bar shows "ready" (the icon wiggles); entered once per filling.
     bool ready = false;

@@ -77,7 +77,8 @@ public:
     void initGameMenu();
     void openGameMenu();
     void closeGameMenu();
-    void setScore(int score, bool keepBooster);
+    void setScore(int score);
+    void showCharge(int charge);
     void takeLive(int lives);
     void setCoins(int coins);
     void setMission(int result, float counter, int count);
@@ -86,7 +87,7 @@ public:
     void boosterFadeOut();
     void tutorialStep8();
     void flashAllScreen(float t);
-    // Scoring hits since the bar was last emptied; 10 and more: the super power is ready.
+    // The super-power charge the bar shows (the game's powers count it).
     int getBoosterCount() const;
 
     // ===== main menu (MainMenu.cpp) =====

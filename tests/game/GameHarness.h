@@ -19,6 +19,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/testing/Recording.h"
 #include "game/Game.h"
+#include "game/Powers.h"
 #include "game/RunEnd.h"
 #include "hero/Hero.h"
 #include "progress/Missions.h"

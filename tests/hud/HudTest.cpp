@@ -91,10 +91,19 @@ protected:
             EXPECT_NEAR(actual[i].y, expected[i].y, 0.01f) << "node " << i;
         }
     }
-    // Scoring hits as the collisions report them: the point balance after each.
+    // A scoring hit as the collisions report it, with the point balance after it (0: a run
+    // starts and the charge is empty).
+    void hit(int score) {
+        if (score == 0) {
+            game->getPowers().resetCharge();
+        } else {
+            game->getPowers().addCharge();
+        }
+        ui->setScore(score);
+    }
     void hits(int from, int to) {
         for (int score = from; score <= to; ++score) {
-            ui->setScore(score, false);
+            hit(score);
         }
     }
     // The text of the main menu's score digits, which the HUD writes.
@@ -222,9 +231,9 @@ TEST_F(HudScenario, OpeningReportsTheGameScreenAndSwitchesTheMusic) {
 TEST_F(HudScenario, EachHitFillsATenthOfTheBarAndTheTenthMakesItReady) {
     bootGame();
     ui->openGameMenu();
-    ui->setScore(0, false);
+    hit(0);
     for (int score = 1; score <= 9; ++score) {
-        ui->setScore(score, false);
+        hit(score);
         EXPECT_EQ(ui->getBoosterCount(), score);
         EXPECT_NEAR(barFull().getPositionX(), score * barWidth() / 10 - barWidth(), 0.01f) << score;
         EXPECT_EQ(lightning().getColor(), Color3B::white());
@@ -232,7 +241,7 @@ TEST_F(HudScenario, EachHitFillsATenthOfTheBarAndTheTenthMakesItReady) {
     }
     Node* crown = game->getChildByName("superPowerL");
     ASSERT_NE(crown, nullptr);
-    ui->setScore(10, false);
+    hit(10);
     EXPECT_EQ(ui->getBoosterCount(), 10);
     EXPECT_EQ(lightning().getColor(), (Color3B{255, 238, 0}));
     EXPECT_EQ(lightning().getNumberOfRunningActions(), 1u);
@@ -252,7 +261,7 @@ TEST_F(HudScenario, TheEleventhHitChangesNothingOnTheBarNorRestartsTheWiggle) {
     const float size = lightning().getScale();
     ASSERT_NE(tilt, 0) << "the wiggle turns the icon";
     const size_t playedBefore = audio.played().size();
-    ui->setScore(11, false);
+    hit(11);
     EXPECT_EQ(ui->getBoosterCount(), 11);
     EXPECT_FLOAT_EQ(barFull().getPositionX(), -barWidth());
     EXPECT_FLOAT_EQ(lightning().getRotation(), tilt);
@@ -267,7 +276,7 @@ TEST_F(HudScenario, AScoreOfZeroEmptiesTheBarAndClearsTheReadyState) {
     ui->openGameMenu();
     hits(0, 10);
     frames(25);  // in the middle of a wiggle: turned and enlarged
-    ui->setScore(0, false);
+    hit(0);
     EXPECT_EQ(ui->getBoosterCount(), 0);
     EXPECT_EQ(lightning().getColor(), Color3B::white());
     EXPECT_EQ(lightning().getNumberOfRunningActions(), 0u);
@@ -278,7 +287,7 @@ TEST_F(HudScenario, AScoreOfZeroEmptiesTheBarAndClearsTheReadyState) {
     EXPECT_FLOAT_EQ(barFull().getPositionX(), -barWidth());
     EXPECT_EQ(scoreShown(), "0");
     // The bar fills again from nothing.
-    ui->setScore(1, false);
+    hit(1);
     EXPECT_NEAR(barFull().getPositionX(), -0.9f * barWidth(), 0.01f);
 }
 
@@ -287,7 +296,7 @@ TEST_F(HudScenario, KeepBoosterShowsTheScoreAndLeavesTheBarAlone) {
     ui->openGameMenu();
     hits(0, 3);
     const float bar = barFull().getPositionX();
-    ui->setScore(20, true);
+    ui->setScore(20);
     EXPECT_EQ(ui->getBoosterCount(), 3);
     EXPECT_FLOAT_EQ(barFull().getPositionX(), bar);
     EXPECT_EQ(scoreShown(), "20");
@@ -311,7 +320,7 @@ TEST_F(HudScenario, TheSuperPowerEmptiesTheBarOverThreeSeconds) {
     bootGame();
     ui->openGameMenu();
     hits(0, 10);
-    ui->boosterFadeOut();
+    game->getPowers().spendCharge();
     EXPECT_EQ(ui->getBoosterCount(), 0);
     EXPECT_EQ(lightning().getColor(), Color3B::white());
     EXPECT_FLOAT_EQ(lightning().getRotation(), 0);
@@ -327,9 +336,9 @@ TEST_F(HudScenario, AHitWhileTheBarEmptiesShowsItsOwnCount) {
     bootGame();
     ui->openGameMenu();
     hits(0, 10);
-    ui->boosterFadeOut();
+    game->getPowers().spendCharge();
     seconds(1);
-    ui->setScore(11, false);
+    hit(11);
     EXPECT_EQ(ui->getBoosterCount(), 1);
     EXPECT_NEAR(barFull().getPositionX(), -0.9f * barWidth(), 0.01f);
     seconds(2.5f);
@@ -341,7 +350,7 @@ TEST_F(HudScenario, TutorialStepEightFillsTheBarAtOnce) {
     bootGame();
     ui->openGameMenu();
     hits(0, 2);
-    ui->tutorialStep8();
+    game->getPowers().fillCharge();
     EXPECT_EQ(ui->getBoosterCount(), 10);
     EXPECT_EQ(lightning().getColor(), (Color3B{255, 238, 0}));
     EXPECT_EQ(lightning().getNumberOfRunningActions(), 1u);
@@ -349,7 +358,7 @@ TEST_F(HudScenario, TutorialStepEightFillsTheBarAtOnce) {
     EXPECT_FLOAT_EQ(barFull().getPositionX(), -barWidth());
     EXPECT_EQ(game->getChildByName("superPowerL")->getOpacity(), 255);
     // Ready now counts as full: a hit after it changes nothing on the bar.
-    ui->setScore(3, false);
+    hit(3);
     EXPECT_EQ(ui->getBoosterCount(), 11);
     EXPECT_FLOAT_EQ(barFull().getPositionX(), -barWidth());
 }
@@ -358,8 +367,8 @@ TEST_F(HudScenario, ANegativeScoreShowsZeroAndIsLoggedOnce) {
     bootGame();
     std::vector<std::string> lines;
     engine::setLogSink([&](const std::string& line) { lines.push_back(line); });
-    ui->setScore(-5, true);
-    ui->setScore(-6, true);
+    ui->setScore(-5);
+    ui->setScore(-6);
     engine::setLogSink({});
     EXPECT_EQ(scoreShown(), "0");
     EXPECT_EQ(
@@ -441,7 +450,7 @@ TEST_P(HudOnScreen, ARunInProgressShowsHeartsScoreBarAndPause) {
     bootGame();
     startRun();
     hits(0, 6);
-    ui->setScore(128, true);
+    ui->setScore(128);
     ui->takeLive(2);
     seconds(0.8f);
     keepForAPerson("run");

@@ -62,7 +62,7 @@ TEST_F(Collisions, RightColourShotsShrinkARockAndDestroyTheLittleOneForAPoint) {
         EXPECT_EQ(points(), ++expectedPoints);
         EXPECT_EQ(played(kStoneDestruction), destroyed + 1);
     }
-    EXPECT_EQ(ui().getBoosterCount(), 3) << "each destroyed rock charges the super power";
+    EXPECT_EQ(game->getPowers().getCharge(), 3) << "each destroyed rock charges the super power";
     EXPECT_FLOAT_EQ(game->getMissions()->getCounter(), 3);
     EXPECT_EQ(game->getRunEnd().getLives(), 3);
 }
@@ -101,7 +101,7 @@ TEST_F(Collisions, WrongColourShotsGrowARockAndBlastTheBigOneForALifeAndNoPoint)
     EXPECT_EQ(game->getRunEnd().getLives(), 2);
     EXPECT_EQ(points(), 0);
     EXPECT_EQ(played(kStoneBlast), 1);
-    EXPECT_EQ(ui().getBoosterCount(), 0);
+    EXPECT_EQ(game->getPowers().getCharge(), 0);
 }
 
 TEST_F(Collisions, TwoWrongShotsOnAMediumRockInOneFlashStillCostTheBlastsLife) {
@@ -289,7 +289,7 @@ TEST_F(Collisions, NineDestroyedRocksLeaveTwoFingersFiringAnOrdinaryShot) {
     ASSERT_TRUE(stepUntil([&] { return field().getMeteorits().empty(); }, 6));
     frames(8);
     ASSERT_EQ(points(), 9);
-    ASSERT_EQ(ui().getBoosterCount(), 9);
+    ASSERT_EQ(game->getPowers().getCharge(), 9);
 
     touch(TouchPhase::Began, 0, kLeftX, kTapY);
     touch(TouchPhase::Began, 1, kRightX, kTapY);

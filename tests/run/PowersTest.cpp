@@ -11,8 +11,8 @@ protected:
     // The bar full (as after ten destroyed rocks), then both halves held and the right finger
     // lifted.
     void releaseSuperPower() {
-        ui().tutorialStep8();
-        ASSERT_GE(ui().getBoosterCount(), 10);
+        game->getPowers().fillCharge();
+        ASSERT_GE(game->getPowers().getCharge(), 10);
         touch(TouchPhase::Began, 0, kLeftX, kTapY);
         touch(TouchPhase::Began, 1, kRightX, kTapY);
         touch(TouchPhase::Ended, 1, kRightX, kTapY);
@@ -26,7 +26,7 @@ TEST_F(Powers_, LiftingOneOfTwoFingersReleasesOneWaveAndNoShot) {
     startRun();
     releaseSuperPower();
     EXPECT_EQ(field().getShotCount(), 0u);
-    EXPECT_EQ(ui().getBoosterCount(), 0) << "the bar empties";
+    EXPECT_EQ(game->getPowers().getCharge(), 0) << "the bar empties";
     EXPECT_NE(game->getParticleBatch()->getChildByName("boosterParticles"), nullptr);
     touch(TouchPhase::Ended, 0, kLeftX, kTapY);
     EXPECT_EQ(field().getShotCount(), 0u) << "the second finger lifting fires nothing";
@@ -56,7 +56,7 @@ TEST_F(Powers_, TheWaveDestroysFiveRocksInItsPathOverFiveFramesWithoutChargingTh
     }
     EXPECT_TRUE(field().getMeteorits().empty());
     EXPECT_EQ(points(), 5);
-    EXPECT_EQ(ui().getBoosterCount(), 0) << "points of the wave do not charge the next one";
+    EXPECT_EQ(game->getPowers().getCharge(), 0) << "points of the wave do not charge the next one";
     EXPECT_EQ(game->getRunEnd().getLives(), 3);
 }
 

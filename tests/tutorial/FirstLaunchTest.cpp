@@ -145,7 +145,7 @@ void FirstLaunch::playToTheSuperPowerPrompt() {
     EXPECT_TRUE(stepDone(7));
     EXPECT_EQ(cloud(), nullptr);
     EXPECT_FALSE(paused());
-    EXPECT_GE(game->getUIManager()->getBoosterCount(), 10);
+    EXPECT_GE(game->getPowers().getCharge(), 10);
     ASSERT_TRUE(stepUntil([&] { return promptShows(); }, 2.5f)) << "no super-power prompt";
     EXPECT_EQ(cloudText(), text("TutorialStep7"));
     EXPECT_NE(arrow(), nullptr);
@@ -193,7 +193,7 @@ TEST_F(FirstLaunch, QuitUnderTheSuperPowerPromptAndPlayOn) {
     restart();
     EXPECT_EQ(storedStage(), 8);
     startRun();
-    EXPECT_GE(game->getUIManager()->getBoosterCount(), 10) << "the bar is full again";
+    EXPECT_GE(game->getPowers().getCharge(), 10) << "the bar is full again";
     ASSERT_TRUE(stepUntil([&] { return promptShows(); }, 2.5f));
     EXPECT_EQ(cloudText(), text("TutorialStep7"));
     superPower();

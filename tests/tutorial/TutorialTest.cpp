@@ -304,7 +304,7 @@ TEST_F(TutorialScenario, RestartAtStageSevenARedShotStillChargesTheSuperPower) {
     EXPECT_TRUE(attackEnabled());
     tutorial().onRedShotFired();
     EXPECT_TRUE(stepDone(7));
-    EXPECT_GE(game->getUIManager()->getBoosterCount(), 10);
+    EXPECT_GE(game->getPowers().getCharge(), 10);
     seconds(2.1f);
     EXPECT_EQ(cloudText(), text("TutorialStep7"));
     EXPECT_NE(arrow(), nullptr);
@@ -315,7 +315,7 @@ TEST_F(TutorialScenario, RestartAtStageEightFillsTheBarAndShowsTheSuperPowerProm
     standAt(8);
     bootInMenu();
     startRun();
-    EXPECT_GE(game->getUIManager()->getBoosterCount(), 10);
+    EXPECT_GE(game->getPowers().getCharge(), 10);
     EXPECT_FALSE(attackEnabled());
     seconds(2.1f);
     EXPECT_EQ(cloudText(), text("TutorialStep7"));
@@ -388,6 +388,6 @@ TEST_F(TutorialScenario, ASecondChanceAfterTheRedShotBringsTheSuperPowerPromptBa
     EXPECT_EQ(cloudText(), text("TutorialStep7"));
     EXPECT_NE(arrow(), nullptr);
     EXPECT_TRUE(attackEnabled());
-    EXPECT_GE(ui.getBoosterCount(), 10);
+    EXPECT_GE(game->getPowers().getCharge(), 10);
     Director::getInstance().resume();
 }
