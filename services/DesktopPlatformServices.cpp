@@ -10,7 +10,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Files.h"
+#include "engine/core/Files.h"
 #include "engine/platform/storage/Database.h"
 #include "services/AdsManager.h"
 

@@ -6,7 +6,7 @@
 
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Files.h"
+#include "engine/core/Files.h"
 
 namespace {
 

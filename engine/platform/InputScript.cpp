@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <set>
 
-#include "engine/platform/Files.h"
+#include "engine/core/Files.h"
 
 namespace engine {
 namespace {

@@ -20,7 +20,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Services.h"
 #include "engine/platform/Display.h"
-#include "engine/platform/Files.h"
+#include "engine/core/Files.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/InputRecorder.h"
 #include "engine/platform/InputScript.h"

@@ -15,7 +15,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
-#include "engine/platform/Files.h"
+#include "engine/core/Files.h"
 
 namespace engine {
 namespace {

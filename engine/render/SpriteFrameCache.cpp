@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
-#include "engine/platform/Files.h"
+#include "engine/core/Files.h"
 #include "engine/render/Plist.h"
 
 namespace engine {

@@ -16,7 +16,7 @@
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
-#include "engine/platform/Files.h"
+#include "engine/core/Files.h"
 #include "engine/platform/gfx/Graphics.h"
 #include "engine/platform/gfx/ImageCodec.h"
 

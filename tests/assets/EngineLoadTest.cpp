@@ -14,7 +14,7 @@
 #include "PackReading.h"
 
 #ifdef GG_ASSETS_WITH_ENGINE
-#include "engine/platform/Files.h"
+#include "engine/core/Files.h"
 #include "engine/platform/gfx/ImageCodec.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteFrameCache.h"

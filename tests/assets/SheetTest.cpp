@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/Files.h"
+#include "engine/core/Files.h"
 #include "engine/platform/gfx/ImageCodec.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/Texture.h"

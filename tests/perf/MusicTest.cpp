@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/platform/Files.h"
+#include "engine/core/Files.h"
 #include "engine/platform/SdlAudio.h"
 
 namespace engine {

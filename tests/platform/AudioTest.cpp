@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/platform/Files.h"
+#include "engine/core/Files.h"
 
 namespace engine {
 namespace {

@@ -15,7 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Services.h"
-#include "engine/platform/Files.h"
+#include "engine/core/Files.h"
 #include "engine/platform/InputScript.h"
 #include "engine/platform/Runner.h"
 #include "engine/platform/gfx/ImageCodec.h"

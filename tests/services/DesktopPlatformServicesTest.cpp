@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Director.h"
-#include "engine/platform/Files.h"
+#include "engine/core/Files.h"
 #include "services/AdsManager.h"
 #include "tests/progress/SaveFixture.h"
 

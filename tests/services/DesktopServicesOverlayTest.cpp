@@ -3,7 +3,7 @@
 #include "engine/core/Device.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
-#include "engine/platform/Files.h"
+#include "engine/core/Files.h"
 #include "engine/render/Label.h"
 #include "services/AdsManager.h"
 #include "services/LanguageManager.h"

@@ -29,7 +29,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Random.h"
 #include "engine/core/Services.h"
-#include "engine/platform/Files.h"
+#include "engine/core/Files.h"
 #include "engine/platform/gfx/Graphics.h"
 #include "engine/platform/gfx/ImageCodec.h"
 #include "engine/render/Label.h"

@@ -19,7 +19,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
-#include "engine/platform/Files.h"
+#include "engine/core/Files.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
