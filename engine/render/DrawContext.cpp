@@ -154,47 +154,23 @@ DrawContext::QuadRun::QuadRun(DrawContext& context, const Texture* texture, Blen
     }
 }
 
-void DrawContext::QuadRun::add(const Vec2 corners[4], Color4B color) {
-    if (color.a == 0) {
-        return;
-    }
-    if (!unclipped_) {
-        Vertex v[4];
-        for (int i = 0; i < 4; ++i) {
-            const Vec2 p = toPixels_.apply(corners[i]);
-            v[i] = {p.x, p.y, color.r, color.g, color.b, color.a, uvs_[i].x, uvs_[i].y};
-        }
-        context_.appendQuad(texture_, blend_, v);  // maps onto the page and cuts to the clip
-        return;
-    }
-    // The common case, written straight into the frame: no clip, the page known.
-    Vec2 p[4];
+void DrawContext::QuadRun::addClipped(const Vec2 corners[4], Color4B color) {
+    Vertex v[4];
     for (int i = 0; i < 4; ++i) {
-        p[i] = toPixels_.apply(corners[i]);
+        const Vec2 p = toPixels_.apply(corners[i]);
+        v[i] = {p.x, p.y, color.r, color.g, color.b, color.a, uvs_[i].x, uvs_[i].y};
     }
-    const float minX = std::min(std::min(p[0].x, p[1].x), std::min(p[2].x, p[3].x));
-    const float maxX = std::max(std::max(p[0].x, p[1].x), std::max(p[2].x, p[3].x));
-    const float minY = std::min(std::min(p[0].y, p[1].y), std::min(p[2].y, p[3].y));
-    const float maxY = std::max(std::max(p[0].y, p[1].y), std::max(p[2].y, p[3].y));
-    const Size& out = context_.output_;
-    if (maxX <= 0 || maxY <= 0 || minX >= out.width || minY >= out.height ||
-        maxX - minX < 1e-3f || maxY - minY < 1e-3f) {
-        return;
-    }
-    std::vector<Vertex>& vertices = context_.vertices_;
+    context_.appendQuad(texture_, blend_, v);  // maps onto the page and cuts to the clip
+}
+
+int DrawContext::QuadRun::openBatch() {
     std::vector<Batch>& batches = context_.batches_;
-    const int first = static_cast<int>(vertices.size());
     if (context_.forceNewBatch_ || batches.empty() || batches.back().texture != drawn_ ||
         batches.back().blend != blend_ || !batches.back().clip.none()) {
-        batches.push_back({drawn_, blend_, ClipRect{}, first, 0});
+        batches.push_back({drawn_, blend_, ClipRect{}, static_cast<int>(context_.vertices_.size()), 0});
         context_.forceNewBatch_ = false;
     }
-    ++batches.back().quadCount;
-    vertices.resize(vertices.size() + 4);
-    Vertex* v = vertices.data() + first;
-    for (int i = 0; i < 4; ++i) {
-        v[i] = {p[i].x, p[i].y, color.r, color.g, color.b, color.a, drawnUvs_[i].x, drawnUvs_[i].y};
-    }
+    return static_cast<int>(batches.size()) - 1;
 }
 
 // A quad square to the output (edges along x and y, in either turn) is cut to the clip

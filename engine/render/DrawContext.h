@@ -13,7 +13,10 @@
 //
 // Sections: vertices and batches | the walk | adding quads | clipping | results
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -81,6 +84,8 @@ public:
         friend class DrawContext;
         QuadRun(DrawContext& context, const Texture* texture, BlendMode blend, const Affine& world,
                 const Vec2 uvs[4]);
+        void addClipped(const Vec2 corners[4], Color4B color);
+        int openBatch();  // the batch the run's unclipped quads go to, begun if needed
         DrawContext& context_;
         const Texture* texture_;  // as given
         const Texture* drawn_;    // its page, when it is on one
@@ -88,6 +93,7 @@ public:
         Affine toPixels_;
         Vec2 uvs_[4], drawnUvs_[4];
         bool unclipped_;
+        int batch_ = -1;  // once the first quad is in
     };
     QuadRun beginQuads(const Texture* texture, BlendMode blend, const Affine& world,
                        const Vec2 uvs[4]) {
@@ -144,5 +150,46 @@ private:
     int invertedClips_ = 0;  // open inverted clips: their batches are repeated whole
     bool forceNewBatch_ = false;
 };
+
+// Defined here, as a particle system calls it for every particle.
+inline void DrawContext::QuadRun::add(const Vec2 corners[4], Color4B color) {
+    if (color.a == 0) {
+        return;
+    }
+    if (!unclipped_) {
+        addClipped(corners, color);
+        return;
+    }
+    // The common case, written straight into the frame: no clip, the page known.
+    Vec2 p[4];
+    for (int i = 0; i < 4; ++i) {
+        p[i] = toPixels_.apply(corners[i]);
+    }
+    const float minX = std::min(std::min(p[0].x, p[1].x), std::min(p[2].x, p[3].x));
+    const float maxX = std::max(std::max(p[0].x, p[1].x), std::max(p[2].x, p[3].x));
+    const float minY = std::min(std::min(p[0].y, p[1].y), std::min(p[2].y, p[3].y));
+    const float maxY = std::max(std::max(p[0].y, p[1].y), std::max(p[2].y, p[3].y));
+    const Size& out = context_.output_;
+    if (maxX <= 0 || maxY <= 0 || minX >= out.width || minY >= out.height ||
+        maxX - minX < 1e-3f || maxY - minY < 1e-3f) {
+        return;
+    }
+    if (batch_ < 0) {
+        batch_ = openBatch();
+    }
+    ++context_.batches_[static_cast<size_t>(batch_)].quadCount;
+    static_assert(sizeof(Color4B) == 4 && offsetof(Vertex, a) == offsetof(Vertex, r) + 3);
+    // Field by field, the colour as one 4-byte word: built as whole vertices, the compiler
+    // packs the colour bytes through the stack and the load stalls on the stores.
+    std::vector<Vertex>& vertices = context_.vertices_;
+    for (int i = 0; i < 4; ++i) {
+        Vertex& v = vertices.emplace_back();
+        v.x = p[i].x;
+        v.y = p[i].y;
+        std::memcpy(&v.r, &color, sizeof color);
+        v.u = drawnUvs_[i].x;
+        v.v = drawnUvs_[i].y;
+    }
+}
 
 }  // namespace engine

@@ -29,11 +29,14 @@ Color4F clampColor(Color4F c) {
             std::clamp(c.a, 0.0f, 1.0f)};
 }
 
-// The bytes of a colour already in [0, 1], rounded to nearest, without a library call per
-// channel: drawing runs it once per particle.
-Color4B toBytes(const Color4F& c) {
-    const auto channel = [](float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
-    return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
+// The bytes of a particle's colour, clamped to [0, 1], times the node's tint, rounded to nearest:
+// one channel at a time in registers, without a library call, as drawing runs it once a particle.
+Color4B tintedBytes(const Color4F& c, const Color4F& tint) {
+    const auto channel = [](float v, float t) {
+        return static_cast<uint8_t>(std::clamp(std::clamp(v, 0.0f, 1.0f) * t, 0.0f, 1.0f) * 255.0f +
+                                    0.5f);
+    };
+    return {channel(c.r, tint.r), channel(c.g, tint.g), channel(c.b, tint.b), channel(c.a, tint.a)};
 }
 
 Color4F varied(const Color4F& base, const Color4F& var) {
@@ -479,7 +482,7 @@ void ParticleSystem::draw(DrawContext& context, const Affine& world, const Color
         }
         const Vec2 corners[4] = {centre + Vec2{-c + s, -s - c}, centre + Vec2{c + s, s - c},
                                  centre + Vec2{c - s, s + c}, centre + Vec2{-c - s, -s + c}};
-        run.add(corners, toBytes(clampColor(p.color) * color));
+        run.add(corners, tintedBytes(p.color, color));
     }
 }
 
