@@ -4,16 +4,22 @@
 // worst frame.
 //
 // Counters: the median, 99th percentile and worst frame (microseconds), the worst after the first
-// second, the frames over 4 ms, and the runs the bot finished; GG_SAVE_BENCH_SHOW=1 lists the
-// frames over 4 ms; GG_SAVE_BENCH_MEMORY=1 runs the same game on a save in memory, the floor
-// to compare with. GG_SAVE_BENCH_FRAMES sets the frames (default 36000).
+// second, the frames over 4 ms, and the runs the bot finished; the worst and the frames over 4 ms
+// of the main thread's own CPU time beside them (what a busy machine's preemptions leave out);
+// GG_SAVE_BENCH_SHOW=1 lists the frames over 4 ms with their CPU time, waits and preemptions
+// (GG_SAVE_BENCH_SHOW=2000: those over 2000 us);
+// GG_SAVE_BENCH_PROFILE=N has callgrind count only frame N (run under valgrind --tool=callgrind
+// --instr-atstart=no); GG_SAVE_BENCH_MEMORY=1 runs the same game on a save in memory, the floor to compare with. GG_SAVE_BENCH_FRAMES sets the frames (default 36000).
 
 #include <benchmark/benchmark.h>
+#include <valgrind/callgrind.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <vector>
 
@@ -24,6 +30,28 @@
 #include "ui/UIManager.h"
 
 namespace {
+
+// The calling thread's CPU time and its context switches: waits (it blocked, on a lock or
+// the disk) and preemptions (the scheduler gave its core to another thread).
+struct FrameCost {
+    double cpuUs = 0;
+    long waits = 0, preempted = 0;
+};
+struct ThreadClock {
+    timespec cpu{};
+    rusage usage{};
+    static ThreadClock now() {
+        ThreadClock c;
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c.cpu);
+        getrusage(RUSAGE_THREAD, &c.usage);
+        return c;
+    }
+    FrameCost operator-(const ThreadClock& o) const {
+        return {static_cast<double>(cpu.tv_sec - o.cpu.tv_sec) * 1e6 +
+                    static_cast<double>(cpu.tv_nsec - o.cpu.tv_nsec) / 1e3,
+                usage.ru_nvcsw - o.usage.ru_nvcsw, usage.ru_nivcsw - o.usage.ru_nivcsw};
+    }
+};
 
 int frameCount() {
     const char* text = std::getenv("GG_SAVE_BENCH_FRAMES");
@@ -60,10 +88,22 @@ void BM_AutoplayedOnASaveFile(benchmark::State& state) {
         int runs = 0;
         bool wasInRun = false;
         double total = 0;
+        const char* profile = std::getenv("GG_SAVE_BENCH_PROFILE");
+        const int profiled = profile ? std::atoi(profile) : -1;
+        std::vector<FrameCost> costs;
+        costs.reserve(static_cast<size_t>(frames));
         for (int i = 0; i < frames; ++i) {
             player.step(i * GameBoot::kDt);
             double logic = 0, batches = 0;
+            const ThreadClock before = ThreadClock::now();
+            if (i == profiled) {
+                CALLGRIND_START_INSTRUMENTATION;
+            }
             boot.frame(logic, batches);
+            if (i == profiled) {
+                CALLGRIND_STOP_INSTRUMENTATION;
+            }
+            costs.push_back(ThreadClock::now() - before);
             times.push_back((logic + batches) * 1e6);
             total += logic + batches;
             const bool inRun = boot.game->getUIManager()->inGame;
@@ -72,10 +112,14 @@ void BM_AutoplayedOnASaveFile(benchmark::State& state) {
             boot.audio.calls.clear();
         }
         state.SetIterationTime(total);
-        if (std::getenv("GG_SAVE_BENCH_SHOW")) {
+        if (const char* show = std::getenv("GG_SAVE_BENCH_SHOW")) {
+            const double over = std::atof(show) > 1 ? std::atof(show) : 4000;
             for (size_t i = 0; i < times.size(); ++i) {
-                if (times[i] > 4000) {
-                    std::fprintf(stderr, "frame %zu: %.0f us\n", i, times[i]);
+                if (times[i] > over || costs[i].cpuUs > over) {
+                    std::fprintf(stderr,
+                                 "frame %zu: %.0f us, %.0f us of the main thread's CPU, %ld waits, "
+                                 "%ld times preempted\n",
+                                 i, times[i], costs[i].cpuUs, costs[i].waits, costs[i].preempted);
                 }
             }
         }
@@ -89,6 +133,16 @@ void BM_AutoplayedOnASaveFile(benchmark::State& state) {
             times.size() > 60 ? *std::max_element(times.begin() + 60, times.end()) : 0;
         state.counters["over4ms"] = static_cast<double>(
             std::count_if(sorted.begin(), sorted.end(), [](double us) { return us > 4000; }));
+        // What the main thread itself spent: a frame long on the clock but not in CPU was
+        // preempted by another process (or waited, which `waits` tells).
+        const auto cpuOf = [](const FrameCost& c) { return c.cpuUs; };
+        std::vector<double> cpu(costs.size());
+        std::transform(costs.begin(), costs.end(), cpu.begin(), cpuOf);
+        state.counters["worstCpuUs"] = *std::max_element(cpu.begin(), cpu.end());
+        state.counters["worstCpuAfterFirstSecondUs"] =
+            cpu.size() > 60 ? *std::max_element(cpu.begin() + 60, cpu.end()) : 0;
+        state.counters["over4msCpu"] = static_cast<double>(
+            std::count_if(cpu.begin(), cpu.end(), [](double us) { return us > 4000; }));
         state.counters["runsEnded"] = runs;
         boot.dropScene();
         Wallet::getInstance().useDatabase(nullptr);

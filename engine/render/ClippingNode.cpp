@@ -44,10 +44,20 @@ void ClippingNode::setStencil(NodePtr stencil) {
     if (stencil_ && isRunning()) {
         stencil_->onEnter();
     }
+    findOpaqueBox();
 }
 
 void ClippingNode::setAlphaThreshold(float threshold) {
     alphaThreshold_ = std::clamp(threshold, 0.0f, 1.0f);
+    findOpaqueBox();
+}
+
+// Worked out when the clip is made, as its screen is built, rather than in the first frame that
+// draws it: the stencil's picture may have to be read again from its file for its alpha.
+void ClippingNode::findOpaqueBox() const {
+    if (stencil_ && alphaThreshold_ < 1) {
+        opaqueBox(*stencil_);
+    }
 }
 
 void ClippingNode::onEnter() {

@@ -37,6 +37,7 @@ public:
 
 private:
     Rect opaqueBox(const Node& stencil) const;
+    void findOpaqueBox() const;
 
     NodePtr stencil_;
     float alphaThreshold_ = 1;

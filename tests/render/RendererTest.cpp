@@ -35,6 +35,13 @@ protected:
     static Color4B at(const Image& image, float x, float y) {
         return pixelAt(image, static_cast<int>(x), static_cast<int>(100 - y));
     }
+
+    // A 20 x 20 picture written to `file`, clear on the left half and solid blue on the right.
+    void writeHalfBlue(const std::string& file) {
+        Image picture = solidImage(20, 20, {0, 0, 0, 0});
+        fillRect(picture, 10, 0, 10, 20, kBlue);
+        writePng(file, picture);
+    }
 };
 
 TEST_F(Renderer, ConsecutiveQuadsOfOneTextureAndBlendAreOneDrawCall) {
@@ -434,9 +441,7 @@ TEST_F(Renderer, TexturesSurviveANewRendererAndLabelsRedrawNewText) {
 // Pictures read from files need no copy beside the renderer's: they are read again when a new
 // renderer needs them or a stencil asks for their alpha.
 TEST_F(Renderer, FilePicturesLetTheirPixelsGoAndComeBackFromTheFile) {
-    Image picture = solidImage(20, 20, {0, 0, 0, 0});
-    fillRect(picture, 10, 0, 10, 20, kBlue);  // right half solid
-    writePng("half.png", picture);
+    writeHalfBlue("half.png");
     auto sprite = Sprite::create("half.png");
     ASSERT_NE(sprite, nullptr);
     sprite->setPosition(50, 50);
@@ -468,6 +473,28 @@ TEST_F(Renderer, FilePicturesLetTheirPixelsGoAndComeBackFromTheFile) {
     const Ptr<Texture> made = Texture::create(solidImage(4, 4, kGreen), "made");
     ASSERT_TRUE(graphics_->upload(*made));
     EXPECT_TRUE(made->hasPixels());
+}
+
+// A stencil's alpha is read when its clip is made (as the screen is built), not in the first
+// frame that draws it: that frame would wait for the picture's file to be decoded again.
+TEST_F(Renderer, StencilAlphaIsReadWhenTheClipIsMade) {
+    writeHalfBlue("stencil.png");
+    auto sprite = Sprite::create("stencil.png");
+    ASSERT_NE(sprite, nullptr);
+    scene_->addChild(sprite);
+    frame();
+    ASSERT_FALSE(sprite->getTexture()->hasPixels());
+
+    auto clip = ClippingNode::create(Sprite::createWithTexture(sprite->getTexture()));
+    clip->setAlphaThreshold(0.5f);
+    clip->setPosition(20, 20);
+    clip->addChild(box(kRed, {40, 40}, {0, 0}));
+    scene_->addChild(clip);
+    // Gone before any frame draws the clip: what it needed was read already.
+    std::filesystem::remove(resource("stencil.png"));
+    const Image image = frame();
+    EXPECT_EQ(at(image, 15, 20), kBlack);
+    EXPECT_EQ(at(image, 25, 20), kRed);
 }
 
 TEST_F(Renderer, FilePictureThatWentAwayIsLoggedNotDrawn) {
