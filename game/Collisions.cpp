@@ -24,6 +24,7 @@
 #include "progress/Missions.h"
 #include "progress/Wallet.h"
 #include "services/SoundManager.h"
+#include "ui/Hud.h"
 #include "ui/UIManager.h"
 
 using namespace engine;
@@ -196,7 +197,7 @@ void Playfield::smallFlashRight(Node* flash) {
     Wallet& wallet = Wallet::getInstance();
     wallet.giveItem(kPointItem, 1);
     game.getPowers().addCharge();
-    game.getUIManager()->setScore(wallet.getItemBalance(kPointItem));
+    game.getUIManager()->hud().setScore(wallet.getItemBalance(kPointItem));
     if (name == "lrr") {
         game.getMissions()->addRedRock();
     } else {
@@ -244,7 +245,7 @@ void Playfield::collectCoin(const Ptr<Sprite>& coin) {
     coin->setTag(kDoomed);
     Wallet& wallet = Wallet::getInstance();
     wallet.giveItem(kCoinItem, 1);
-    game.getUIManager()->setCoins(wallet.getItemBalance(kCoinItem));
+    game.getUIManager()->hud().setCoins(wallet.getItemBalance(kCoinItem));
     coinsCollected += 1;
     game.getMissions()->addMoney();
     SoundManager::getInstance().playCoinClollect();

@@ -20,7 +20,14 @@
 #include "progress/Wallet.h"
 #include "services/PlatformServices.h"
 #include "services/SoundManager.h"
+#include "ui/AfterDeathMenu.h"
+#include "ui/Hud.h"
+#include "ui/MainMenu.h"
+#include "ui/PauseMenu.h"
+#include "ui/RatePopUp.h"
+#include "ui/SkinMenu.h"
 #include "ui/UIManager.h"
+#include "ui/VideoWindow.h"
 
 using namespace engine;
 
@@ -105,8 +112,8 @@ void Game::onTouchesEndedInMenus() {
         if (uiManager->pendingMission < 1) {
             scheduleWaitPlay(0.5f);
         }
-        uiManager->closeAfterDeathMenu();
-        uiManager->openMainMenu(false);
+        uiManager->afterDeathMenu().close();
+        uiManager->mainMenu().open(false);
     } else if (uiManager->skinMenuOpen) {
         if (!uiManager->acceptsTap(UIManager::Screen::SkinMenu)) {
             return;
@@ -114,11 +121,11 @@ void Game::onTouchesEndedInMenus() {
         uiManager->menuInputEnabled = false;
         inputEnabled = false;
         rescheduleWaitPlay(0.5f);
-        if (uiManager->openPartsLine >= 0 && uiManager->openPartsLine <= 4) {
-            uiManager->closePartsLine(uiManager->openPartsLine);
+        if (uiManager->skinMenu().openPartsLine >= 0 && uiManager->skinMenu().openPartsLine <= 4) {
+            uiManager->skinMenu().closePartsLine(uiManager->skinMenu().openPartsLine);
         }
-        uiManager->closeSkinMenu();
-        uiManager->openMainMenu(true);
+        uiManager->skinMenu().close();
+        uiManager->mainMenu().open(true);
     }
 }
 
@@ -152,14 +159,14 @@ void Game::startGame() {
     uiManager->pauseToMenuRequested = false;
     uiManager->adWindowCloseRequested = false;
 
-    uiManager->takeLive(3);
+    uiManager->hud().takeLive(3);
     powers->resetCharge();
-    uiManager->setScore(wallet.getItemBalance(kPointItem));
+    uiManager->hud().setScore(wallet.getItemBalance(kPointItem));
     city->startGame();
     currentHero().start();
     powers->setPowerPosition();
-    uiManager->closeMainMenu();
-    uiManager->openGameMenu();
+    uiManager->mainMenu().close();
+    uiManager->hud().open();
     Storage::getInstance().setLastScrollerPosition(currentSkin);
 
     const float quarter = 0.25f * visibleSize.width;
@@ -190,7 +197,7 @@ void Game::getHero() {
     Hero& hero = currentHero();
     if (hero.getType()) {
         hero.showMissions();
-        uiManager->shakeMissions();
+        uiManager->hud().shakeMissions();
         return;
     }
     const std::string item = itemIdFor(hero.getName());
@@ -221,23 +228,17 @@ void Game::onKeyReleased(KeyCode key) {
     const float ox = visibleOrigin.x, oy = visibleOrigin.y, w = visibleSize.width, h = visibleSize.height;
     const Screen top = uiManager->topScreen();
     if (top == Screen::RatePopUp) {
-        uiManager->rateLater();
+        uiManager->ratePopUp().rateLater();
     } else if (top == Screen::VideoWindow) {
-        uiManager->adVideoCloseWindowCallback(nullptr);
+        uiManager->videoWindow().adVideoCloseWindowCallback(nullptr);
     } else if (top == Screen::Pause) {
         if (uiManager->acceptsTap(Screen::Pause) && tutorial->gates().pauseAllowed()) {
-            uiManager->closePauseMenu();
+            uiManager->pauseMenu().close();
             uiManager->pauseOpen = false;
         }
     } else if (top == Screen::Run) {
         if (uiManager->acceptsTap(Screen::Run) && tutorial->gates().pauseAllowed()) {
-            SoundManager::getInstance().playButtonClick();
-            if (Node* substrate = getChildByName("substratePause")) {
-                substrate->stopAllActions();
-                substrate->setPosition(ox + w * 0.5f, oy + h * 0.5f);
-            }
-            Director::getInstance().pause();
-            uiManager->pauseOpen = true;
+            uiManager->pauseMenu().open();
         }
     } else if (uiManager->mainMenuShown && !uiManager->skinMenuOpen) {
         if (quitArmed) {
@@ -254,11 +255,11 @@ void Game::onKeyReleased(KeyCode key) {
         unschedule("quitTimeout");
         scheduleOnce([this](float) { hideQuitNotice(); }, 2.0f, "quitTimeout");
     } else if (top == Screen::SkinMenu && uiManager->acceptsTap(Screen::SkinMenu)) {
-        if (uiManager->openPartsLine < 0) {
-            uiManager->closeSkinMenu();
-            uiManager->openMainMenu(true);
-        } else if (uiManager->openPartsLine <= 4) {
-            uiManager->closePartsLine(uiManager->openPartsLine);
+        if (uiManager->skinMenu().openPartsLine < 0) {
+            uiManager->skinMenu().close();
+            uiManager->mainMenu().open(true);
+        } else if (uiManager->skinMenu().openPartsLine <= 4) {
+            uiManager->skinMenu().closePartsLine(uiManager->skinMenu().openPartsLine);
         }
     }
 }

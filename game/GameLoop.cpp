@@ -8,6 +8,8 @@
 #include "game/RunEnd.h"
 #include "game/Tutorial.h"
 #include "hero/Hero.h"
+#include "ui/Hud.h"
+#include "ui/MainMenu.h"
 #include "ui/UIManager.h"
 
 using namespace engine;
@@ -49,8 +51,8 @@ void Game::returnToMainMenuFromPause() {
     Hero& hero = currentHero();
     hero.finish();
     hero.finish3();
-    uiManager->closeGameMenu();
-    uiManager->openMainMenu(false);
+    uiManager->hud().close();
+    uiManager->mainMenu().open(false);
     scheduleWaitPlay(0.5f);
     city->changeHouses(0);
     city->hideHouses();

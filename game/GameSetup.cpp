@@ -26,7 +26,15 @@
 #include "services/PlatformServices.h"
 #include "services/SoundManager.h"
 #include "engine/widgets/Button.h"
+#include "ui/AfterDeathMenu.h"
+#include "ui/Hud.h"
+#include "ui/MainMenu.h"
+#include "ui/PauseMenu.h"
+#include "ui/RatePopUp.h"
+#include "ui/SkinMenu.h"
+#include "ui/SplashScreen.h"
 #include "ui/UIManager.h"
+#include "ui/VideoWindow.h"
 
 using namespace engine;
 
@@ -100,7 +108,7 @@ bool Game::init() {
     runEnd = std::make_unique<RunEnd>(*this);
     carousel = std::make_unique<Carousel>(*this);
     tutorial = std::make_unique<Tutorial>(*this);
-    uiManager->initSplashScreen();
+    uiManager->splashScreen().build();
     scheduleOnce([this](float dt) { loadResources(dt); }, 0, "loadResources");
     return true;
 }
@@ -217,17 +225,17 @@ void Game::runSetUp() {
 }
 
 void Game::buildMenus() {
-    uiManager->initMainMenu(missions->getMission());
-    uiManager->initGameMenu();
-    uiManager->initPauseMenu();
-    uiManager->initAfterDeathMenu();
-    uiManager->initSkinMenu();
-    uiManager->initVideoAdWindow();
-    uiManager->initRatePopUp();
-    uiManager->initQuitPopUp();
-    uiManager->setMission(missions->isMissionDone(), missions->getCounter(), missions->getCount());
-    uiManager->setCoins(Wallet::getInstance().getItemBalance(std::string(HalvornStore::kCoin)));
-    uiManager->checkMusicSounds();
+    uiManager->mainMenu().build(missions->getMission());
+    uiManager->hud().build();
+    uiManager->pauseMenu().build();
+    uiManager->afterDeathMenu().build();
+    uiManager->skinMenu().build();
+    uiManager->videoWindow().build();
+    uiManager->ratePopUp().build();
+    uiManager->pauseMenu().initQuitPopUp();
+    uiManager->hud().setMission(missions->isMissionDone(), missions->getCounter(), missions->getCount());
+    uiManager->hud().setCoins(Wallet::getInstance().getItemBalance(std::string(HalvornStore::kCoin)));
+    uiManager->mainMenu().checkMusicSounds();
 }
 
 void Game::insertCustomHero() {
@@ -274,8 +282,8 @@ void Game::createClouds() {
 // ===== re-opening input =====
 
 void Game::waitPlay(float) {
-    if (uiManager->skipButton) {
-        uiManager->skipButton->setEnabled(true);
+    if (uiManager->mainMenu().skipButton) {
+        uiManager->mainMenu().skipButton->setEnabled(true);
     }
     uiManager->menuInputEnabled = true;
     uiManager->gameTouchEnabled = true;
@@ -334,12 +342,12 @@ void Game::onGoodBalanceChanged(const std::string& itemId, int balance, int) {
     }
     // The new hero's parts are new in the skin menu (the basic hero's are there from the start).
     if (index != kFirstFreeHero) {
-        uiManager->setNew(heroName);
+        uiManager->mainMenu().setNew(heroName);
     }
 }
 
 void Game::onCurrencyBalanceChanged(const std::string& itemId, int balance, int) {
     if (itemId == HalvornStore::kCoin && setUp) {
-        uiManager->setCoins(balance);
+        uiManager->hud().setCoins(balance);
     }
 }

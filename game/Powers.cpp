@@ -112,22 +112,22 @@ void Powers::setPowerPosition() {
 
 void Powers::resetCharge() {
     charge = 0;
-    game.getUIManager()->showCharge(charge);
+    game.getUIManager()->hud().showCharge(charge);
 }
 
 void Powers::addCharge() {
     charge += 1;
-    game.getUIManager()->showCharge(charge);
+    game.getUIManager()->hud().showCharge(charge);
 }
 
 void Powers::fillCharge() {
     charge = Hud::kBoosterFull;
-    game.getUIManager()->tutorialStep8();
+    game.getUIManager()->hud().tutorialStep8();
 }
 
 void Powers::spendCharge() {
     charge = 0;
-    game.getUIManager()->boosterFadeOut();
+    game.getUIManager()->hud().boosterFadeOut();
 }
 
 bool Powers::isCharged() const {
@@ -228,7 +228,7 @@ void Powers::waveHitsRock(const Node& wave) {
     Wallet& wallet = Wallet::getInstance();
     wallet.giveItem(kPointItem, 1);
     // Rocks the wave destroys score, but do not charge the next super power.
-    game.getUIManager()->setScore(wallet.getItemBalance(kPointItem));
+    game.getUIManager()->hud().setScore(wallet.getItemBalance(kPointItem));
     const std::string& name = rock->getName();
     if (name == "lrr" || name == "mrr" || name == "brr") {
         game.getMissions()->addRedRock();

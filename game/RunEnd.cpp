@@ -18,7 +18,11 @@
 #include "services/AdsManager.h"
 #include "services/PlatformServices.h"
 #include "services/SoundManager.h"
+#include "ui/AfterDeathMenu.h"
+#include "ui/Hud.h"
+#include "ui/RatePopUp.h"
 #include "ui/UIManager.h"
+#include "ui/VideoWindow.h"
 
 namespace {
 
@@ -45,14 +49,14 @@ void RunEnd::startRun() {
 void RunEnd::addLife() {
     // At three lives a fourth is kept; the HUD and the city show at most three.
     lives += 1;
-    game.getUIManager()->takeLive(lives);
+    game.getUIManager()->hud().takeLive(lives);
 }
 
 void RunEnd::takeLive() {
     if (lives > 1) {
         lives -= 1;
-        game.getUIManager()->takeLive(lives);
-        game.getUIManager()->flashAllScreen(kFlashTime);
+        game.getUIManager()->hud().takeLive(lives);
+        game.getUIManager()->hud().flashAllScreen(kFlashTime);
         game.scheduleOnce([this](float dt) { bigFlash(dt); }, kFlashTime, "bigFlash");
     } else if (lives == 1) {
         lastLife();
@@ -65,8 +69,8 @@ void RunEnd::bigFlash(float) {
 
 void RunEnd::lastLife() {
     lives = 0;
-    game.getUIManager()->takeLive(0);
-    game.getUIManager()->flashAllScreen(kFlashTime);
+    game.getUIManager()->hud().takeLive(0);
+    game.getUIManager()->hud().flashAllScreen(kFlashTime);
     game.scheduleOnce([this](float dt) { waitGameOver(dt); }, kGameOverDelay, "waitGameOver");
 
     game.getUIManager()->inGame = false;
@@ -132,14 +136,14 @@ void RunEnd::waitGameOver(float) {
 
     AdsManager& ads = AdsManager::getInstance();
     if (storage.shouldOpenRatePopUp(ads.isShowVideoAds())) {
-        game.getUIManager()->openRatePopUp();
+        game.getUIManager()->ratePopUp().open();
         storage.setData();
         storage.setFirstRate();
     }
 
     if (ads.isShowVideoAds() && ads.isVideoAvailable()) {
         offerPending = true;
-        game.getUIManager()->openAdWindow(game.getPlayfield().getCoinsCollected());
+        game.getUIManager()->videoWindow().open(game.getPlayfield().getCoinsCollected());
         ads.incrementCounters();
         SoundManager::getInstance().playGameOver();
         return;
@@ -154,8 +158,8 @@ void RunEnd::closeGame() {
     // The city goes to rest first; the result's lift then takes it from there (its open stops
     // the move to rest), the same on every path.
     cityAtRest();
-    game.getUIManager()->closeGameMenu();
-    game.getUIManager()->openAfterDeathMenu(score());
+    game.getUIManager()->hud().close();
+    game.getUIManager()->afterDeathMenu().open(score());
     game.getMissions()->addSeconds(game.getGameTime());
     showMissionProgress();
     ads.incrementCounters();
@@ -203,12 +207,12 @@ void RunEnd::videoResultStep() {
             addLife();
             game.getPlayfield().restartBubbleTimers();
             continued = true;
-            ui.updateAdWindow(2, points);
+            ui.videoWindow().updateAdWindow(2, points);
             break;
         case AdsManager::kCoinsPaid:
             // The window's OK opens the after-death menu; the run itself ends here, and its
             // mission progress is shown and stored here as on the other endings.
-            ui.updateAdWindow(1, points);
+            ui.videoWindow().updateAdWindow(1, points);
             cityAtRest();
             game.getMissions()->addSeconds(game.getGameTime());
             showMissionProgress();
@@ -216,7 +220,7 @@ void RunEnd::videoResultStep() {
         default:
             cityAtRest();
             toAfterDeathMenu(points);
-            ui.closeAdWindow();
+            ui.videoWindow().close();
             game.getMissions()->addSeconds(game.getGameTime());
             showMissionProgress();
             break;
@@ -229,8 +233,8 @@ void RunEnd::toAfterDeathMenu(int points) {
     Hero& hero = game.currentHero();
     hero.finish();
     hero.finish2();
-    game.getUIManager()->closeGameMenu();
-    game.getUIManager()->openAfterDeathMenu(points);
+    game.getUIManager()->hud().close();
+    game.getUIManager()->afterDeathMenu().open(points);
 }
 
 void RunEnd::cityAtRest() {
@@ -241,5 +245,5 @@ void RunEnd::cityAtRest() {
 void RunEnd::showMissionProgress() {
     Missions& missions = *game.getMissions();
     const int done = missions.isMissionDone();
-    game.getUIManager()->setMission(done, missions.getCounter(), missions.getCount());
+    game.getUIManager()->hud().setMission(done, missions.getCounter(), missions.getCount());
 }

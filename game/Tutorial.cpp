@@ -30,6 +30,7 @@
 #include "services/PlatformServices.h"
 #include "ui/ControlsText.h"
 #include "ui/Fit.h"
+#include "ui/MainMenu.h"
 #include "ui/UIManager.h"
 
 using namespace engine;
@@ -653,10 +654,10 @@ void Tutorial::placeNewHeroCloud(Node& cloud) const {
         return node->getNodeToWorldTransform().applyToRect({0, 0, s.width, s.height});
     };
     UIManager& ui = *game.getUIManager();
-    std::vector<Rect> keepClear = {boxOf(game.currentHero().getHead()), boxOf(ui.skipButton.get())};
-    if (ui.mainMenu) {
+    std::vector<Rect> keepClear = {boxOf(game.currentHero().getHead()), boxOf(ui.mainMenu().skipButton.get())};
+    if (ui.mainMenu().mainMenu) {
         for (const char* item : kNewHeroCloudKeepsClearOf) {
-            keepClear.push_back(boxOf(ui.mainMenu->getChildByName(item)));
+            keepClear.push_back(boxOf(ui.mainMenu().mainMenu->getChildByName(item)));
         }
     }
     for (const char* picture : kNewHeroCloudKeepsClearOfPictures) {

@@ -1,7 +1,8 @@
 // The after-death menu, share and screen capture.
 //
-// Sections: building | open and close | next | share and capture | the UI manager's operations
+// Sections: building | open and close | next | share and capture
 #include "ui/AfterDeathMenu.h"
+#include "ui/Hud.h"
 
 #include <algorithm>
 #include <cmath>
@@ -116,13 +117,13 @@ void AfterDeathMenu::build() {
     host->addChild(flash, kFlashZ, "flash");
 
     auto next = MenuItemImage::createWithFrames(
-        "Next.png", {}, [this](Node* sender) { ui.afterDeathNextCallback(sender); });
+        "Next.png", {}, [this](Node* sender) { afterDeathNextCallback(sender); });
     next->setName("next");
     const Size n = next->getContentSize();
     next->setPosition(o.x + v.width - kHiddenFromEdge * n.width, o.y - kBelowScreen * n.height);
 
     auto shareButton = MenuItemImage::createWithFrames(
-        "ShareButton2.png", {}, [this](Node* sender) { ui.afterDeathShareCallback(sender); });
+        "ShareButton2.png", {}, [this](Node* sender) { afterDeathShareCallback(sender); });
     shareButton->setName("share");
     const Size s = shareButton->getContentSize();
     shareButton->setPosition(-0.5f * v.width, o.y - kBelowScreen * s.height);
@@ -134,7 +135,7 @@ void AfterDeathMenu::build() {
     auto raitings = MenuItemImage::createWithFrames(
         "Raitings.png", {}, [this](Node* sender) {
             if (ui.acceptsTap(UIManager::Screen::AfterDeath)) {
-                ui.menuRaitingsCallback(sender);
+                ui.mainMenu().menuRaitingsCallback(sender);
             }
         });
     raitings->setName("adraitings");
@@ -149,12 +150,12 @@ void AfterDeathMenu::build() {
     }
     shrinkToFit(*shareText, {kShareTextShare * s.width, s.height});
 
-    ui.afterDeathMenu = Menu::create();
-    ui.afterDeathMenu->setPosition(0, 0);
-    ui.afterDeathMenu->addItem(next);
-    ui.afterDeathMenu->addItem(shareButton);
-    ui.afterDeathMenu->addItem(raitings);
-    host->addChild(ui.afterDeathMenu, kItemsZ);
+    afterDeathMenu = Menu::create();
+    afterDeathMenu->setPosition(0, 0);
+    afterDeathMenu->addItem(next);
+    afterDeathMenu->addItem(shareButton);
+    afterDeathMenu->addItem(raitings);
+    host->addChild(afterDeathMenu, kItemsZ);
 
     auto notice = Label::createWithTTF("", kLight, kNoticeSize, {}, TextHAlignment::Center);
     notice->enableOutline(kNoticeOutline, 3);
@@ -190,7 +191,7 @@ void AfterDeathMenu::open(int score) {
                            o.y + kItemHeight * shownSize(*shareItem).height);
     const Size n = shownSize(*nextItem);
     nextItem->setPosition(o.x + v.width - kItemFromEdge * n.width, o.y + kItemHeight * n.height);
-    if (Node* money = ui.mainMenu ? ui.mainMenu->getChildByName("moneyWithCount") : nullptr) {
+    if (Node* money = ui.mainMenu().mainMenu ? ui.mainMenu().mainMenu->getChildByName("moneyWithCount") : nullptr) {
         money->stopAllActions();
         const Size m = money->getContentSize();
         money->setPosition(o.x + v.width - m.width / 1.5f, o.y + v.height - m.height);
@@ -242,7 +243,7 @@ void AfterDeathMenu::close() {
         item->runAction(slide({0, -2 * item->getContentSize().height}));
     }
     tape->runAction(slide({0, 0.5f * v.height}));
-    if (Node* money = ui.mainMenu ? ui.mainMenu->getChildByName("moneyWithCount") : nullptr) {
+    if (Node* money = ui.mainMenu().mainMenu ? ui.mainMenu().mainMenu->getChildByName("moneyWithCount") : nullptr) {
         money->runAction(slide({3 * money->getContentSize().width, 0}));
     }
     if (Node* city = host->getChildByName("backCity")) {
@@ -282,12 +283,15 @@ bool AfterDeathMenu::isAtRest() const {
 
 // ===== next =====
 
-void AfterDeathMenu::next(Node* sender) {
+void AfterDeathMenu::afterDeathNextCallback(Node* sender) {
+    if (!ui.acceptsTap(UIManager::Screen::AfterDeath)) {
+        return;
+    }
     if (sender && sender->getNumberOfRunningActions() > 0) {
         return;
     }
-    ui.closeAfterDeathMenu();
-    ui.openMainMenu(false);
+    close();
+    ui.mainMenu().open(false);
     auto* item = dynamic_cast<MenuItem*>(sender ? sender : nextItem);
     if (!item) {
         return;
@@ -307,16 +311,19 @@ void AfterDeathMenu::next(Node* sender) {
 
 // ===== share and capture =====
 
-void AfterDeathMenu::share() {
+void AfterDeathMenu::afterDeathShareCallback(Node*) {
+    if (!ui.acceptsTap(UIManager::Screen::AfterDeath)) {
+        return;
+    }
     capture();
-    ui.flashAllScreen(kShareFlash);
+    ui.hud().flashAllScreen(kShareFlash);
 }
 
 void AfterDeathMenu::setButtonsOpacity(uint8_t opacity) {
     for (Node* item : {shareItem, nextItem, raitingsItem}) {
         item->setOpacity(opacity);
     }
-    if (Node* money = ui.mainMenu ? ui.mainMenu->getChildByName("moneyWithCount") : nullptr) {
+    if (Node* money = ui.mainMenu().mainMenu ? ui.mainMenu().mainMenu->getChildByName("moneyWithCount") : nullptr) {
         money->setOpacity(opacity);
     }
 }
@@ -325,7 +332,7 @@ void AfterDeathMenu::capture() {
     setButtonsOpacity(0);
     hideShareNotice();
     captureScreen(
-        [this](bool success, const std::string& path) { ui.afterCaptured(success, path); },
+        [this](bool success, const std::string& path) { afterCaptured(success, path); },
         kCaptureFile);
 }
 
@@ -376,32 +383,4 @@ void AfterDeathMenu::showShareNotice() {
     shareNotice->stopAllActions();
     shareNotice->setOpacity(255);
     shareNotice->runAction(sequence(delay(kNoticeTime), fadeOut(kSlideTime)));
-}
-
-// ===== the UI manager's operations =====
-
-void UIManager::initAfterDeathMenu() {
-    afterDeathScreen->build();
-}
-void UIManager::openAfterDeathMenu(int score) {
-    afterDeathScreen->open(score);
-}
-void UIManager::closeAfterDeathMenu() {
-    afterDeathScreen->close();
-}
-void UIManager::afterDeathNextCallback(Node* sender) {
-    if (acceptsTap(Screen::AfterDeath)) {
-        afterDeathScreen->next(sender);
-    }
-}
-void UIManager::afterDeathShareCallback(Node*) {
-    if (acceptsTap(Screen::AfterDeath)) {
-        afterDeathScreen->share();
-    }
-}
-void UIManager::capture() {
-    afterDeathScreen->capture();
-}
-void UIManager::afterCaptured(bool success, const std::string& path) {
-    afterDeathScreen->afterCaptured(success, path);
 }

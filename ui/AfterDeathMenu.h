@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/core/Node.h"
+#include "engine/widgets/Menu.h"
 
 class UIManager;
 
@@ -28,11 +29,15 @@ public:
     void build();
     void open(int score);
     void close();
-    void next(engine::Node* sender);
-    void share();
+    // Next and share; both ask the input gate first.
+    void afterDeathNextCallback(engine::Node* sender);
+    void afterDeathShareCallback(engine::Node* sender);
     bool isAtRest() const;
     void capture();
     void afterCaptured(bool success, const std::string& path);
+
+    // The menu's buttons (null until built).
+    engine::Ptr<engine::Menu> afterDeathMenu;
 
 private:
     void showResult(int score);

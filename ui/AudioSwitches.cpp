@@ -1,4 +1,5 @@
 #include "ui/AudioSwitches.h"
+#include "ui/MainMenu.h"
 
 #include "engine/widgets/Menu.h"
 #include "progress/Storage.h"
@@ -13,9 +14,9 @@ std::function<void(Node*)> tapHandler(UIManager& ui, UIManager::Screen screen, b
             return;
         }
         if (music) {
-            ui.menuMusicCallback(sender);
+            ui.mainMenu().menuMusicCallback(sender);
         } else {
-            ui.menuSoundsCallback(sender);
+            ui.mainMenu().menuSoundsCallback(sender);
         }
     };
 }

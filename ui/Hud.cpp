@@ -1,8 +1,9 @@
 // The in-game HUD and the updates of the main menu's mission tape and coin counter.
 //
 // Sections: building | open and close | score and booster | hearts, coins | mission tape |
-//           flash | the UI manager's HUD operations
+//           flash
 #include "ui/Hud.h"
+#include "ui/MainMenu.h"
 
 #include <algorithm>
 #include <cmath>
@@ -223,7 +224,7 @@ void Hud::build() {
 }
 
 Node* Hud::findPauseButton() const {
-    return ui.mainMenu ? ui.mainMenu->getChildByName("pause") : nullptr;
+    return ui.mainMenu().mainMenu ? ui.mainMenu().mainMenu->getChildByName("pause") : nullptr;
 }
 
 // ===== open and close =====
@@ -249,9 +250,9 @@ void Hud::open() {
     if (Node* grass = ui.getHostLayer()->getChildByName("grass")) {
         grass->runAction(scaleTo(kScaleTime, 1, kGrassFlat));
     }
-    if (ui.scoreAtlas) {
-        ui.scoreAtlas->runAction(scaleTo(kScaleTime, 1, 1));
-        ui.scoreAtlas->setString("0");
+    if (ui.mainMenu().scoreAtlas) {
+        ui.mainMenu().scoreAtlas->runAction(scaleTo(kScaleTime, 1, 1));
+        ui.mainMenu().scoreAtlas->setString("0");
     }
     resetBooster();
 
@@ -279,8 +280,8 @@ void Hud::close() {
             pause->runAction(slide({0, kPauseDrop * pause->getContentSize().height}, kCloseRate));
         }
     }
-    if (ui.scoreAtlas) {
-        ui.scoreAtlas->runAction(scaleTo(kScaleTime, 0, 0));
+    if (ui.mainMenu().scoreAtlas) {
+        ui.mainMenu().scoreAtlas->runAction(scaleTo(kScaleTime, 0, 0));
     }
     SoundManager::getInstance().playMusic(true);
     ui.inGame = false;
@@ -296,8 +297,8 @@ void Hud::setScore(int score) {
         }
         score = 0;
     }
-    if (ui.scoreAtlas) {
-        ui.scoreAtlas->setString(format("%d", score));
+    if (ui.mainMenu().scoreAtlas) {
+        ui.mainMenu().scoreAtlas->setString(format("%d", score));
     }
 }
 
@@ -424,8 +425,8 @@ void Hud::setCoins(int coins) {
         }
         coins = 0;
     }
-    if (ui.coinsLabel) {
-        ui.coinsLabel->setString(format("%d", coins));
+    if (ui.mainMenu().coinsLabel) {
+        ui.mainMenu().coinsLabel->setString(format("%d", coins));
     }
 }
 
@@ -463,14 +464,14 @@ void Hud::changeMission() {
     missions.checkMission();
     const int n = missions.getMission();
     const int count = missions.getCount();
-    ui.tapeMission = n;
+    ui.mainMenu().tapeMission = n;
     // After the last mission the tape keeps showing it, done.
     const int done = missions.isFinished() ? count : 0;
 
     if (Node* tape = ui.getHostLayer()->getChildByName("tape")) {
         LanguageManager& texts = LanguageManager::getInstance();
         setLabel(tape, "missionText", texts.getStringForKey("Mission" + std::to_string(n)));
-        Node* skip = ui.skipButton ? static_cast<Node*>(ui.skipButton.get())
+        Node* skip = ui.mainMenu().skipButton ? static_cast<Node*>(ui.mainMenu().skipButton.get())
                                    : tape->getChildByName("skipMission");
         setLabel(skip, "price", format("%d", Missions::skipPrice(n)));
         char text[96];
@@ -513,49 +514,4 @@ void Hud::flashAllScreen(float t) {
     screenFlash->stopActionByTag(kScreenFlashTag);
     Action* run = screenFlash->runAction(sequence(fadeIn(t), fadeOut(t)));
     run->setTag(kScreenFlashTag);
-}
-
-// ===== the UI manager's HUD operations =====
-
-void UIManager::initGameMenu() {
-    hud->build();
-}
-void UIManager::openGameMenu() {
-    hud->open();
-}
-void UIManager::closeGameMenu() {
-    hud->close();
-}
-void UIManager::setScore(int score) {
-    hud->setScore(score);
-}
-void UIManager::showCharge(int charge) {
-    hud->showCharge(charge);
-}
-void UIManager::takeLive(int lives) {
-    hud->takeLive(lives);
-}
-void UIManager::setCoins(int coins) {
-    hud->setCoins(coins);
-}
-void UIManager::setMission(int result, float counter, int count) {
-    hud->setMission(result, counter, count);
-}
-void UIManager::changeMission() {
-    hud->changeMission();
-}
-void UIManager::shakeMissions() {
-    hud->shakeMissions();
-}
-void UIManager::boosterFadeOut() {
-    hud->boosterFadeOut();
-}
-void UIManager::tutorialStep8() {
-    hud->tutorialStep8();
-}
-void UIManager::flashAllScreen(float t) {
-    hud->flashAllScreen(t);
-}
-int UIManager::getBoosterCount() const {
-    return hud->getBoosterCount();
 }

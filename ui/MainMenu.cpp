@@ -1,8 +1,12 @@
 // The main menu.
 //
 // Sections: tables | building | open and close | settings panel and audio switches |
-//           ratings | mission skip | "New" badges | best score | the UI manager's operations
+//           ratings | mission skip | "New" badges | best score
+#include "ui/Hud.h"
 #include "ui/MainMenu.h"
+#include "ui/PauseMenu.h"
+#include "ui/SkinMenu.h"
+#include "ui/SplashScreen.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -204,18 +208,18 @@ void MainMenu::build(int mission) {
     ui.mainMenuShown = true;
     shown = true;
 
-    ui.scoreAtlas = Label::createWithCharMap("MainMenu/score (2).png", 247, 352, '0');
-    ui.scoreAtlas->setString("123467890");
-    ui.scoreAtlas->setPosition(o.x + 0.5f * v.width, o.y + 0.75f * v.height);
-    ui.scoreAtlas->setScale(0);
-    host->addChild(ui.scoreAtlas, kScoreDigitsZ, "scoreText");
+    scoreAtlas = Label::createWithCharMap("MainMenu/score (2).png", 247, 352, '0');
+    scoreAtlas->setString("123467890");
+    scoreAtlas->setPosition(o.x + 0.5f * v.width, o.y + 0.75f * v.height);
+    scoreAtlas->setScale(0);
+    host->addChild(scoreAtlas, kScoreDigitsZ, "scoreText");
 
     SoundManager::getInstance().playMusic(true);
-    ui.removeSplashScreen();
+    ui.splashScreen().remove();
 }
 
 void MainMenu::buildTape(int mission) {
-    ui.tapeMission = mission;
+    tapeMission = mission;
     Node* host = ui.getHostLayer();
     const Vec2 o = ui.getVisibleOrigin();
     const Size v = ui.getVisibleSize();
@@ -277,7 +281,7 @@ void MainMenu::buildItems() {
     // The skins button waits while the line-up glides either way.
     skinsItem->setCallback([this](Node* sender) {
         if (ui.differenceSwipe() == 0) {
-            ui.menuSkinsCallback(sender);
+            ui.skinMenu().menuSkinsCallback(sender);
         }
     });
     const Size sk = skinsItem->getContentSize();
@@ -287,7 +291,7 @@ void MainMenu::buildItems() {
     auto raitingsItem = MenuItemImage::createWithFrames(
         "Raitings.png", {}, [this](Node* sender) {
             if (ui.acceptsTap(UIManager::Screen::MainMenu)) {
-                ui.menuRaitingsCallback(sender);
+                menuRaitingsCallback(sender);
             }
         });
     const Size r = raitingsItem->getContentSize();
@@ -301,24 +305,24 @@ void MainMenu::buildItems() {
     moneyItem->setName("moneyWithCount");
 
     auto pauseItem = MenuItemImage::createWithFrames(
-        "Pause.png", {}, [this](Node* sender) { ui.menuPauseCallback(sender); });
+        "Pause.png", {}, [this](Node* sender) { ui.pauseMenu().menuPauseCallback(sender); });
     const Size p = pauseItem->getContentSize();
     pauseItem->setPosition(o.x + v.width - 1.25f * p.width, o.y + v.height + 0.65f * p.height);
     pauseItem->setName("pause");
 
     auto settingsItem = MenuItemImage::createWithFrames(
-        "Settings.png", {}, [this](Node* sender) { ui.menuSettingsCallback(sender); });
+        "Settings.png", {}, [this](Node* sender) { menuSettingsCallback(sender); });
     settingsItem->setPosition(o.x + 1.25f * settingsItem->getContentSize().width,
                               moneyItem->getPositionY());
     settingsItem->setName("settings");
 
-    ui.mainMenu = Menu::create();
-    ui.mainMenu->setPosition(0, 0);
+    mainMenu = Menu::create();
+    mainMenu->setPosition(0, 0);
     for (const Ptr<MenuItemImage>& item :
          {settingsItem, raitingsItem, skinsItem, moneyItem, pauseItem}) {
-        ui.mainMenu->addItem(item);
+        mainMenu->addItem(item);
     }
-    host->addChild(ui.mainMenu, kItemsZ);
+    host->addChild(mainMenu, kItemsZ);
 
     settings = settingsItem.get();
     skins = skinsItem.get();
@@ -328,35 +332,35 @@ void MainMenu::buildItems() {
 
 void MainMenu::buildSkipButton(int mission) {
     const Size t = tape->getContentSize();
-    ui.skipButton = Button::create("Skip.png", "Skip.png", {}, Button::ImageSource::Frame);
-    ui.skipButton->setName("skipMission");
-    ui.skipButton->setPosition(0.5f * t.width, -0.33f * t.height);
-    ui.skipButton->setTouchHandler([this](Button* sender, TouchPhase phase) {
+    skipButton = Button::create("Skip.png", "Skip.png", {}, Button::ImageSource::Frame);
+    skipButton->setName("skipMission");
+    skipButton->setPosition(0.5f * t.width, -0.33f * t.height);
+    skipButton->setTouchHandler([this](Button* sender, TouchPhase phase) {
         if (phase == TouchPhase::Ended) {
-            ui.menuSkipCallback(sender);
+            menuSkipCallback(sender);
         }
     });
-    tape->addChild(ui.skipButton, 0);
+    tape->addChild(skipButton, 0);
 
-    const Size s = ui.skipButton->getContentSize();
+    const Size s = skipButton->getContentSize();
     const SkipLayout& at = LanguageManager::getInstance().isEn() ? kSkipEn : kSkipOther;
     auto skipText = label(text("Skip"), kLight, kSkipTextSize);
     skipText->setPosition(at.text * s.width, 0.5f * s.height);
-    ui.skipButton->addChild(skipText);
+    skipButton->addChild(skipText);
     auto price = label(std::to_string(Missions::skipPrice(mission)), kLight, kSkipTextSize);
     price->setPosition(at.price * s.width, 0.5f * s.height);
-    ui.skipButton->addChild(price, 0, "price");
+    skipButton->addChild(price, 0, "price");
     auto coin = Sprite::createWithSpriteFrameNameOrEmpty("Coin.png");
     coin->setAnchorPoint({0.5f, 0.5f});
     coin->setPosition(at.coin * s.width, 0.5f * s.height);
-    ui.skipButton->addChild(coin);
+    skipButton->addChild(coin);
 }
 
 void MainMenu::buildCoinCounter() {
     const Size m = money->getContentSize();
-    ui.coinsLabel = label("10000", kLight, 60);
-    ui.coinsLabel->setPosition(0.5f * m.width, 0.4f * m.height);
-    money->addChild(ui.coinsLabel, 0, "coins");
+    coinsLabel = label("10000", kLight, 60);
+    coinsLabel->setPosition(0.5f * m.width, 0.4f * m.height);
+    money->addChild(coinsLabel, 0, "coins");
     auto coin = Sprite::createWithSpriteFrameNameOrEmpty("Coin.png");
     coin->setScale(0.75f);
     coin->setPosition(m.width - coin->getContentSize().width / 1.5f, 0.5f * m.height);
@@ -379,19 +383,19 @@ void MainMenu::buildSettingsPanel() {
     host->addChild(mask, kMaskZ, "mask");
     panel = substrate.get();
 
-    ui.settingsMenu = Menu::create();
-    ui.settingsMenu->setPosition(0, 0);
+    settingsMenu = Menu::create();
+    settingsMenu->setPosition(0, 0);
     for (const Switch& spec : kSwitches) {
         auto item = MenuItemImage::createWithFrames(spec.frame);
         item->setCallback(audio_switches::tapHandler(ui, UIManager::Screen::Settings, spec.music));
         item->setName(spec.name);
         item->setPosition(spec.x * p.width, 0.5f * p.height);
-        ui.settingsMenu->addItem(item);
+        settingsMenu->addItem(item);
     }
     // The clip hides the folded panel but does not stop taps: the switches take none until it
     // unfolds.
-    ui.settingsMenu->setEnabled(false);
-    substrate->addChild(ui.settingsMenu);
+    settingsMenu->setEnabled(false);
+    substrate->addChild(settingsMenu);
     fitCoinCounter(mask->getPositionX() + 0.5f * p.width);
 }
 
@@ -458,7 +462,7 @@ void MainMenu::flyTapeThroughMissionChange(Vec2 drop) {
     const float w = ui.getVisibleSize().width;
     tape->runAction(sequence(slide(drop, kOpenRate),
                              easeElasticIn(moveBy(kSlideTime, {w, 0}), kElasticPeriod),
-                             callFunc([this] { ui.changeMission(); }), moveBy(0, {-2 * w, 0}),
+                             callFunc([this] { ui.hud().changeMission(); }), moveBy(0, {-2 * w, 0}),
                              easeElasticOut(moveBy(kSlideTime, {w, 0}), kElasticPeriod)));
 }
 
@@ -498,13 +502,16 @@ bool MainMenu::isSettingsAtRest() const {
 
 // ===== settings panel and audio switches =====
 
-void MainMenu::toggleSettings(Node* sender) {
+void MainMenu::menuSettingsCallback(Node* sender) {
+    if (!ui.acceptsTap(UIManager::Screen::MainMenu)) {
+        return;
+    }
     SoundManager::getInstance().playButtonClick();
     if (!settingsUnfolded) {
         settingsUnfolded = true;
         panel->stopAllActions();
         panel->runAction(moveTo(kPanelTime, {0, 0}));
-        ui.settingsMenu->setEnabled(true);
+        settingsMenu->setEnabled(true);
     } else {
         foldSettings();
     }
@@ -520,54 +527,57 @@ void MainMenu::foldSettings() {
     settingsUnfolded = false;
     panel->stopAllActions();
     panel->runAction(moveTo(kPanelTime, {-panel->getContentSize().width, 0}));
-    ui.settingsMenu->setEnabled(false);
+    settingsMenu->setEnabled(false);
 }
 
-void MainMenu::toggleMusic() {
+void MainMenu::menuMusicCallback(Node*) {
     SoundManager& sound = SoundManager::getInstance();
     sound.playButtonClick();
     const bool on = sound.musicOnOff(ui.inGame);
-    audio_switches::showMusic(ui.settingsMenu.get(), on);
-    audio_switches::showMusic(ui.pauseMenu.get(), on);
+    audio_switches::showMusic(settingsMenu.get(), on);
+    audio_switches::showMusic(ui.pauseMenu().pauseMenu.get(), on);
     Storage::getInstance().setMusic(on);
 }
 
-void MainMenu::toggleSounds() {
+void MainMenu::menuSoundsCallback(Node*) {
     SoundManager& sound = SoundManager::getInstance();
     sound.playButtonClick();
     const bool on = sound.soundsOnOff();
-    audio_switches::showSounds(ui.settingsMenu.get(), on);
-    audio_switches::showSounds(ui.pauseMenu.get(), on);
+    audio_switches::showSounds(settingsMenu.get(), on);
+    audio_switches::showSounds(ui.pauseMenu().pauseMenu.get(), on);
     Storage::getInstance().setSounds(on);
 }
 
-void MainMenu::showStoredSwitches() {
-    audio_switches::showStored(ui.settingsMenu.get());
-    audio_switches::showStored(ui.pauseMenu.get());
+void MainMenu::checkMusicSounds() {
+    audio_switches::showStored(settingsMenu.get());
+    audio_switches::showStored(ui.pauseMenu().pauseMenu.get());
 }
 
 // ===== ratings =====
 
-void MainMenu::showLeaderboard() {
+void MainMenu::menuRaitingsCallback(Node*) {
     SoundManager::getInstance().playButtonClick();
     PlatformServices::getInstance().playGamesShowLeaderboard(kLeaderboardId);
 }
 
 // ===== mission skip =====
 
-void MainMenu::skipMission() {
+void MainMenu::menuSkipCallback(Node*) {
+    if (!ui.acceptsTap(UIManager::Screen::MainMenu)) {
+        return;
+    }
     // Priced and paid for the mission the tape shows; the gate has made sure it is at rest.
-    if (!ui.missions || !ui.missions->skipMission(ui.tapeMission)) {
+    if (!ui.missions || !ui.missions->skipMission(tapeMission)) {
         return;  // too few coins, no mission left, or another on screen: nothing changes
     }
     ui.menuInputEnabled = false;
     ui.gameTouchEnabled = false;
     const float w = ui.getVisibleSize().width;
     tape->runAction(sequence(easeElasticIn(moveBy(kSlideTime, {w, 0}), kElasticPeriod),
-                             callFunc([this] { ui.changeMission(); }), moveBy(0, {-2 * w, 0}),
+                             callFunc([this] { ui.hud().changeMission(); }), moveBy(0, {-2 * w, 0}),
                              easeElasticOut(moveBy(kSlideTime, {w, 0}), kElasticPeriod)));
-    if (ui.skipButton) {
-        ui.skipButton->setEnabled(false);
+    if (skipButton) {
+        skipButton->setEnabled(false);
     }
     SoundManager::getInstance().playMissionComplete();
 }
@@ -582,19 +592,19 @@ void MainMenu::setNew(const std::string& heroName) {
                     heroName.c_str());
         return;
     }
-    Menu* tabs = ui.skinMenuTabs.get();
+    Menu* tabs = ui.skinMenu().skinMenuTabs.get();
     if (hasAccessory(partLayout(index))) {
         showBadge(tabs ? tabs->getChildByName("acsessrize") : nullptr);
-        ui.newAccessories.push_back(heroName);
+        ui.skinMenu().newAccessories.push_back(heroName);
     }
     const struct {
         const char* tab;
         std::vector<std::string>* list;
     } parts[] = {
-        {"hands", &ui.newHands},
-        {"heads", &ui.newHeads},
-        {"pants", &ui.newPants},
-        {"tshirts", &ui.newTshirts},
+        {"hands", &ui.skinMenu().newHands},
+        {"heads", &ui.skinMenu().newHeads},
+        {"pants", &ui.skinMenu().newPants},
+        {"tshirts", &ui.skinMenu().newTshirts},
     };
     for (const auto& part : parts) {
         showBadge(tabs ? tabs->getChildByName(part.tab) : nullptr);
@@ -617,41 +627,4 @@ int readBestScore(bool& logged) {
 
 void MainMenu::showBestScore() {
     bestScore->setString(withNumber("BestScore", readBestScore(bestScoreLogged)));
-}
-
-// ===== the UI manager's operations =====
-
-void UIManager::initMainMenu(int mission) {
-    mainMenuScreen->build(mission);
-}
-void UIManager::openMainMenu(bool enableInput) {
-    mainMenuScreen->open(enableInput);
-}
-void UIManager::closeMainMenu() {
-    mainMenuScreen->close();
-}
-void UIManager::menuSettingsCallback(Node* sender) {
-    if (acceptsTap(Screen::MainMenu)) {
-        mainMenuScreen->toggleSettings(sender);
-    }
-}
-void UIManager::menuRaitingsCallback(Node*) {
-    mainMenuScreen->showLeaderboard();
-}
-void UIManager::menuMusicCallback(Node*) {
-    mainMenuScreen->toggleMusic();
-}
-void UIManager::menuSoundsCallback(Node*) {
-    mainMenuScreen->toggleSounds();
-}
-void UIManager::menuSkipCallback(Node*) {
-    if (acceptsTap(Screen::MainMenu)) {
-        mainMenuScreen->skipMission();
-    }
-}
-void UIManager::checkMusicSounds() {
-    mainMenuScreen->showStoredSwitches();
-}
-void UIManager::setNew(const std::string& heroName) {
-    mainMenuScreen->setNew(heroName);
 }

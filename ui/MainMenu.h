@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/core/Node.h"
+#include "engine/widgets/Menu.h"
 
 class UIManager;
 
@@ -19,8 +20,8 @@ inline constexpr int kMaxBestScore = 1 << 30;
 int readBestScore(bool& logged);
 
 namespace engine {
+class Button;
 class Label;
-class Menu;
 }  // namespace engine
 
 class MainMenu {
@@ -31,12 +32,14 @@ public:
     void open(bool enableInput);
     void close();
 
-    void toggleSettings(engine::Node* sender);
-    void showLeaderboard();
-    void toggleMusic();
-    void toggleSounds();
-    void skipMission();
-    void showStoredSwitches();
+    // The buttons' actions; the settings and skip buttons ask the input gate first.
+    void menuSettingsCallback(engine::Node* sender);
+    void menuRaitingsCallback(engine::Node* sender);
+    void menuMusicCallback(engine::Node* sender);
+    void menuSoundsCallback(engine::Node* sender);
+    void menuSkipCallback(engine::Node* sender);
+    // Sets the switches of the settings and pause panels from the stored music and sounds.
+    void checkMusicSounds();
     void setNew(const std::string& heroName);
 
     bool isSettingsUnfolded() const { return settingsUnfolded; }
@@ -44,6 +47,15 @@ public:
     // own 0.5 s lock runs as an action on it.
     bool isAtRest() const;
     bool isSettingsAtRest() const;
+
+    // Item containers: the menu's buttons and the settings panel's switches (null until built).
+    engine::Ptr<engine::Menu> mainMenu, settingsMenu;
+    // Single nodes built here and updated by the HUD.
+    engine::Ptr<engine::Button> skipButton;
+    engine::Ptr<engine::Label> coinsLabel;
+    engine::Ptr<engine::Label> scoreAtlas;
+    // The mission the tape shows (its name, number, price and progress).
+    int tapeMission = 0;
 
 private:
     void buildTape(int mission);

@@ -1,7 +1,7 @@
 // The pause panel and the quit notice.
 //
-// Sections: building | pausing and closing | the two actions | quit notice |
-//           the UI manager's operations
+// Sections: building | pausing and closing | the two actions | quit notice
+#include "ui/MainMenu.h"
 #include "ui/PauseMenu.h"
 
 #include <algorithm>
@@ -98,16 +98,16 @@ void PauseMenu::build() {
     substrate = panel.get();
     const Size p = panel->getContentSize();
 
-    ui.pauseMenu = Menu::create();
-    ui.pauseMenu->setPosition(0, 0);
+    pauseMenu = Menu::create();
+    pauseMenu->setPosition(0, 0);
     const float spacing = itemSpacing(v.width);
     for (const PauseItem& spec : kItems) {
         Ptr<MenuItemImage> item = MenuItemImage::createWithFrames(spec.frame);
         const std::string name = spec.name;
         if (name == "menu") {
-            item->setCallback([this](Node* sender) { ui.pauseMenuCallback(sender); });
+            item->setCallback([this](Node* sender) { pauseMenuCallback(sender); });
         } else if (name == "play") {
-            item->setCallback([this](Node* sender) { ui.pausePlayCallback(sender); });
+            item->setCallback([this](Node* sender) { pausePlayCallback(sender); });
         } else {
             const bool music = name.rfind("music", 0) == 0;
             item->setCallback(audio_switches::tapHandler(ui, UIManager::Screen::Pause, music));
@@ -116,12 +116,12 @@ void PauseMenu::build() {
         item->setScale(spec.scale);
         const float iw = item->getContentSize().width;
         item->setPosition(0.5f * p.width + spacing * spec.x * iw, 0.5f * p.height);
-        ui.pauseMenu->addItem(item);
+        pauseMenu->addItem(item);
     }
-    panel->addChild(ui.pauseMenu, kItemsZ);
+    panel->addChild(pauseMenu, kItemsZ);
 
-    showStoredSwitches(ui.settingsMenu.get());
-    showStoredSwitches(ui.pauseMenu.get());
+    showStoredSwitches(ui.mainMenu().settingsMenu.get());
+    showStoredSwitches(pauseMenu.get());
 }
 
 void PauseMenu::showStoredSwitches(Menu* menu) {
@@ -157,6 +157,12 @@ void PauseMenu::close() {
     SoundManager::getInstance().playPopUpClose();
 }
 
+void PauseMenu::menuPauseCallback(Node*) {
+    if (ui.acceptsTap(UIManager::Screen::Run)) {
+        open();
+    }
+}
+
 bool PauseMenu::isAtRest() const {
     return !anyMoving({substrate});
 }
@@ -164,7 +170,10 @@ bool PauseMenu::isAtRest() const {
 // ===== the two actions =====
 // Neither plays the button click: the panel's close sound plays instead.
 
-void PauseMenu::resume(Node* sender) {
+void PauseMenu::pausePlayCallback(Node* sender) {
+    if (!ui.acceptsTap(UIManager::Screen::Pause)) {
+        return;
+    }
     if (!ui.pauseOpen) {
         return;
     }
@@ -177,7 +186,10 @@ void PauseMenu::resume(Node* sender) {
     }
 }
 
-void PauseMenu::leave(Node* sender) {
+void PauseMenu::pauseMenuCallback(Node* sender) {
+    if (!ui.acceptsTap(UIManager::Screen::Pause)) {
+        return;
+    }
     if (!ui.pauseOpen || ui.pauseToMenuRequested) {
         return;
     }
@@ -207,7 +219,7 @@ void PauseMenu::leave(Node* sender) {
 
 // ===== quit notice =====
 
-void PauseMenu::buildQuitNotice() {
+void PauseMenu::initQuitPopUp() {
     const Size v = ui.getVisibleSize();
     auto notice = Sprite::createWithSpriteFrameNameOrEmpty("WindowDown.png");
     notice->setAnchorPoint({0.5f, 1});
@@ -231,31 +243,4 @@ void PauseMenu::buildQuitNotice() {
     notice->setScale(kQuitScale);
     notice->setPosition(0.5f * v.width, -0.5f * v.height);
     ui.getHostLayer()->addChild(notice, kQuitZ, "QuitPopUp");
-}
-
-// ===== the UI manager's operations =====
-
-void UIManager::initPauseMenu() {
-    pauseMenuScreen->build();
-}
-void UIManager::menuPauseCallback(engine::Node*) {
-    if (acceptsTap(Screen::Run)) {
-        pauseMenuScreen->open();
-    }
-}
-void UIManager::pausePlayCallback(engine::Node* sender) {
-    if (acceptsTap(Screen::Pause)) {
-        pauseMenuScreen->resume(sender);
-    }
-}
-void UIManager::pauseMenuCallback(engine::Node* sender) {
-    if (acceptsTap(Screen::Pause)) {
-        pauseMenuScreen->leave(sender);
-    }
-}
-void UIManager::closePauseMenu() {
-    pauseMenuScreen->close();
-}
-void UIManager::initQuitPopUp() {
-    pauseMenuScreen->buildQuitNotice();
 }

@@ -7,27 +7,30 @@
 // layer ends the run on its next frame.
 
 #include "engine/core/Node.h"
+#include "engine/widgets/Menu.h"
 
 class UIManager;
-
-namespace engine {
-class Menu;
-}
 
 class PauseMenu {
 public:
     explicit PauseMenu(UIManager& manager) : ui(manager) {}
 
     void build();
-    void buildQuitNotice();
+    void initQuitPopUp();
 
-    // The pause button and the back key in play (after the tutorial).
+    // Pauses the run and shows the panel (after the tutorial): the pause button's action
+    // (menuPauseCallback, which asks the input gate first) and the back key in play.
     void open();
+    void menuPauseCallback(engine::Node* sender);
     // Resumes the engine and slides the panel out to the right.
     void close();
-    void resume(engine::Node* sender);
-    void leave(engine::Node* sender);
+    // Resume, and leave the run; both ask the input gate first.
+    void pausePlayCallback(engine::Node* sender);
+    void pauseMenuCallback(engine::Node* sender);
     bool isAtRest() const;
+
+    // The panel's items (null until built).
+    engine::Ptr<engine::Menu> pauseMenu;
 
     // Sets the "on"/"off" pairs of a container from the stored music and sound settings.
     static void showStoredSwitches(engine::Menu* menu);

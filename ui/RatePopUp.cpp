@@ -1,6 +1,6 @@
 // The rate pop-up.
 //
-// Sections: building | opening | answers | the UI manager's operations
+// Sections: building | opening | answers
 #include "ui/RatePopUp.h"
 
 #include <algorithm>
@@ -93,7 +93,7 @@ void RatePopUp::build() {
         button->setScale(kButtonScale);
         button->setPosition(a.x * s.width, 0);
         button->setTouchHandler(
-            [this](Button* sender, TouchPhase phase) { ui.rateCallback(sender, phase); });
+            [this](Button* sender, TouchPhase phase) { rateCallback(sender, phase); });
         frame->addChild(button, 0, a.name);
         const float halfButton = 0.5f * kButtonScale * kButtonWidth * picture.width;
         span = std::max(span, 2 * (std::abs(a.x - 0.5f) * s.width + halfButton));
@@ -172,25 +172,18 @@ void RatePopUp::answer(const std::string& name) {
                                callFunc([this](Node* node) { ui.hideSprite(node); })));
 }
 
+void RatePopUp::rateCallback(Node* sender, TouchPhase phase) {
+    if (phase == TouchPhase::Ended && sender && ui.acceptsTap(UIManager::Screen::RatePopUp)) {
+        answer(sender->getName());
+    }
+}
+
+void RatePopUp::rateLater() {
+    if (ui.acceptsTap(UIManager::Screen::RatePopUp)) {
+        answer("later");
+    }
+}
+
 bool RatePopUp::isAtRest() const {
     return open_ && !anyMoving({window});
-}
-
-// ===== the UI manager's operations =====
-
-void UIManager::initRatePopUp() {
-    ratePopUp->build();
-}
-void UIManager::openRatePopUp() {
-    ratePopUp->open();
-}
-void UIManager::rateCallback(engine::Node* sender, engine::TouchPhase phase) {
-    if (phase == engine::TouchPhase::Ended && sender && acceptsTap(Screen::RatePopUp)) {
-        ratePopUp->answer(sender->getName());
-    }
-}
-void UIManager::rateLater() {
-    if (acceptsTap(Screen::RatePopUp)) {
-        ratePopUp->answer("later");
-    }
 }

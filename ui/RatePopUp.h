@@ -18,8 +18,11 @@ public:
 
     void build();
     void open();
-    // The answer of that name ("rate", "later" or "never"); anything else gives none.
-    void answer(const std::string& name);
+    // A touch on an answer's button; it answers when the touch ends on it and the input gate
+    // is open.
+    void rateCallback(engine::Node* sender, engine::TouchPhase phase);
+    // The back key on the pop-up: the answer "later", through the input gate.
+    void rateLater();
 
     // Between an opening and the answer.
     bool isOpen() const { return open_; }
@@ -27,6 +30,9 @@ public:
     bool isAtRest() const;
 
 private:
+    // The answer of that name ("rate", "later" or "never"); anything else gives none.
+    void answer(const std::string& name);
+
     UIManager& ui;
     engine::Node* window = nullptr;
     bool open_ = false;

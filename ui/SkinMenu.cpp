@@ -22,6 +22,8 @@
 #include "progress/Wallet.h"
 #include "services/PlatformServices.h"
 #include "services/SoundManager.h"
+#include "ui/Hud.h"
+#include "ui/MainMenu.h"
 #include "ui/UIManager.h"
 
 using namespace engine;
@@ -32,15 +34,15 @@ namespace {
 
 const std::array<SkinCategory, kSkinCategoryCount> kCategories = {{
     {"acsessrize", "HeroMenu/Acsessrize.png", "acsessrizeBack", "HeroMenu/AcsessrizeBack.png",
-     "Accessories", "acsessrize", &UIManager::newAccessories, "SkinAccessories"},
+     "Accessories", "acsessrize", &SkinMenu::newAccessories, "SkinAccessories"},
     {"hands", "HeroMenu/Hands.png", "handsBack", "HeroMenu/HandsBack.png", "Hand", "hand",
-     &UIManager::newHands, "SkinHands"},
+     &SkinMenu::newHands, "SkinHands"},
     {"heads", "HeroMenu/Head.png", "headsBack", "HeroMenu/HeadBack.png", "Head", "head",
-     &UIManager::newHeads, "SkinHead"},
+     &SkinMenu::newHeads, "SkinHead"},
     {"pants", "HeroMenu/Pants.png", "pantsBack", "HeroMenu/PantsBack.png", "Pants", "pants",
-     &UIManager::newPants, "SkinPants"},
+     &SkinMenu::newPants, "SkinPants"},
     {"tshirts", "HeroMenu/T-shirts.png", "tshirtsBack", "HeroMenu/T-shirtsBack.png", "Body", "body",
-     &UIManager::newTshirts, "SkinBody"},
+     &SkinMenu::newTshirts, "SkinBody"},
 }};
 
 // By roster index. Popeye's icon (230 x 250) is drawn at 0.9 so that it sits inside its tile
@@ -133,12 +135,10 @@ float accessoryIconScale(int rosterIndex) {
 
 // ===== building =====
 
-void UIManager::initSkinMenu() {
-    if (!skinMenu) {
-        skinMenu = std::make_unique<SkinMenu>(*this);
-    }
-    const float OX = visibleOrigin.x, OY = visibleOrigin.y, W = visibleSize.width,
-                H = visibleSize.height;
+void SkinMenu::build() {
+    const Vec2 origin = ui.getVisibleOrigin();
+    const Size visible = ui.getVisibleSize();
+    const float OX = origin.x, OY = origin.y, W = visible.width, H = visible.height;
     const float s = W / 1536;
 
     skinMenuTabs = Menu::create();
@@ -169,19 +169,19 @@ void UIManager::initSkinMenu() {
         back->setName(category.backName);
         back->setTag(tag);
 
-        skinMenu->tabs[static_cast<size_t>(tag)] = tab.get();
-        skinMenu->backs[static_cast<size_t>(tag)] = back.get();
+        tabs[static_cast<size_t>(tag)] = tab.get();
+        backs[static_cast<size_t>(tag)] = back.get();
         skinMenuTabs->addItem(tab);
         skinMenuTabs->addItem(back);
     }
 
-    auto dice = MenuItemImage::createWithFiles(kDiceImage, kDiceImage,
-                                               [this](Node* sender) { skinDiceCallback(sender); });
-    const Size d = dice->getContentSize();
-    dice->setPosition(OX + W + d.width, OY + 3 * d.height);
-    dice->setName("dice");
-    skinMenu->dice = dice.get();
-    skinMenuTabs->addItem(dice);
+    auto diceItem = MenuItemImage::createWithFiles(
+        kDiceImage, kDiceImage, [this](Node* sender) { skinDiceCallback(sender); });
+    const Size d = diceItem->getContentSize();
+    diceItem->setPosition(OX + W + d.width, OY + 3 * d.height);
+    diceItem->setName("dice");
+    dice = diceItem.get();
+    skinMenuTabs->addItem(diceItem);
 
     auto arrow = MenuItemImage::createWithFrames(
         kArrowFrame, kArrowFrame, [this](Node* sender) { skinFullBackCallBack(sender); });
@@ -189,36 +189,38 @@ void UIManager::initSkinMenu() {
     arrow->setPosition(OX - 0.6f * a.width, OY + H - 0.6f * a.height);
     arrow->setScale(-0.7f, 0.7f);
     arrow->setName("fullBackSkin");
-    skinMenu->fullBack = arrow.get();
+    fullBack = arrow.get();
     skinMenuTabs->addItem(arrow);
 
-    hostLayer->addChild(skinMenuTabs, kMenuZ);
+    ui.getHostLayer()->addChild(skinMenuTabs, kMenuZ);
 }
 
 // ===== opening and closing the menu =====
 
-void UIManager::menuSkinsCallback(Node* sender) {
-    if (!acceptsTap(Screen::MainMenu) || (sender && sender->getNumberOfRunningActions() > 0) ||
-        differenceSwipe() > 0 ||
-        skinMenuOpen || !skinMenu || heroes.empty()) {
+void SkinMenu::menuSkinsCallback(Node* sender) {
+    std::vector<std::shared_ptr<Hero>>& heroes = ui.getHeroes();
+    if (!ui.acceptsTap(UIManager::Screen::MainMenu) || (sender && sender->getNumberOfRunningActions() > 0) ||
+        ui.differenceSwipe() > 0 ||
+        ui.skinMenuOpen || heroes.empty()) {
         return;
     }
     SoundManager::getInstance().playButtonClick();
-    const int slot = std::clamp(currentSkin, 0, static_cast<int>(heroes.size()) - 1);
+    const int slot = std::clamp(ui.currentSkin, 0, static_cast<int>(heroes.size()) - 1);
     const int index = rosterIndexOfSlot(slot, freakIsUsed());
     if (Wallet::getInstance().getItemBalance(rosterItemId(index)) >= 1) {
-        closeMainMenu();
-        openSkinMenu(true);
+        ui.mainMenu().close();
+        open(true);
         return;
     }
     if (slot <= kCustomHeroSlot) {
-        shakeMissions();
+        ui.hud().shakeMissions();
         heroes[static_cast<size_t>(slot)]->showMissions();
         return;
     }
 
     // A coin hero the player does not own: the line-up glides back to slot 10 first.
-    const float OX = visibleOrigin.x, OY = visibleOrigin.y, W = visibleSize.width;
+    const Vec2 origin = ui.getVisibleOrigin();
+    const float OX = origin.x, OY = origin.y, W = ui.getVisibleSize().width;
     const int d = slot - kCustomHeroSlot;
     const float duration = 0.1f * static_cast<float>(d);
     for (size_t i = 0; i < heroes.size(); ++i) {
@@ -235,32 +237,31 @@ void UIManager::menuSkinsCallback(Node* sender) {
             hero.runTwoActionHero(moveBy(duration, by), scaleTo(0.1f, 1));
         }
     }
-    closeMainMenu();
-    openSkinMenu(false);
+    ui.mainMenu().close();
+    open(false);
 }
 
-void UIManager::openSkinMenu(bool centred) {
-    if (!skinMenu) {
-        return;
-    }
-    const float OX = visibleOrigin.x, OY = visibleOrigin.y, W = visibleSize.width;
+void SkinMenu::open(bool centred) {
+    std::vector<std::shared_ptr<Hero>>& heroes = ui.getHeroes();
+    const Vec2 origin = ui.getVisibleOrigin();
+    const float OX = origin.x, OY = origin.y, W = ui.getVisibleSize().width;
     const float s = W / 1536;
     showCustomOnClose = !centred;
 
-    if (Node* background = hostLayer->getChildByName("backgroundMM")) {
+    if (Node* background = ui.getHostLayer()->getChildByName("backgroundMM")) {
         background->runAction(fadeIn(kSlideIn));
     }
-    if (MenuItem* money = findItem(mainMenu, "moneyWithCount")) {
+    if (MenuItem* money = findItem(ui.mainMenu().mainMenu, "moneyWithCount")) {
         slide(money, kSlideIn, {-3 * sizeOf(money).width, 0}, kSlideInRate);
     }
-    slide(skinMenu->fullBack, kSlideIn, {1.2f * sizeOf(skinMenu->fullBack).width, 0}, kSlideInRate);
-    slide(skinMenu->dice, kSlideIn, {-1.8f * sizeOf(skinMenu->dice).width, 0}, kSlideInRate);
-    const float rise = sizeOf(skinMenu->tabs[0]).height * s;
-    for (MenuItem* tab : skinMenu->tabs) {
+    slide(fullBack, kSlideIn, {1.2f * sizeOf(fullBack).width, 0}, kSlideInRate);
+    slide(dice, kSlideIn, {-1.8f * sizeOf(dice).width, 0}, kSlideInRate);
+    const float rise = sizeOf(tabs[0]).height * s;
+    for (MenuItem* tab : tabs) {
         slide(tab, kSlideIn, {0, rise}, kSlideInRate);
     }
 
-    const int current = currentSkin;
+    const int current = ui.currentSkin;
     if (centred && current >= 0 && current < static_cast<int>(heroes.size())) {
         const auto slot = static_cast<size_t>(current);
         if (slot > 0) {
@@ -279,40 +280,42 @@ void UIManager::openSkinMenu(bool centred) {
 
     logScreen("SkinMenu");
 
-    skinMenuOpen = true;
-    if (MenuItem* skins = findItem(mainMenu, "skins")) {
+    ui.skinMenuOpen = true;
+    if (MenuItem* skins = findItem(ui.mainMenu().mainMenu, "skins")) {
         skins->setEnabled(false);
-        skinMenu->enableLater(skins, 0.5f, "enableSkins");
+        enableLater(skins, 0.5f, "enableSkins");
     }
 }
 
-void UIManager::closeSkinMenu() {
-    if (!skinMenu || !skinMenuOpen) {
+void SkinMenu::close() {
+    std::vector<std::shared_ptr<Hero>>& heroes = ui.getHeroes();
+    if (!ui.skinMenuOpen) {
         return;
     }
-    const float OX = visibleOrigin.x, OY = visibleOrigin.y, W = visibleSize.width;
+    const Vec2 origin = ui.getVisibleOrigin();
+    const float OX = origin.x, OY = origin.y, W = ui.getVisibleSize().width;
     const float s = W / 1536;
 
-    if (MenuItem* money = findItem(mainMenu, "moneyWithCount")) {
+    if (MenuItem* money = findItem(ui.mainMenu().mainMenu, "moneyWithCount")) {
         slide(money, 0.25f, {3 * sizeOf(money).width, 0}, kSlideOutRate);
     }
-    slide(skinMenu->fullBack, 0.25f, {-1.2f * sizeOf(skinMenu->fullBack).width, 0}, kSlideOutRate);
-    slide(skinMenu->dice, 0.5f, {1.8f * sizeOf(skinMenu->dice).width, 0}, kSlideOutRate);
-    const float drop = sizeOf(skinMenu->tabs[0]).height * s;
-    for (MenuItem* tab : skinMenu->tabs) {
+    slide(fullBack, 0.25f, {-1.2f * sizeOf(fullBack).width, 0}, kSlideOutRate);
+    slide(dice, 0.5f, {1.8f * sizeOf(dice).width, 0}, kSlideOutRate);
+    const float drop = sizeOf(tabs[0]).height * s;
+    for (MenuItem* tab : tabs) {
         slide(tab, kLineMove, {0, -drop}, kSlideOutRate);
     }
 
-    if (MenuItem* skins = findItem(mainMenu, "skins")) {
+    if (MenuItem* skins = findItem(ui.mainMenu().mainMenu, "skins")) {
         if (Node* badge = skins->getChildByName(kBadgeName)) {
             badge->setOpacity(0);
         }
     }
     if (showCustomOnClose && heroes.size() > static_cast<size_t>(kCustomHeroSlot)) {
-        currentSkin = kCustomHeroSlot;
+        ui.currentSkin = kCustomHeroSlot;
     }
 
-    const int current = currentSkin;
+    const int current = ui.currentSkin;
     if (current >= 0 && current < static_cast<int>(heroes.size())) {
         const auto slot = static_cast<size_t>(current);
         if (slot > 0) {
@@ -330,31 +333,31 @@ void UIManager::closeSkinMenu() {
     }
 
     showCustomOnClose = false;
-    skinMenuOpen = false;
-    if (skinMenu->fullBack) {
-        skinMenu->fullBack->setEnabled(false);
-        skinMenu->enableLater(skinMenu->fullBack, 0.25f, "enableFullBackSkin");
+    ui.skinMenuOpen = false;
+    if (fullBack) {
+        fullBack->setEnabled(false);
+        enableLater(fullBack, 0.25f, "enableFullBackSkin");
     }
 }
 
-void UIManager::skinFullBackCallBack(Node*) {
-    if (!acceptsTap(Screen::SkinMenu)) {
+void SkinMenu::skinFullBackCallBack(Node*) {
+    if (!ui.acceptsTap(UIManager::Screen::SkinMenu)) {
         return;
     }
     SoundManager::getInstance().playButtonClick();
     if (openPartsLine >= 0 && openPartsLine < kSkinCategoryCount) {
         closePartsLine(openPartsLine);
     }
-    closeSkinMenu();
-    openMainMenu(true);
+    close();
+    ui.mainMenu().open(true);
 }
 
 // ===== parts lines =====
 
-void UIManager::skinCallback(Node* sender) {
+void SkinMenu::skinCallback(Node* sender) {
     // One line at a time: a tab tap while a line is open or the tabs are still moving would
     // build a second line and lower the tabs twice.
-    if (!sender || !skinMenu || !acceptsTap(Screen::SkinMenu) || openPartsLine != -1) {
+    if (!sender || !ui.acceptsTap(UIManager::Screen::SkinMenu) || openPartsLine != -1) {
         return;
     }
     const int tag = sender->getTag();
@@ -367,18 +370,18 @@ void UIManager::skinCallback(Node* sender) {
         actionFinished();
     }
     const SkinCategory& category = skinCategory(tag);
-    const Size tab = sizeOf(skinMenu->tabs[0]);
-    MenuItem* back = skinMenu->backs[static_cast<size_t>(tag)];
+    const Size tab = sizeOf(tabs[0]);
+    MenuItem* back = backs[static_cast<size_t>(tag)];
     const Size backSize = sizeOf(back);
 
     partsLine = ScrollView::create();
     partsLine->setBounceEnabled(true);
     partsLine->setAnchorPoint({0, 0.5f});
-    partsLine->setContentSize({visibleSize.width - tab.width, tab.height});
-    partsLine->setPosition(visibleOrigin.x + backSize.width, back->getPositionY());
-    hostLayer->addChild(partsLine, kLineZ);
+    partsLine->setContentSize({ui.getVisibleSize().width - tab.width, tab.height});
+    partsLine->setPosition(ui.getVisibleOrigin().x + backSize.width, back->getPositionY());
+    ui.getHostLayer()->addChild(partsLine, kLineZ);
 
-    for (MenuItem* each : skinMenu->tabs) {
+    for (MenuItem* each : tabs) {
         slide(each, kLineMove, {0, -tab.height});
     }
     const Vec2 rise{0, kLineRise * backSize.height};
@@ -392,18 +395,18 @@ void UIManager::skinCallback(Node* sender) {
     }
     logScreen(category.analyticsName);
     openPartsLine = tag;
-    skinMenu->markWornTile();
+    markWornTile();
 }
 
 namespace {
 
 // A tile of the open line at its slot (counted from 1), with the tap handler.
-Ptr<Button> makeTile(UIManager& ui, ScrollView& line, int slot) {
+Ptr<Button> makeTile(SkinMenu& menu, ScrollView& line, int slot) {
     auto tile = Button::create(kTileImage, kTileImage);
     tile->setAnchorPoint({0, 0});
     tile->setPosition(static_cast<float>(slot - 1) * tile->getContentSize().width, 0);
     tile->setTouchHandler(
-        [&ui](Button* sender, TouchPhase phase) { ui.touchEvent(sender, phase); });
+        [&menu](Button* sender, TouchPhase phase) { menu.touchEvent(sender, phase); });
     line.addChild(tile);
     return tile;
 }
@@ -421,7 +424,7 @@ bool isNew(const std::vector<std::string>& list, const std::string& name) {
 
 }  // namespace
 
-void UIManager::setBodyParts(const std::string& part, const std::string& kind) {
+void SkinMenu::setBodyParts(const std::string& part, const std::string& kind) {
     if (!partsLine) {
         return;
     }
@@ -468,7 +471,7 @@ void UIManager::setBodyParts(const std::string& part, const std::string& kind) {
     partsLine->setInnerContainerSize({(n + 0.275f) * tileSize.width, tileSize.height});
 }
 
-void UIManager::setAccessoriesParts(const std::string& part, const std::string& kind) {
+void SkinMenu::setAccessoriesParts(const std::string& part, const std::string& kind) {
     if (!partsLine) {
         return;
     }
@@ -502,15 +505,15 @@ void UIManager::setAccessoriesParts(const std::string& part, const std::string& 
     partsLine->setInnerContainerSize({(n + 1.275f) * t.width, t.height});
 }
 
-void UIManager::closePartsLine(int tag) {
-    if (!skinMenu || tag != openPartsLine || tag < 0 || tag >= kSkinCategoryCount) {
+void SkinMenu::closePartsLine(int tag) {
+    if (tag != openPartsLine || tag < 0 || tag >= kSkinCategoryCount) {
         return;
     }
     const SkinCategory& category = skinCategory(tag);
-    MenuItem* back = skinMenu->backs[static_cast<size_t>(tag)];
+    MenuItem* back = backs[static_cast<size_t>(tag)];
     const float drop = kLineRise * sizeOf(back).height;
     slide(back, kLineMove, {0, -drop});
-    if (Node* badge = skinMenu->tabs[static_cast<size_t>(tag)]->getChildByName(kBadgeName)) {
+    if (Node* badge = tabs[static_cast<size_t>(tag)]->getChildByName(kBadgeName)) {
         badge->setOpacity(0);
     }
     if (partsLine) {
@@ -520,22 +523,31 @@ void UIManager::closePartsLine(int tag) {
     }
     (this->*category.newList).clear();
 
-    const float tabHeight = sizeOf(skinMenu->tabs[0]).height;
-    for (MenuItem* tab : skinMenu->tabs) {
+    const float tabHeight = sizeOf(tabs[0]).height;
+    for (MenuItem* tab : tabs) {
         tab->runAction(sequence(delay(kLineMove), moveBy(kLineMove, {0, tabHeight})));
     }
     openPartsLine = -1;
 }
 
-void UIManager::skinBackCallback(Node* sender) {
-    if (!sender || !acceptsTap(Screen::SkinMenu)) {
+void SkinMenu::actionFinished() {
+    // The line being closed stays in partsLine until it is off the layer; then the category
+    // counts as closed.
+    if (partsLine) {
+        partsLine->removeFromParent(true);
+        partsLine = nullptr;
+    }
+}
+
+void SkinMenu::skinBackCallback(Node* sender) {
+    if (!sender || !ui.acceptsTap(UIManager::Screen::SkinMenu)) {
         return;
     }
     SoundManager::getInstance().playButtonClick();
     closePartsLine(sender->getTag());
     if (auto* item = dynamic_cast<MenuItem*>(sender)) {
         item->setEnabled(false);
-        skinMenu->enableLater(item, kLineMove, "enableSkinBack" + std::to_string(sender->getTag()));
+        enableLater(item, kLineMove, "enableSkinBack" + std::to_string(sender->getTag()));
     }
 }
 
@@ -585,20 +597,21 @@ void hideLineUpAroundCustomHero(UIManager& ui) {
 
 // ===== tiles and the dice =====
 
-void UIManager::touchEvent(Button* tile, TouchPhase phase) {
-    if (phase != TouchPhase::Ended || !tile || !skinMenu || heroes.empty() ||
-        !acceptsTap(Screen::SkinMenu)) {
+void SkinMenu::touchEvent(Button* tile, TouchPhase phase) {
+    std::vector<std::shared_ptr<Hero>>& heroes = ui.getHeroes();
+    if (phase != TouchPhase::Ended || !tile || heroes.empty() ||
+        !ui.acceptsTap(UIManager::Screen::SkinMenu)) {
         return;
     }
     SoundManager::getInstance().playButtonClick();
     const std::string itemId = itemIdFor(tile->getName());
     const OwnedTest owned = walletOwnership();
-    const int slot = currentSkin;
+    const int slot = ui.currentSkin;
     const bool customExisted = freakIsUsed();
     const int a =
         rosterIndexOfSlot(std::clamp(slot, 0, static_cast<int>(heroes.size()) - 1), customExisted);
 
-    Hero& custom = customHero(*this, skinMenu->startingHero());
+    Hero& custom = customHero(ui, startingHero());
     // The outfit starts as a copy of the owned hero the menu was opened on; opened on a hero
     // not owned, the custom hero keeps its own outfit and takes only the tapped part.
     if (customExisted && slot != kCustomHeroSlot && owned(a)) {
@@ -606,10 +619,10 @@ void UIManager::touchEvent(Button* tile, TouchPhase phase) {
         storeOutfit(outfitOf(a));
     }
 
-    hideLineUpAroundCustomHero(*this);
+    hideLineUpAroundCustomHero(ui);
     showCustomOnClose = true;
-    currentSkin = kCustomHeroSlot;
-    const float W = visibleSize.width;
+    ui.currentSkin = kCustomHeroSlot;
+    const float W = ui.getVisibleSize().width;
     heroes[kCustomHeroSlot - 1]->runTwoActionHero(moveBy(kHeroMove, {-0.25f * W, 0}),
                                                   scaleTo(kHeroMove, 1));
     if (heroes.size() > static_cast<size_t>(kCustomHeroSlot + 1)) {
@@ -644,21 +657,23 @@ void UIManager::touchEvent(Button* tile, TouchPhase phase) {
             storage.setFreakAccessory(t);
         }
     }
-    skinMenu->markWornTile();
+    markWornTile();
 }
 
-void UIManager::skinDiceCallback(Node* sender) {
-    if ((sender && sender->getNumberOfRunningActions() > 0) || !skinMenu || heroes.empty() ||
-        !acceptsTap(Screen::SkinMenu)) {
+void SkinMenu::skinDiceCallback(Node* sender) {
+    std::vector<std::shared_ptr<Hero>>& heroes = ui.getHeroes();
+    if ((sender && sender->getNumberOfRunningActions() > 0) || heroes.empty() ||
+        !ui.acceptsTap(UIManager::Screen::SkinMenu)) {
         return;
     }
     SoundManager::getInstance().playButtonClick();
-    Hero& custom = customHero(*this, skinMenu->startingHero());
+    Hero& custom = customHero(ui, startingHero());
     showCustomOnClose = true;
-    hideLineUpAroundCustomHero(*this);
-    currentSkin = kCustomHeroSlot;
+    hideLineUpAroundCustomHero(ui);
+    ui.currentSkin = kCustomHeroSlot;
 
-    const float OX = visibleOrigin.x, OY = visibleOrigin.y, W = visibleSize.width;
+    const Vec2 origin = ui.getVisibleOrigin();
+    const float OX = origin.x, OY = origin.y, W = ui.getVisibleSize().width;
     heroes[kCustomHeroSlot - 1]->setPositionXY(OX - 0.25f * W, OY + 500);
     heroes[kCustomHeroSlot - 1]->runTwoActionHero(scaleTo(kHeroMove, 1), delay(0));
     if (heroes.size() > static_cast<size_t>(kCustomHeroSlot + 1)) {
@@ -679,7 +694,7 @@ void UIManager::skinDiceCallback(Node* sender) {
         [&random](int lo, int hi) { return random.uniformInt(lo, hi); });
     dressOutfit(custom, outfit);
     storeOutfit(outfit);
-    skinMenu->markWornTile();
+    markWornTile();
 }
 
 // ===== state helpers =====
@@ -736,12 +751,12 @@ Outfit SkinMenu::wornOutfit() const {
 }
 
 void SkinMenu::markWornTile() {
-    if (!ui.partsLine || ui.openPartsLine < 0) {
+    if (!partsLine || openPartsLine < 0) {
         return;
     }
     const Outfit outfit = wornOutfit();
-    const int worn = partOf(outfit, skinCategory(ui.openPartsLine).kind);
-    for (const NodePtr& tile : ui.partsLine->getInnerContainer()->getChildren()) {
+    const int worn = partOf(outfit, skinCategory(openPartsLine).kind);
+    for (const NodePtr& tile : partsLine->getInnerContainer()->getChildren()) {
         if (auto* button = dynamic_cast<Button*>(tile.get())) {
             const Color3B tint = button->getTag() == worn ? kWornTint : Color3B::white();
             for (Node* picture : {button->getNormalPicture(), button->getPressedPicture()}) {

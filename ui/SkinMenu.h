@@ -1,21 +1,26 @@
 #pragma once
-// The skin menu's own state: its tabs, back buttons, dice and arrow, the parts line that is
-// closing, and the tables the screen is built from. The operations themselves are the UI
-// manager's (SkinMenu.cpp), under the names the rest of the game calls them by.
+// The skin menu: five tabs along the bottom edge, each opening a scrolling line of tiles with
+// the parts of the heroes the player owns; a tile dresses the custom hero in the middle, the
+// dice dresses it at random, the back buttons and the arrow close the line and the menu. It
+// keeps its nodes, the open line and the "New" lists the main menu fills.
 
 #include <array>
 #include <string>
 #include <vector>
 
+#include "engine/core/EventDispatcher.h"
 #include "engine/core/Node.h"
+#include "engine/widgets/Menu.h"
+#include "engine/widgets/ScrollView.h"
 #include "hero/CustomHero.h"
 #include "progress/Roster.h"
 
+class SkinMenu;
 class UIManager;
 
 namespace engine {
+class Button;
 class MenuItem;
-class ScrollView;
 }  // namespace engine
 
 // One category of parts: its tab and back button (both tagged with the category), the word in
@@ -27,7 +32,7 @@ struct SkinCategory {
     const char* backImage;
     const char* part;
     const char* kind;
-    std::vector<std::string> UIManager::*newList;
+    std::vector<std::string> SkinMenu::*newList;
     const char* analyticsName;
 };
 
@@ -45,6 +50,31 @@ float accessoryIconScale(int rosterIndex);
 class SkinMenu {
 public:
     explicit SkinMenu(UIManager& manager) : ui(manager) {}
+
+    void build();
+    // The main menu's skins button: opens the menu on the selected hero when it is owned; a
+    // star hero not owned shakes its missions, a coin hero not owned glides the line-up back to
+    // the custom hero's slot first.
+    void menuSkinsCallback(engine::Node* sender);
+    // `centred`: the selected hero steps into the middle; otherwise the custom hero shows when
+    // the menu closes.
+    void open(bool centred);
+    void close();
+    void skinFullBackCallBack(engine::Node* sender);
+
+    // A tab: opens its parts line (one at a time).
+    void skinCallback(engine::Node* sender);
+    void setBodyParts(const std::string& part, const std::string& kind);
+    void setAccessoriesParts(const std::string& part, const std::string& kind);
+    // Closes the open line of that category and empties its "New" list.
+    void closePartsLine(int tag);
+    void skinBackCallback(engine::Node* sender);
+    // End of a parts line's close animation: removes the line that is closing.
+    void actionFinished();
+
+    // A tile of the open line, and the dice: both dress the custom hero (made on first use).
+    void touchEvent(engine::Button* tile, engine::TouchPhase phase);
+    void skinDiceCallback(engine::Node* sender);
 
     // The tabs and back buttons by category tag, the dice and the arrow (owned by the menu).
     std::array<engine::MenuItem*, kSkinCategoryCount> tabs{};
@@ -64,6 +94,17 @@ public:
     Outfit wornOutfit() const;
     // The hero a new custom hero starts from: the selected one when owned, else the free hero.
     int startingHero() const;
+
+    // The container of the tabs, back buttons, dice and arrow (null until built).
+    engine::Ptr<engine::Menu> skinMenuTabs;
+    // The open parts line, or the one still sliding away (null when none).
+    engine::Ptr<engine::ScrollView> partsLine;
+    // The category whose line is open, or -1.
+    int openPartsLine = -1;
+    // The custom hero is selected when the menu closes (opened on a hero not owned, or dressed).
+    bool showCustomOnClose = false;
+    // Names of heroes whose parts are new, by category (filled by the main menu).
+    std::vector<std::string> newAccessories, newHands, newHeads, newPants, newTshirts;
 
 private:
     UIManager& ui;

@@ -1,5 +1,5 @@
-// The picture shown while the sprite sheets load: a full-screen splash, a row of animated dots
-// and a "loading" caption. It loads what it needs by itself.
+#include "ui/SplashScreen.h"
+
 #include <cstdio>
 
 #include <vector>
@@ -28,8 +28,11 @@ const std::vector<Director::SurroundStop> kSplashSurround = {{0, {0x6c, 0xc2, 0x
                                                              {2048, {0x4d, 0x9e, 0xf5, 255}}};
 }  // namespace
 
-void UIManager::initSplashScreen() {
-    const float ox = visibleOrigin.x, oy = visibleOrigin.y, vw = visibleSize.width, vh = visibleSize.height;
+void SplashScreen::build() {
+    const Vec2 o = ui.getVisibleOrigin();
+    const Size v = ui.getVisibleSize();
+    const float ox = o.x, oy = o.y, vw = v.width, vh = v.height;
+    Node* hostLayer = ui.getHostLayer();
 
     auto splash = Sprite::createOrEmpty("MainMenu/SplashScreen.png");
     splash->setPosition(ox + vw / 2, oy + vh / 2);
@@ -59,7 +62,8 @@ void UIManager::initSplashScreen() {
     }
 }
 
-void UIManager::removeSplashScreen() {
+void SplashScreen::remove() {
+    Node* hostLayer = ui.getHostLayer();
     for (const char* name : {"splashScreen", "dots", "loading"}) {
         hostLayer->removeChildByName(name, true);
     }

@@ -3,13 +3,13 @@
 #include "engine/core/Director.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/MenuItem.h"
-#include "engine/widgets/ScrollView.h"
 #include "ui/AfterDeathMenu.h"
 #include "ui/Hud.h"
 #include "ui/MainMenu.h"
 #include "ui/PauseMenu.h"
 #include "ui/RatePopUp.h"
 #include "ui/SkinMenu.h"
+#include "ui/SplashScreen.h"
 #include "ui/VideoWindow.h"
 
 UIManager::UIManager(engine::Node* host, std::vector<std::shared_ptr<Hero>>& heroList,
@@ -17,13 +17,14 @@ UIManager::UIManager(engine::Node* host, std::vector<std::shared_ptr<Hero>>& her
     : currentSkin(selectedSlot), hostLayer(host), heroes(heroList) {
     visibleOrigin = engine::Director::getInstance().getVisibleOrigin();
     visibleSize = engine::Director::getInstance().getVisibleSize();
-    hud = std::make_unique<Hud>(*this);
+    hudScreen = std::make_unique<Hud>(*this);
     mainMenuScreen = std::make_unique<MainMenu>(*this);
     pauseMenuScreen = std::make_unique<PauseMenu>(*this);
     afterDeathScreen = std::make_unique<AfterDeathMenu>(*this);
-    videoWindow = std::make_unique<VideoWindow>(*this);
-    ratePopUp = std::make_unique<RatePopUp>(*this);
-    skinMenu = std::make_unique<SkinMenu>(*this);
+    videoWindowScreen = std::make_unique<VideoWindow>(*this);
+    ratePopUpScreen = std::make_unique<RatePopUp>(*this);
+    skinMenuScreen = std::make_unique<SkinMenu>(*this);
+    splashScreenScreen = std::make_unique<SplashScreen>(*this);
 }
 
 UIManager::~UIManager() = default;
@@ -40,10 +41,10 @@ bool anyMoving(std::initializer_list<const engine::Node*> nodes) {
 }
 
 UIManager::Screen UIManager::topScreen() const {
-    if (ratePopUp->isOpen()) {
+    if (ratePopUpScreen->isOpen()) {
         return Screen::RatePopUp;
     }
-    if (isAdWindowUp()) {
+    if (videoWindowScreen->isAdWindowUp()) {
         return Screen::VideoWindow;
     }
     if (pauseOpen) {
@@ -62,11 +63,7 @@ UIManager::Screen UIManager::topScreen() const {
 }
 
 bool UIManager::isModalUp() const {
-    return ratePopUp->isOpen() || isAdWindowUp();
-}
-
-bool UIManager::isRatePopUpOpen() const {
-    return ratePopUp->isOpen();
+    return ratePopUpScreen->isOpen() || videoWindowScreen->isAdWindowUp();
 }
 
 bool UIManager::acceptsTap(Screen screen) const {
@@ -86,16 +83,16 @@ bool UIManager::acceptsTap(Screen screen) const {
             return menuInputEnabled && !gameBusy && mainMenuScreen->isAtRest() &&
                    mainMenuScreen->isSettingsAtRest();
         case Screen::SkinMenu:
-            return !gameBusy && skinMenu->isAtRest();
+            return !gameBusy && skinMenuScreen->isAtRest();
         case Screen::Pause:
             // A leave request is in flight until the frame update ends the run.
             return inGame && !pauseToMenuRequested && pauseMenuScreen->isAtRest();
         case Screen::AfterDeath:
             return afterDeathScreen->isAtRest();
         case Screen::VideoWindow:
-            return videoWindow->isAtRest();
+            return videoWindowScreen->isAtRest();
         case Screen::RatePopUp:
-            return ratePopUp->isAtRest();
+            return ratePopUpScreen->isAtRest();
     }
     return false;
 }
@@ -115,13 +112,4 @@ void UIManager::enableButton(engine::Node* node) {
         item->setEnabled(true);
     }
     menuInputEnabled = true;
-}
-
-void UIManager::actionFinished() {
-    // The skin menu keeps the line it is closing in partsLine; once it is off the layer the
-    // category counts as closed.
-    if (partsLine) {
-        partsLine->removeFromParent(true);
-        partsLine = nullptr;
-    }
 }

@@ -1,16 +1,17 @@
 #pragma once
-// Owner of every menu, pop-up and the HUD. It is never shown itself: every node it makes goes
-// onto the host layer (or one of its containers) and is found again by name. The state flags
-// are plain booleans shared with the game layer, which reads them on its next frame or touch.
+// Owner of every menu, pop-up and the HUD. It is never shown itself: every node a screen makes
+// goes onto the host layer (or one of its containers) and is found again by name. The state
+// flags are plain booleans shared with the game layer, which reads them on its next frame or
+// touch.
 //
-// The operations keep the names the rest of the game knows them by; each screen's operations
-// are written in that screen's own file (Hud.cpp, MainMenu.cpp, PauseMenu.cpp,
-// AfterDeathMenu.cpp, VideoWindow.cpp, RatePopUp.cpp, SkinMenu.cpp, SplashScreen.cpp), and a
-// screen that keeps state of its own keeps it in its own object, owned here.
+// Each screen is one object owned here (Hud, MainMenu, PauseMenu, AfterDeathMenu, VideoWindow,
+// RatePopUp, SkinMenu, SplashScreen), with its operations, its nodes and the state no other
+// screen reads; the game calls the screen itself (`ui.hud().setScore(...)`,
+// `ui.skinMenu().open(true)`). What stays here is what the screens share: the input gate, the
+// state flags and a few helpers.
 //
-// Sections: construction | the input gate | splash | HUD | main menu | pause and quit |
-//           after-death | rewarded-video window | rate pop-up | skin menu | shared helpers |
-//           state shared with the game layer
+// Sections: construction | the input gate | the screens | shared helpers |
+//           what the game layer hands the menus | state shared with the game layer
 
 #include <functional>
 #include <initializer_list>
@@ -21,7 +22,6 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Math.h"
 #include "engine/core/Node.h"
-#include "engine/widgets/Menu.h"
 
 class Hero;
 class Hud;
@@ -32,12 +32,7 @@ class AfterDeathMenu;
 class VideoWindow;
 class RatePopUp;
 class SkinMenu;
-
-namespace engine {
-class Button;
-class Label;
-class ScrollView;
-}  // namespace engine
+class SplashScreen;
 
 class UIManager {
 public:
@@ -62,101 +57,27 @@ public:
     Screen topScreen() const;
     // A pop-up that holds all input while it is up: the rate pop-up or the video window.
     bool isModalUp() const;
-    bool isRatePopUpOpen() const;
     // Installed by the game layer: true while the game itself has input closed or moves
     // something the menus must wait for (input closed until waitPlay, the touch lock, a hero
     // presentation).
     std::function<bool()> gameInFlight;
 
-    // ===== splash screen (SplashScreen.cpp) =====
-    void initSplashScreen();
-    // Takes the three splash nodes off the host layer (their animation stops with them).
-    void removeSplashScreen();
-
-    // ===== HUD (Hud.cpp) =====
-    void initGameMenu();
-    void openGameMenu();
-    void closeGameMenu();
-    void setScore(int score);
-    void showCharge(int charge);
-    void takeLive(int lives);
-    void setCoins(int coins);
-    void setMission(int result, float counter, int count);
-    void changeMission();
-    void shakeMissions();
-    void boosterFadeOut();
-    void tutorialStep8();
-    void flashAllScreen(float t);
-    // The super-power charge the bar shows (the game's powers count it).
-    int getBoosterCount() const;
-
-    // ===== main menu (MainMenu.cpp) =====
-    void initMainMenu(int mission);
-    void openMainMenu(bool enableInput);
-    void closeMainMenu();
-    void menuSettingsCallback(engine::Node* sender);
-    void menuRaitingsCallback(engine::Node* sender);
-    void menuMusicCallback(engine::Node* sender);
-    void menuSoundsCallback(engine::Node* sender);
-    void menuSkipCallback(engine::Node* sender);
-    void checkMusicSounds();
-    void setNew(const std::string& heroName);
-
-    // ===== pause menu and quit notice (PauseMenu.cpp) =====
-    void initPauseMenu();
-    void menuPauseCallback(engine::Node* sender);
-    void pausePlayCallback(engine::Node* sender);
-    void pauseMenuCallback(engine::Node* sender);
-    void closePauseMenu();
-    void initQuitPopUp();
-
-    // ===== after-death menu, share and capture (AfterDeathMenu.cpp) =====
-    void initAfterDeathMenu();
-    void openAfterDeathMenu(int score);
-    void closeAfterDeathMenu();
-    void afterDeathNextCallback(engine::Node* sender);
-    void afterDeathShareCallback(engine::Node* sender);
-    void capture();
-    void afterCaptured(bool success, const std::string& path);
-
-    // ===== rewarded-video window (VideoWindow.cpp) =====
-    void initVideoAdWindow();
-    void openAdWindow(int coins);
-    void updateAdWindow(int kind, int points);
-    void closeAdWindow();
-    void adVideoOkCallBack(engine::Node* sender);
-    void adVideoCloseWindowCallback(engine::Node* sender);
-    void continueCallback(engine::Node* sender, engine::TouchPhase phase);
-    // True while a second-chance or double-coins offer is open and not yet resolved; the
-    // game layer acts on a video result only then.
-    bool isAdOfferOpen() const;
-    // The window is anywhere on screen (offered, waiting for a video, or showing the reward).
-    bool isAdWindowUp() const;
-
-    // ===== rate pop-up (RatePopUp.cpp) =====
-    void initRatePopUp();
-    void openRatePopUp();
-    void rateCallback(engine::Node* sender, engine::TouchPhase phase);
-    // The back key on the pop-up: the answer "later".
-    void rateLater();
-
-    // ===== skin menu (SkinMenu.cpp) =====
-    void initSkinMenu();
-    void menuSkinsCallback(engine::Node* sender);
-    void openSkinMenu(bool centred);
-    void closeSkinMenu();
-    void closePartsLine(int tag);
-    // End of a parts line's close animation: removes the node the skin menu recorded.
-    void actionFinished();
-    void skinCallback(engine::Node* sender);
-    void setBodyParts(const std::string& part, const std::string& kind);
-    void setAccessoriesParts(const std::string& part, const std::string& kind);
-    void touchEvent(engine::Button* tile, engine::TouchPhase phase);
-    void skinDiceCallback(engine::Node* sender);
-    void skinBackCallback(engine::Node* sender);
-    void skinFullBackCallBack(engine::Node* sender);
-    // The skin menu's own state: its tabs, back buttons, dice and arrow once initSkinMenu ran.
-    SkinMenu* getSkinMenu() const { return skinMenu.get(); }
+    // ===== the screens =====
+    Hud& hud() { return *hudScreen; }
+    MainMenu& mainMenu() { return *mainMenuScreen; }
+    PauseMenu& pauseMenu() { return *pauseMenuScreen; }
+    AfterDeathMenu& afterDeathMenu() { return *afterDeathScreen; }
+    VideoWindow& videoWindow() { return *videoWindowScreen; }
+    RatePopUp& ratePopUp() { return *ratePopUpScreen; }
+    SkinMenu& skinMenu() { return *skinMenuScreen; }
+    SplashScreen& splashScreen() { return *splashScreenScreen; }
+    const Hud& hud() const { return *hudScreen; }
+    const MainMenu& mainMenu() const { return *mainMenuScreen; }
+    const PauseMenu& pauseMenu() const { return *pauseMenuScreen; }
+    const AfterDeathMenu& afterDeathMenu() const { return *afterDeathScreen; }
+    const VideoWindow& videoWindow() const { return *videoWindowScreen; }
+    const RatePopUp& ratePopUp() const { return *ratePopUpScreen; }
+    const SkinMenu& skinMenu() const { return *skinMenuScreen; }
 
     // ===== shared helpers (UIManager.cpp) =====
     // Parks a node at (0.5 w, 2 h), out of sight above the screen.
@@ -196,26 +117,13 @@ public:
     bool skinMenuOpen = false;
     bool adWindowCloseRequested = false;
     bool afterDeathOpen = false;
-    bool showCustomOnClose = false;
     // The run that just ended beat the best score stored before it. The run's end stores the
     // new best at once (so a record survives a kill while the video offer is open); the
     // after-death menu reads this to show the new-record line.
     bool newBestScore = false;
 
+    // A completed mission still to be shown when the main menu opens; -1 once the tape changed.
     int pendingMission = -1;
-    // The mission the main menu's tape shows (its name, number, price and progress).
-    int tapeMission = 0;
-    int adRewardKind = 0;
-    int openPartsLine = -1;
-    std::vector<std::string> newAccessories, newHands, newHeads, newPants, newTshirts;
-
-    // Item containers (null until their screen is built).
-    engine::Ptr<engine::Menu> mainMenu, settingsMenu, pauseMenu, afterDeathMenu, adWindowMenu, skinMenuTabs;
-    engine::Ptr<engine::ScrollView> partsLine;
-    // Single nodes built by the main menu and updated by the HUD.
-    engine::Ptr<engine::Button> skipButton;
-    engine::Ptr<engine::Label> coinsLabel;
-    engine::Ptr<engine::Label> scoreAtlas;
 
 private:
     engine::Node* hostLayer;
@@ -223,14 +131,15 @@ private:
     engine::Vec2 visibleOrigin;
     engine::Size visibleSize;
 
-    // One object per screen that keeps state of its own.
-    std::unique_ptr<Hud> hud;
+    // One object per screen: its operations, its nodes and the state no other screen reads.
+    std::unique_ptr<Hud> hudScreen;
     std::unique_ptr<MainMenu> mainMenuScreen;
     std::unique_ptr<PauseMenu> pauseMenuScreen;
     std::unique_ptr<AfterDeathMenu> afterDeathScreen;
-    std::unique_ptr<VideoWindow> videoWindow;
-    std::unique_ptr<RatePopUp> ratePopUp;
-    std::unique_ptr<SkinMenu> skinMenu;
+    std::unique_ptr<VideoWindow> videoWindowScreen;
+    std::unique_ptr<RatePopUp> ratePopUpScreen;
+    std::unique_ptr<SkinMenu> skinMenuScreen;
+    std::unique_ptr<SplashScreen> splashScreenScreen;
 };
 
 // True while any of the nodes runs an action (a slide, a growth, a flight): a screen is at rest

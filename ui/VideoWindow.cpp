@@ -1,7 +1,9 @@
 // The rewarded-video window, its ropes and angels.
 //
 // Sections: building | opening | the offer's icons | the result view | OK after the reward |
-//           closing | the UI manager's operations
+//           closing
+#include "ui/AfterDeathMenu.h"
+#include "ui/Hud.h"
 #include "ui/VideoWindow.h"
 
 #include <cstdio>
@@ -196,22 +198,22 @@ void VideoWindow::build() {
 
     // The offer's icons: OK and close along the bottom edge, play in the middle.
     auto okIcon = MenuItemImage::createWithFrames(
-        "OkButton.png", {}, [this](Node* sender) { ui.adVideoOkCallBack(sender); });
+        "OkButton.png", {}, [this](Node* sender) { adVideoOkCallBack(sender); });
     okIcon->setName("adOk");
     okIcon->setPosition(0.5f * s.width - okIcon->getContentSize().width,
                         0.75f * okIcon->getContentSize().height);
     auto closeIcon = MenuItemImage::createWithFrames(
-        "CloseButton.png", {}, [this](Node* sender) { ui.adVideoCloseWindowCallback(sender); });
+        "CloseButton.png", {}, [this](Node* sender) { adVideoCloseWindowCallback(sender); });
     closeIcon->setName("adClose");
     closeIcon->setPosition(0.5f * s.width + closeIcon->getContentSize().width,
                            0.75f * closeIcon->getContentSize().height);
     auto playIcon = MenuItemImage::createWithFrames(
-        "PlayButton.png", {}, [this](Node* sender) { ui.adVideoOkCallBack(sender); });
+        "PlayButton.png", {}, [this](Node* sender) { adVideoOkCallBack(sender); });
     playIcon->setName("adPlay");
     playIcon->setPosition(0.5f * s.width, 0.5f * s.height);
-    ui.adWindowMenu = Menu::create({okIcon, closeIcon, playIcon});
-    ui.adWindowMenu->setPosition(0, 0);
-    window->addChild(ui.adWindowMenu);
+    adWindowMenu = Menu::create({okIcon, closeIcon, playIcon});
+    adWindowMenu->setPosition(0, 0);
+    window->addChild(adWindowMenu);
 
     auto ok = Button::create("ShareButton2.png", {}, {}, Button::ImageSource::Frame);
     const Size picture = ok->getContentSize();
@@ -225,7 +227,7 @@ void VideoWindow::build() {
     ok->setScale(0);
     ok->setPosition(0.5f * s.width, kOkButtonY * s.height);
     ok->setTouchHandler(
-        [this](Button* sender, TouchPhase phase) { ui.continueCallback(sender, phase); });
+        [this](Button* sender, TouchPhase phase) { continueCallback(sender, phase); });
     window->addChild(ok, 0, "okButton");
     okButton = ok.get();
 }
@@ -258,9 +260,9 @@ void VideoWindow::open(int coins) {
     titleAfter->setScale(0);
     okButton->setScale(0);
     title->setScale(titleScale);
-    ui.adWindowMenu->setScale(1);
+    adWindowMenu->setScale(1);
     for (const char* icon : {"adOk", "adPlay"}) {
-        if (Node* item = ui.adWindowMenu->getChildByName(icon)) {
+        if (Node* item = adWindowMenu->getChildByName(icon)) {
             item->setScale(1);
         }
     }
@@ -331,7 +333,10 @@ void VideoWindow::lowerOrLift(bool lower) {
 
 // ===== the offer's icons =====
 
-void VideoWindow::watch() {
+void VideoWindow::adVideoOkCallBack(Node*) {
+    if (!ui.acceptsTap(UIManager::Screen::VideoWindow)) {
+        return;
+    }
     if (state != State::Offered) {
         return;
     }
@@ -339,14 +344,17 @@ void VideoWindow::watch() {
     state = State::VideoRequested;
     // One request per offer: play and OK go away; close stays, and cancels the request.
     for (const char* icon : {"adOk", "adPlay"}) {
-        if (Node* item = ui.adWindowMenu->getChildByName(icon)) {
+        if (Node* item = adWindowMenu->getChildByName(icon)) {
             item->setScale(0);
         }
     }
     AdsManager::getInstance().showRewardedAds();
 }
 
-void VideoWindow::decline() {
+void VideoWindow::adVideoCloseWindowCallback(Node*) {
+    if (!ui.acceptsTap(UIManager::Screen::VideoWindow)) {
+        return;
+    }
     if (state != State::Offered && state != State::VideoRequested) {
         return;
     }
@@ -358,12 +366,12 @@ void VideoWindow::decline() {
 
 // ===== the result view =====
 
-void VideoWindow::showResult(int kind, int points) {
+void VideoWindow::updateAdWindow(int kind, int points) {
     if (state != State::VideoRequested || (kind != 1 && kind != 2)) {
         return;
     }
     state = State::Resolved;
-    ui.adRewardKind = kind;
+    adRewardKind = kind;
     const Size s = window->getContentSize();
     if (kind == 1) {
         placeCoinRow(kResultRowY * s.height, -1);
@@ -372,7 +380,7 @@ void VideoWindow::showResult(int kind, int points) {
         heart->setPositionY(kResultRowY * s.height);
         heart->setScale(kHeartResultScale);
     }
-    ui.adWindowMenu->setScale(0);
+    adWindowMenu->setScale(0);
     title->setScale(0);
     titleAfter->setScale(titleAfterScale);
     okButton->setScale(kOkButtonScale);
@@ -380,8 +388,9 @@ void VideoWindow::showResult(int kind, int points) {
 
 // ===== OK after the reward =====
 
-void VideoWindow::confirm(TouchPhase phase) {
-    if (phase != TouchPhase::Ended || state != State::Resolved) {
+void VideoWindow::continueCallback(Node*, TouchPhase phase) {
+    if (phase != TouchPhase::Ended || !ui.acceptsTap(UIManager::Screen::VideoWindow) ||
+        state != State::Resolved) {
         return;
     }
     SoundManager::getInstance().playButtonClick();
@@ -390,13 +399,13 @@ void VideoWindow::confirm(TouchPhase phase) {
     Hero* hero = slot >= 0 && slot < static_cast<int>(heroes.size())
                      ? heroes[static_cast<size_t>(slot)].get()
                      : nullptr;
-    if (ui.adRewardKind == 1) {
+    if (adRewardKind == 1) {
         if (hero) {
             hero->finish();
             hero->finish2();
         }
-        ui.closeGameMenu();
-        ui.openAfterDeathMenu(okButton->getTag());
+        ui.hud().close();
+        ui.afterDeathMenu().open(okButton->getTag());
     } else {
         ui.inGame = true;
         // A leave request of the ended run must not end the continued one.
@@ -430,44 +439,10 @@ void VideoWindow::close() {
         kElasticPeriod));
 }
 
-// ===== the UI manager's operations =====
-
-void UIManager::initVideoAdWindow() {
-    videoWindow->build();
-}
-void UIManager::openAdWindow(int coins) {
-    videoWindow->open(coins);
-}
-void UIManager::updateAdWindow(int kind, int points) {
-    videoWindow->showResult(kind, points);
-}
-void UIManager::closeAdWindow() {
-    videoWindow->close();
-}
-void UIManager::adVideoOkCallBack(engine::Node*) {
-    if (acceptsTap(Screen::VideoWindow)) {
-        videoWindow->watch();
-    }
-}
-void UIManager::adVideoCloseWindowCallback(engine::Node*) {
-    if (acceptsTap(Screen::VideoWindow)) {
-        videoWindow->decline();
-    }
-}
-void UIManager::continueCallback(engine::Node*, engine::TouchPhase phase) {
-    if (phase == engine::TouchPhase::Ended && acceptsTap(Screen::VideoWindow)) {
-        videoWindow->confirm(phase);
-    }
-}
 bool VideoWindow::isAtRest() const {
     return state != State::Hidden && !anyMoving({window});
 }
 
-bool UIManager::isAdWindowUp() const {
-    return videoWindow->getState() != VideoWindow::State::Hidden;
-}
-
-bool UIManager::isAdOfferOpen() const {
-    const VideoWindow::State state = videoWindow->getState();
-    return state == VideoWindow::State::Offered || state == VideoWindow::State::VideoRequested;
+bool VideoWindow::isAdOfferOpen() const {
+    return state == State::Offered || state == State::VideoRequested;
 }

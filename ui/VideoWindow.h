@@ -14,6 +14,7 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Math.h"
 #include "engine/core/Node.h"
+#include "engine/widgets/Menu.h"
 
 class UIManager;
 
@@ -29,15 +30,26 @@ public:
 
     void build();
     void open(int coins);
-    void showResult(int kind, int points);
+    // The view after a watched video: what was granted (1 coins, 2 a second life).
+    void updateAdWindow(int kind, int points);
     void close();
-    void watch();
-    void decline();
-    void confirm(engine::TouchPhase phase);
+    // Play or OK, close, and the OK after the reward; each asks the input gate first.
+    void adVideoOkCallBack(engine::Node* sender);
+    void adVideoCloseWindowCallback(engine::Node* sender);
+    void continueCallback(engine::Node* sender, engine::TouchPhase phase);
 
     State getState() const { return state; }
     // Up, and neither dropping in nor changing its view.
     bool isAtRest() const;
+    // True while a second-chance or double-coins offer is open and not yet resolved; the
+    // game layer acts on a video result only then.
+    bool isAdOfferOpen() const;
+    // The window is anywhere on screen (offered, waiting for a video, or showing the reward).
+    bool isAdWindowUp() const { return state != State::Hidden; }
+
+    // The window's icons (null until built) and the reward it showed last (1 coins, 2 life).
+    engine::Ptr<engine::Menu> adWindowMenu;
+    int adRewardKind = 0;
 
 private:
     void placeCoinRow(float y, float scale);

@@ -14,6 +14,7 @@
 #include "engine/widgets/Menu.h"
 #include "tests/game/PictureProbe.h"
 #include "ui/Hud.h"
+#include "ui/MainMenu.h"
 #include "ui/UIManager.h"
 
 using namespace engine;
@@ -72,8 +73,8 @@ protected:
     std::vector<Node*> slidingNodes() {
         std::vector<Node*> nodes = {&node("clouds"), &node("substrateLifes"),
                                     &node("substrateScore")};
-        if (ui->mainMenu && ui->mainMenu->getChildByName("pause")) {
-            nodes.push_back(ui->mainMenu->getChildByName("pause"));
+        if (ui->mainMenu().mainMenu && ui->mainMenu().mainMenu->getChildByName("pause")) {
+            nodes.push_back(ui->mainMenu().mainMenu->getChildByName("pause"));
         }
         return nodes;
     }
@@ -99,7 +100,7 @@ protected:
         } else {
             game->getPowers().addCharge();
         }
-        ui->setScore(score);
+        ui->hud().setScore(score);
     }
     void hits(int from, int to) {
         for (int score = from; score <= to; ++score) {
@@ -108,11 +109,11 @@ protected:
     }
     // The text of the main menu's score digits, which the HUD writes.
     std::string scoreShown() {
-        if (!ui->scoreAtlas) {
+        if (!ui->mainMenu().scoreAtlas) {
             ADD_FAILURE() << "the main menu built no score display";
             return {};
         }
-        return ui->scoreAtlas->getString();
+        return ui->mainMenu().scoreAtlas->getString();
     }
     float top() const { return game->getVisibleOrigin().y + game->getVisibleSize().height; }
 
@@ -142,13 +143,13 @@ TEST_F(HudScenario, BetweenRunsTheHudWaitsAboveTheTopEdge) {
               game->getVisibleOrigin().x + game->getVisibleSize().width);
     // The bar starts empty: the full bar waits one bar width left of its clip.
     EXPECT_FLOAT_EQ(barFull().getPositionX(), -barWidth());
-    EXPECT_EQ(ui->getBoosterCount(), 0);
+    EXPECT_EQ(ui->hud().getBoosterCount(), 0);
 }
 
 TEST_F(HudScenario, OpeningSlidesTheHudIntoViewAndClosingTakesItBack) {
     bootGame();
     const std::vector<Vec2> resting = positions();
-    ui->openGameMenu();
+    ui->hud().open();
     EXPECT_TRUE(ui->inGame);
     seconds(0.6f);
     const Rect cloud = worldBox(node("clouds"));
@@ -160,7 +161,7 @@ TEST_F(HudScenario, OpeningSlidesTheHudIntoViewAndClosingTakesItBack) {
         EXPECT_NEAR(node(panel).getPositionY(), top() - node(panel).getContentSize().height, 0.5f)
             << panel;
     }
-    ui->closeGameMenu();
+    ui->hud().close();
     EXPECT_FALSE(ui->inGame);
     seconds(0.6f);
     expectPositions(positions(), resting);
@@ -168,22 +169,22 @@ TEST_F(HudScenario, OpeningSlidesTheHudIntoViewAndClosingTakesItBack) {
 
 TEST_F(HudScenario, OpenCloseOpenLandsWhereOneOpenDoes) {
     bootGame();
-    ui->openGameMenu();
+    ui->hud().open();
     seconds(0.6f);
     const std::vector<Vec2> open = positions();
     // Settled pairs, and pairs cut short in the middle of a slide.
-    ui->closeGameMenu();
+    ui->hud().close();
     seconds(0.6f);
-    ui->openGameMenu();
+    ui->hud().open();
     seconds(0.6f);
     expectPositions(positions(), open);
-    ui->closeGameMenu();
+    ui->hud().close();
     seconds(0.1f);
-    ui->openGameMenu();
+    ui->hud().open();
     seconds(0.2f);
-    ui->closeGameMenu();
+    ui->hud().close();
     frames(1);
-    ui->openGameMenu();
+    ui->hud().open();
     seconds(0.6f);
     expectPositions(positions(), open);
 }
@@ -191,17 +192,17 @@ TEST_F(HudScenario, OpenCloseOpenLandsWhereOneOpenDoes) {
 TEST_F(HudScenario, AnUnpairedOpenOrCloseMovesNothing) {
     bootGame();
     const std::vector<Vec2> resting = positions();
-    ui->closeGameMenu();
+    ui->hud().close();
     seconds(0.6f);
     expectPositions(positions(), resting);
-    ui->openGameMenu();
+    ui->hud().open();
     seconds(0.6f);
     const std::vector<Vec2> open = positions();
-    ui->openGameMenu();
+    ui->hud().open();
     seconds(0.6f);
     expectPositions(positions(), open);
     EXPECT_TRUE(ui->inGame);
-    ui->closeGameMenu();
+    ui->hud().close();
     seconds(0.6f);
     expectPositions(positions(), resting);
 }
@@ -210,7 +211,7 @@ TEST_F(HudScenario, OpeningReportsTheGameScreenAndSwitchesTheMusic) {
     bootGame();
     platform.calls.clear();
     audio.calls.clear();
-    ui->openGameMenu();
+    ui->hud().open();
     const auto& calls = platform.calls;
     const size_t screen = indexOf(calls, "gaSetScreenName(Game)");
     const size_t flurry = indexOf(calls, "flurryLogEvent(Game)");
@@ -221,7 +222,7 @@ TEST_F(HudScenario, OpeningReportsTheGameScreenAndSwitchesTheMusic) {
     ASSERT_FALSE(audio.played().empty());
     EXPECT_EQ(audio.played().back(), "Sounds/Halvorn Main.mp3");
     seconds(0.6f);
-    ui->closeGameMenu();
+    ui->hud().close();
     ASSERT_FALSE(audio.played().empty());
     EXPECT_EQ(audio.played().back(), "Sounds/Halvorn Menu.mp3");
 }
@@ -230,11 +231,11 @@ TEST_F(HudScenario, OpeningReportsTheGameScreenAndSwitchesTheMusic) {
 
 TEST_F(HudScenario, EachHitFillsATenthOfTheBarAndTheTenthMakesItReady) {
     bootGame();
-    ui->openGameMenu();
+    ui->hud().open();
     hit(0);
     for (int score = 1; score <= 9; ++score) {
         hit(score);
-        EXPECT_EQ(ui->getBoosterCount(), score);
+        EXPECT_EQ(ui->hud().getBoosterCount(), score);
         EXPECT_NEAR(barFull().getPositionX(), score * barWidth() / 10 - barWidth(), 0.01f) << score;
         EXPECT_EQ(lightning().getColor(), Color3B::white());
         EXPECT_EQ(lightning().getNumberOfRunningActions(), 0u);
@@ -242,7 +243,7 @@ TEST_F(HudScenario, EachHitFillsATenthOfTheBarAndTheTenthMakesItReady) {
     Node* crown = game->getChildByName("superPowerL");
     ASSERT_NE(crown, nullptr);
     hit(10);
-    EXPECT_EQ(ui->getBoosterCount(), 10);
+    EXPECT_EQ(ui->hud().getBoosterCount(), 10);
     EXPECT_EQ(lightning().getColor(), (Color3B{255, 238, 0}));
     EXPECT_EQ(lightning().getNumberOfRunningActions(), 1u);
     EXPECT_EQ(flash().getOpacity(), 255);
@@ -254,7 +255,7 @@ TEST_F(HudScenario, EachHitFillsATenthOfTheBarAndTheTenthMakesItReady) {
 
 TEST_F(HudScenario, TheEleventhHitChangesNothingOnTheBarNorRestartsTheWiggle) {
     bootGame();
-    ui->openGameMenu();
+    ui->hud().open();
     hits(0, 10);
     frames(20);
     const float tilt = lightning().getRotation();
@@ -262,7 +263,7 @@ TEST_F(HudScenario, TheEleventhHitChangesNothingOnTheBarNorRestartsTheWiggle) {
     ASSERT_NE(tilt, 0) << "the wiggle turns the icon";
     const size_t playedBefore = audio.played().size();
     hit(11);
-    EXPECT_EQ(ui->getBoosterCount(), 11);
+    EXPECT_EQ(ui->hud().getBoosterCount(), 11);
     EXPECT_FLOAT_EQ(barFull().getPositionX(), -barWidth());
     EXPECT_FLOAT_EQ(lightning().getRotation(), tilt);
     EXPECT_FLOAT_EQ(lightning().getScale(), size);
@@ -273,11 +274,11 @@ TEST_F(HudScenario, TheEleventhHitChangesNothingOnTheBarNorRestartsTheWiggle) {
 
 TEST_F(HudScenario, AScoreOfZeroEmptiesTheBarAndClearsTheReadyState) {
     bootGame();
-    ui->openGameMenu();
+    ui->hud().open();
     hits(0, 10);
     frames(25);  // in the middle of a wiggle: turned and enlarged
     hit(0);
-    EXPECT_EQ(ui->getBoosterCount(), 0);
+    EXPECT_EQ(ui->hud().getBoosterCount(), 0);
     EXPECT_EQ(lightning().getColor(), Color3B::white());
     EXPECT_EQ(lightning().getNumberOfRunningActions(), 0u);
     EXPECT_FLOAT_EQ(lightning().getRotation(), 0);
@@ -293,23 +294,23 @@ TEST_F(HudScenario, AScoreOfZeroEmptiesTheBarAndClearsTheReadyState) {
 
 TEST_F(HudScenario, KeepBoosterShowsTheScoreAndLeavesTheBarAlone) {
     bootGame();
-    ui->openGameMenu();
+    ui->hud().open();
     hits(0, 3);
     const float bar = barFull().getPositionX();
-    ui->setScore(20);
-    EXPECT_EQ(ui->getBoosterCount(), 3);
+    ui->hud().setScore(20);
+    EXPECT_EQ(ui->hud().getBoosterCount(), 3);
     EXPECT_FLOAT_EQ(barFull().getPositionX(), bar);
     EXPECT_EQ(scoreShown(), "20");
 }
 
 TEST_F(HudScenario, OpeningEmptiesABarLeftFullByTheLastRun) {
     bootGame();
-    ui->openGameMenu();
+    ui->hud().open();
     hits(0, 12);
-    ui->closeGameMenu();
+    ui->hud().close();
     seconds(0.6f);
-    ui->openGameMenu();
-    EXPECT_EQ(ui->getBoosterCount(), 0);
+    ui->hud().open();
+    EXPECT_EQ(ui->hud().getBoosterCount(), 0);
     EXPECT_EQ(lightning().getNumberOfRunningActions(), 0u);
     EXPECT_EQ(flash().getOpacity(), 0);
     EXPECT_FLOAT_EQ(barFull().getPositionX(), -barWidth());
@@ -318,10 +319,10 @@ TEST_F(HudScenario, OpeningEmptiesABarLeftFullByTheLastRun) {
 
 TEST_F(HudScenario, TheSuperPowerEmptiesTheBarOverThreeSeconds) {
     bootGame();
-    ui->openGameMenu();
+    ui->hud().open();
     hits(0, 10);
     game->getPowers().spendCharge();
-    EXPECT_EQ(ui->getBoosterCount(), 0);
+    EXPECT_EQ(ui->hud().getBoosterCount(), 0);
     EXPECT_EQ(lightning().getColor(), Color3B::white());
     EXPECT_FLOAT_EQ(lightning().getRotation(), 0);
     EXPECT_EQ(flash().getOpacity(), 0);
@@ -334,12 +335,12 @@ TEST_F(HudScenario, TheSuperPowerEmptiesTheBarOverThreeSeconds) {
 
 TEST_F(HudScenario, AHitWhileTheBarEmptiesShowsItsOwnCount) {
     bootGame();
-    ui->openGameMenu();
+    ui->hud().open();
     hits(0, 10);
     game->getPowers().spendCharge();
     seconds(1);
     hit(11);
-    EXPECT_EQ(ui->getBoosterCount(), 1);
+    EXPECT_EQ(ui->hud().getBoosterCount(), 1);
     EXPECT_NEAR(barFull().getPositionX(), -0.9f * barWidth(), 0.01f);
     seconds(2.5f);
     EXPECT_NEAR(barFull().getPositionX(), -0.9f * barWidth(), 0.01f)
@@ -348,10 +349,10 @@ TEST_F(HudScenario, AHitWhileTheBarEmptiesShowsItsOwnCount) {
 
 TEST_F(HudScenario, TutorialStepEightFillsTheBarAtOnce) {
     bootGame();
-    ui->openGameMenu();
+    ui->hud().open();
     hits(0, 2);
     game->getPowers().fillCharge();
-    EXPECT_EQ(ui->getBoosterCount(), 10);
+    EXPECT_EQ(ui->hud().getBoosterCount(), 10);
     EXPECT_EQ(lightning().getColor(), (Color3B{255, 238, 0}));
     EXPECT_EQ(lightning().getNumberOfRunningActions(), 1u);
     EXPECT_EQ(flash().getOpacity(), 255);
@@ -359,7 +360,7 @@ TEST_F(HudScenario, TutorialStepEightFillsTheBarAtOnce) {
     EXPECT_EQ(game->getChildByName("superPowerL")->getOpacity(), 255);
     // Ready now counts as full: a hit after it changes nothing on the bar.
     hit(3);
-    EXPECT_EQ(ui->getBoosterCount(), 11);
+    EXPECT_EQ(ui->hud().getBoosterCount(), 11);
     EXPECT_FLOAT_EQ(barFull().getPositionX(), -barWidth());
 }
 
@@ -367,8 +368,8 @@ TEST_F(HudScenario, ANegativeScoreShowsZeroAndIsLoggedOnce) {
     bootGame();
     std::vector<std::string> lines;
     engine::setLogSink([&](const std::string& line) { lines.push_back(line); });
-    ui->setScore(-5);
-    ui->setScore(-6);
+    ui->hud().setScore(-5);
+    ui->hud().setScore(-6);
     engine::setLogSink({});
     EXPECT_EQ(scoreShown(), "0");
     EXPECT_EQ(
@@ -389,7 +390,7 @@ class Hearts : public HudScenario, public ::testing::WithParamInterface<HeartCas
 TEST_P(Hearts, FollowTheLivesTable) {
     bootGame();
     for (int lives : GetParam().calls) {
-        ui->takeLive(lives);
+        ui->hud().takeLive(lives);
     }
     const std::array<const char*, 3> names = {"heart1", "heart2", "heart3"};
     for (size_t i = 0; i < names.size(); ++i) {
@@ -415,9 +416,9 @@ TEST_F(HudScenario, LivesOutOfRangeAreLoggedOnce) {
     bootGame();
     std::vector<std::string> lines;
     engine::setLogSink([&](const std::string& line) { lines.push_back(line); });
-    ui->takeLive(4);
-    ui->takeLive(9);
-    ui->takeLive(-1);
+    ui->hud().takeLive(4);
+    ui->hud().takeLive(9);
+    ui->hud().takeLive(-1);
     engine::setLogSink({});
     EXPECT_EQ(
         std::count_if(lines.begin(), lines.end(),
@@ -450,8 +451,8 @@ TEST_P(HudOnScreen, ARunInProgressShowsHeartsScoreBarAndPause) {
     bootGame();
     startRun();
     hits(0, 6);
-    ui->setScore(128);
-    ui->takeLive(2);
+    ui->hud().setScore(128);
+    ui->hud().takeLive(2);
     seconds(0.8f);
     keepForAPerson("run");
 
@@ -473,16 +474,16 @@ TEST_P(HudOnScreen, ARunInProgressShowsHeartsScoreBarAndPause) {
         << "a lost heart is not drawn";
     EXPECT_GT(drawnShare(lightning()), 0.2);
     EXPECT_GT(drawnShare(barFull()), 0.2) << "six hits show part of the bar";
-    Node* pause = ui->mainMenu ? ui->mainMenu->getChildByName("pause") : nullptr;
+    Node* pause = ui->mainMenu().mainMenu ? ui->mainMenu().mainMenu->getChildByName("pause") : nullptr;
     ASSERT_NE(pause, nullptr) << "the main menu built no pause button";
     EXPECT_LE(worldBox(*pause).getMaxY(), screen.getMaxY() + 0.5f);
     // Side by side, never over each other, however narrow the screen.
     EXPECT_LE(worldBox(node("substrateLifes")).getMaxX(), worldBox(node("substrateScore")).getMinX());
     EXPECT_LE(worldBox(node("substrateScore")).getMaxX(), worldBox(*pause).getMinX());
     EXPECT_GT(drawnShare(*pause), 0.3);
-    ASSERT_NE(ui->scoreAtlas, nullptr) << "the main menu built no score display";
+    ASSERT_NE(ui->mainMenu().scoreAtlas, nullptr) << "the main menu built no score display";
     EXPECT_EQ(scoreShown(), "128");
-    EXPECT_GT(drawnShare(*ui->scoreAtlas), 0.1);
+    EXPECT_GT(drawnShare(*ui->mainMenu().scoreAtlas), 0.1);
 }
 
 TEST_P(HudOnScreen, AReadyBarShowsYellow) {

@@ -12,6 +12,9 @@
 #include "progress/MissionTable.h"
 #include "progress/Storage.h"
 #include "progress/Missions.h"
+#include "ui/Hud.h"
+#include "ui/MainMenu.h"
+#include "ui/SkinMenu.h"
 #include "ui/UIManager.h"
 
 using namespace engine;
@@ -41,13 +44,13 @@ protected:
         auto badge = Sprite::create();
         badge->setOpacity(0);
         tape->addChild(badge, 0, "bage");
-        ui->skipButton = Button::create();
-        tape->addChild(ui->skipButton, 0, "skipMission");
-        ui->skipButton->addChild(Label::createWithTTF("", "fonts/Comfortaa-Light.ttf", 40), 0,
+        ui->mainMenu().skipButton = Button::create();
+        tape->addChild(ui->mainMenu().skipButton, 0, "skipMission");
+        ui->mainMenu().skipButton->addChild(Label::createWithTTF("", "fonts/Comfortaa-Light.ttf", 40), 0,
                                  "price");
 
-        ui->coinsLabel = Label::createWithTTF("10000", "fonts/Comfortaa-Light.ttf", 40);
-        layer->addChild(ui->coinsLabel, 0, "coins");
+        ui->mainMenu().coinsLabel = Label::createWithTTF("10000", "fonts/Comfortaa-Light.ttf", 40);
+        layer->addChild(ui->mainMenu().coinsLabel, 0, "coins");
         auto flash = Sprite::create();
         flash->setOpacity(0);
         layer->addChild(flash, 7, "flash");
@@ -59,7 +62,7 @@ protected:
     }
 
     std::string text(const char* name) { return tape->getChildByName<Label>(name)->getString(); }
-    std::string price() { return ui->skipButton->getChildByName<Label>("price")->getString(); }
+    std::string price() { return ui->mainMenu().skipButton->getChildByName<Label>("price")->getString(); }
     float barScale() { return tape->getChildByName("progressBar")->getScaleX(); }
     Node& flash() { return *layer->getChildByName("flash"); }
     // Log lines with `word` in them while `body` runs.
@@ -96,7 +99,7 @@ class TapeProgress : public Tape, public ::testing::WithParamInterface<ProgressC
 
 TEST_P(TapeProgress, ShowsTheCounterOverTheCount) {
     const ProgressCase c = GetParam();
-    ui->setMission(c.result, c.counter, c.count);
+    ui->hud().setMission(c.result, c.counter, c.count);
     EXPECT_EQ(ui->pendingMission, c.result);
     EXPECT_NEAR(barScale(), c.scale, 1e-5f);
     EXPECT_EQ(text("missionProgress"), c.shown);
@@ -117,8 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Tape, UnreadableProgressIsLoggedOnce) {
     EXPECT_EQ(logged("mission",
                      [&] {
-                         ui->setMission(-1, 4, 0);
-                         ui->setMission(-1, -2, 10);
+                         ui->hud().setMission(-1, 4, 0);
+                         ui->hud().setMission(-1, -2, 10);
                      }),
               1);
 }
@@ -139,8 +142,8 @@ TEST_P(TapeChange, ShowsTheNewMissionFromItsStart) {
     Storage::getInstance().setMission(c.stored);
     ui->pendingMission = c.stored;
     ui->mainMenuSettled = false;
-    ui->setMission(c.stored, 8, 9);  // the old mission's progress still on the tape
-    ui->changeMission();
+    ui->hud().setMission(c.stored, 8, 9);  // the old mission's progress still on the tape
+    ui->hud().changeMission();
 
     LanguageManager& texts = LanguageManager::getInstance();
     const int count = kMissionTable[static_cast<size_t>(c.shownAs)].getCount();
@@ -168,7 +171,7 @@ TEST_F(Tape, TheFirstMissionReadsOneOfTwoHundredInRussianToo) {
     engine::device::setLanguage("ru");
     LanguageManager::resetForTesting();
     Storage::getInstance().setMission(0);
-    ui->changeMission();
+    ui->hud().changeMission();
     const std::string word = LanguageManager::getInstance().getStringForKey("Missions");
     engine::device::setLanguage("en");
     LanguageManager::resetForTesting();
@@ -181,11 +184,11 @@ TEST_F(Tape, TheFirstMissionReadsOneOfTwoHundredInRussianToo) {
 TEST_F(Tape, AShakeEndsWhereTheTapeStarted) {
     const Vec2 start = tape->getPosition();
     const float w = ui->getVisibleSize().width;
-    ui->shakeMissions();
+    ui->hud().shakeMissions();
     frames(6);  // the first move: right by a twentieth of the width
     EXPECT_NEAR(tape->getPositionX(), start.x + w / 20, 0.5f);
     frames(3);
-    ui->shakeMissions();  // a second tap while shaking
+    ui->hud().shakeMissions();  // a second tap while shaking
     seconds(1.2f);
     EXPECT_NEAR(tape->getPositionX(), start.x, 0.01f);
     EXPECT_FLOAT_EQ(tape->getPositionY(), start.y);
@@ -194,23 +197,23 @@ TEST_F(Tape, AShakeEndsWhereTheTapeStarted) {
 // ===== coins =====
 
 TEST_F(Tape, CoinsShowTheBalanceAndANegativeOneAsZero) {
-    ui->setCoins(1234);
-    EXPECT_EQ(ui->coinsLabel->getString(), "1234");
-    ui->setCoins(0);
-    EXPECT_EQ(ui->coinsLabel->getString(), "0");
+    ui->hud().setCoins(1234);
+    EXPECT_EQ(ui->mainMenu().coinsLabel->getString(), "1234");
+    ui->hud().setCoins(0);
+    EXPECT_EQ(ui->mainMenu().coinsLabel->getString(), "0");
     EXPECT_EQ(logged("coin",
                      [&] {
-                         ui->setCoins(-7);
-                         ui->setCoins(-8);
+                         ui->hud().setCoins(-7);
+                         ui->hud().setCoins(-8);
                      }),
               1);
-    EXPECT_EQ(ui->coinsLabel->getString(), "0");
+    EXPECT_EQ(ui->mainMenu().coinsLabel->getString(), "0");
 }
 
 // ===== the full-screen flash =====
 
 TEST_F(Tape, TheScreenFlashFadesInThenOut) {
-    ui->flashAllScreen(0.3f);
+    ui->hud().flashAllScreen(0.3f);
     seconds(0.3f);
     EXPECT_EQ(flash().getOpacity(), 255);
     seconds(0.3f);
@@ -218,9 +221,9 @@ TEST_F(Tape, TheScreenFlashFadesInThenOut) {
 }
 
 TEST_F(Tape, ASecondFlashTakesOverFromTheFirst) {
-    ui->flashAllScreen(0.3f);
+    ui->hud().flashAllScreen(0.3f);
     seconds(0.4f);  // fading out
-    ui->flashAllScreen(0.25f);
+    ui->hud().flashAllScreen(0.25f);
     seconds(0.25f);
     EXPECT_EQ(flash().getOpacity(), 255);
     seconds(0.25f);
@@ -248,20 +251,20 @@ TEST_F(Tape, EnableButtonEnablesTheSkipButtonAndMenuItemsAndOpensInput) {
     EXPECT_TRUE(item->isEnabled());
     EXPECT_TRUE(ui->menuInputEnabled);
 
-    ui->skipButton->setEnabled(false);
+    ui->mainMenu().skipButton->setEnabled(false);
     ui->menuInputEnabled = false;
-    ui->enableButton(ui->skipButton.get());
-    EXPECT_TRUE(ui->skipButton->isEnabled());
+    ui->enableButton(ui->mainMenu().skipButton.get());
+    EXPECT_TRUE(ui->mainMenu().skipButton->isEnabled());
     EXPECT_TRUE(ui->menuInputEnabled);
 }
 
 TEST_F(Tape, TheEndOfAPartsLineCloseTakesTheLineOffTheLayer) {
-    ui->partsLine = ScrollView::create();
-    layer->addChild(ui->partsLine, 4);
+    ui->skinMenu().partsLine = ScrollView::create();
+    layer->addChild(ui->skinMenu().partsLine, 4);
     const size_t before = layer->getChildrenCount();
-    ui->actionFinished();
+    ui->skinMenu().actionFinished();
     EXPECT_EQ(layer->getChildrenCount(), before - 1);
-    EXPECT_EQ(ui->partsLine, nullptr);
-    ui->actionFinished();  // nothing left to remove
+    EXPECT_EQ(ui->skinMenu().partsLine, nullptr);
+    ui->skinMenu().actionFinished();  // nothing left to remove
     EXPECT_EQ(layer->getChildrenCount(), before - 1);
 }

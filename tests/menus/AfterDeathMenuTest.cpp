@@ -4,6 +4,8 @@
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "progress/Storage.h"
+#include "ui/AfterDeathMenu.h"
+#include "ui/MainMenu.h"
 
 using namespace engine;
 
@@ -20,7 +22,7 @@ protected:
         seconds(1.2f);
         ASSERT_TRUE(ui().afterDeathOpen);
     }
-    Node& button(const char* name) { return item(ui().afterDeathMenu.get(), name); }
+    Node& button(const char* name) { return item(ui().afterDeathMenu().afterDeathMenu.get(), name); }
     Node& ribbon() { return node("AfterDieTape"); }
 };
 
@@ -52,7 +54,7 @@ TEST_F(AfterDeath, TheResultShowsTheScoreAndTheBestOrANewRecord) {
 TEST_F(AfterDeath, OpenedDirectlyARecordIsStoredAndSubmittedOnce) {
     bootInMenu();
     platform.clear();
-    ui().openAfterDeathMenu(12);
+    ui().afterDeathMenu().open(12);
     EXPECT_EQ(text(&ribbon(), "afterDeathBestscore"), "New record!");
     EXPECT_EQ(settings->getInt("bestScore", -1), 12);
     EXPECT_EQ(platform.callsOf("playGamesSubmitScore").size(), 1u);
@@ -75,7 +77,7 @@ TEST_F(AfterDeath, TheMenuStandsOnScreenAndNextTakesItAwayToTheMainMenu) {
         EXPECT_LT(centre(*n).y, screen.getMinY()) << n->getName() << " went below the screen";
     }
     EXPECT_GT(ribbon().getPositionY() - 0.5f * ribbon().getContentSize().height, screen.getMaxY());
-    Node& money = item(ui().mainMenu.get(), "moneyWithCount");
+    Node& money = item(ui().mainMenu().mainMenu.get(), "moneyWithCount");
     EXPECT_TRUE(screen.containsPoint(centre(money))) << "the coin counter is back in its corner";
     EXPECT_FLOAT_EQ(game->currentHero().getPositionHeroX(), screen.getMidX());
     EXPECT_TRUE(ui().menuInputEnabled);
@@ -113,7 +115,7 @@ TEST_F(AfterDeath, ShareCapturesWithoutTheButtonsAndSharesTheBandAboveTheHero) {
     playRunScoring(3);
     platform.clear();
     tapOn(button("share"));
-    Node& money = item(ui().mainMenu.get(), "moneyWithCount");
+    Node& money = item(ui().mainMenu().mainMenu.get(), "moneyWithCount");
     for (Node* n : {&button("next"), &button("share"), &button("adraitings"), &money}) {
         EXPECT_EQ(n->getOpacity(), 0) << n->getName() << " is hidden for the picture";
     }
@@ -183,7 +185,7 @@ TEST_F(AfterDeath, AFailedCaptureRestoresTheButtonsLogsAndSharesNothing) {
     ASSERT_EQ(requests.size(), 1u);
     requests[0].done(false, requests[0].path);
     engine::setLogSink({});
-    Node& money = item(ui().mainMenu.get(), "moneyWithCount");
+    Node& money = item(ui().mainMenu().mainMenu.get(), "moneyWithCount");
     for (Node* n : {&button("next"), &button("share"), &button("adraitings"), &money}) {
         EXPECT_EQ(n->getOpacity(), 255) << n->getName() << " shows again";
     }

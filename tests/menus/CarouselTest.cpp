@@ -4,6 +4,7 @@
 
 #include "MenusFixture.h"
 #include "game/Carousel.h"
+#include "ui/MainMenu.h"
 
 using namespace engine;
 
@@ -171,11 +172,11 @@ TEST_F(Carousel_, ARightwardGlideBlocksTheSkinsButton) {
     lift();
     frames(2);
     ASSERT_LT(ui().differenceSwipe(), 0);
-    tapOn(item(ui().mainMenu.get(), "skins"));
+    tapOn(item(ui().mainMenu().mainMenu.get(), "skins"));
     EXPECT_FALSE(ui().skinMenuOpen);
     seconds(1.0f);
     EXPECT_EQ(ui().differenceSwipe(), 0);
-    tapOn(item(ui().mainMenu.get(), "skins"));
+    tapOn(item(ui().mainMenu().mainMenu.get(), "skins"));
     EXPECT_TRUE(ui().skinMenuOpen) << "after the glide the button works";
 }
 
@@ -190,6 +191,6 @@ TEST_F(Carousel_, AFingerThatStopsAGlideLeavesTheSkinsButtonWorking) {
     touch(TouchPhase::Ended, 0, 900, kLineUpY);
     seconds(0.6f);
     EXPECT_FLOAT_EQ(hero(game->getCurrentSkin()).getPositionHeroX(), 768);
-    tapOn(item(ui().mainMenu.get(), "skins"));
+    tapOn(item(ui().mainMenu().mainMenu.get(), "skins"));
     EXPECT_TRUE(ui().skinMenuOpen);
 }

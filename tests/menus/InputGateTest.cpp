@@ -14,7 +14,12 @@
 #include "city/City.h"
 #include "game/Tutorial.h"
 #include "tests/menus/MenusFixture.h"
+#include "ui/AfterDeathMenu.h"
+#include "ui/MainMenu.h"
+#include "ui/PauseMenu.h"
+#include "ui/RatePopUp.h"
 #include "ui/SkinMenu.h"
+#include "ui/VideoWindow.h"
 
 using namespace engine;
 using Screen = UIManager::Screen;
@@ -111,8 +116,8 @@ protected:
         }
         out << "screens inGame " << ui().inGame << " menu " << ui().mainMenuShown << " pause "
             << ui().pauseOpen << " afterDeath " << ui().afterDeathOpen << " skins "
-            << ui().skinMenuOpen << " ad " << ui().isAdWindowUp() << " rate "
-            << ui().isRatePopUpOpen() << " settings " << ui().settingsMenu->isEnabled() << "\n";
+            << ui().skinMenuOpen << " ad " << ui().videoWindow().isAdWindowUp() << " rate "
+            << ui().ratePopUp().isOpen() << " settings " << ui().mainMenu().settingsMenu->isEnabled() << "\n";
         const auto where = [&out](const char* name, const Node* n) {
             if (n) {
                 const Vec2 p = n->convertToWorldSpace({0, 0});
@@ -124,16 +129,15 @@ protected:
             where(name, game->getChildByName(name));
         }
         for (const char* name : {"settings", "skins", "raitings", "moneyWithCount", "pause"}) {
-            where(name, named(ui().mainMenu.get(), name));
+            where(name, named(ui().mainMenu().mainMenu.get(), name));
         }
         for (const char* name : {"next", "share", "adraitings"}) {
-            where(name, named(ui().afterDeathMenu.get(), name));
+            where(name, named(ui().afterDeathMenu().afterDeathMenu.get(), name));
         }
-        if (SkinMenu* skins = ui().getSkinMenu()) {
-            where("tab", skins->tabs[0]);
-            where("dice", skins->dice);
-            where("fullBack", skins->fullBack);
-        }
+        const SkinMenu& skins = ui().skinMenu();
+        where("tab", skins.tabs[0]);
+        where("dice", skins.dice);
+        where("fullBack", skins.fullBack);
         for (size_t slot = 0; slot < game->getHeroes().size(); ++slot) {
             const Hero& h = *game->getHeroes()[slot];
             out << "hero " << slot << " " << std::lround(h.getPositionHeroX()) << ","
@@ -226,7 +230,7 @@ const std::vector<Moment>& TapAtAMoment::moments() {
          [](TapAtAMoment& g) {
              auto& t = g;
              t.pausedRun();
-             t.tapOn(t.item(t.ui().pauseMenu.get(), "play"));
+             t.tapOn(t.item(t.ui().pauseMenu().pauseMenu.get(), "play"));
              t.frames(2);
          }},
         {"VideoWindowOpening",
@@ -237,7 +241,7 @@ const std::vector<Moment>& TapAtAMoment::moments() {
              t.startRunByTap();
              t.loseAllLives();
              t.seconds(1.3f);
-             ASSERT_TRUE(t.ui().isAdWindowUp());
+             ASSERT_TRUE(t.ui().videoWindow().isAdWindowUp());
          }},
         {"SameFrameAsTheBackKeyInPause",
          [](TapAtAMoment& g) {
@@ -249,7 +253,7 @@ const std::vector<Moment>& TapAtAMoment::moments() {
          [](TapAtAMoment& g) {
              auto& t = g;
              t.bootOwningStarHeroes();
-             t.tapOn(t.item(t.ui().mainMenu.get(), "skins"));
+             t.tapOn(t.item(t.ui().mainMenu().mainMenu.get(), "skins"));
              ASSERT_TRUE(t.waitForGate(Screen::SkinMenu));
              t.backKey();
          }},
@@ -260,33 +264,33 @@ const std::vector<Moment>& TapAtAMoment::moments() {
 const std::vector<Tap>& TapAtAMoment::taps() {
     static const std::vector<Tap> list = {
         {"MenuSettings",
-         [](TapAtAMoment& g) { return g.named(g.ui().mainMenu.get(), "settings"); }},
-        {"MenuSkins", [](TapAtAMoment& g) { return g.named(g.ui().mainMenu.get(), "skins"); }},
-        {"MenuRatings", [](TapAtAMoment& g) { return g.named(g.ui().mainMenu.get(), "raitings"); }},
-        {"MenuSkip", [](TapAtAMoment& g) -> Node* { return g.ui().skipButton.get(); }},
+         [](TapAtAMoment& g) { return g.named(g.ui().mainMenu().mainMenu.get(), "settings"); }},
+        {"MenuSkins", [](TapAtAMoment& g) { return g.named(g.ui().mainMenu().mainMenu.get(), "skins"); }},
+        {"MenuRatings", [](TapAtAMoment& g) { return g.named(g.ui().mainMenu().mainMenu.get(), "raitings"); }},
+        {"MenuSkip", [](TapAtAMoment& g) -> Node* { return g.ui().mainMenu().skipButton.get(); }},
         {"SettingsMusic",
-         [](TapAtAMoment& g) { return g.named(g.ui().settingsMenu.get(), "musicOn"); }},
+         [](TapAtAMoment& g) { return g.named(g.ui().mainMenu().settingsMenu.get(), "musicOn"); }},
         {"SettingsSounds",
-         [](TapAtAMoment& g) { return g.named(g.ui().settingsMenu.get(), "soundsOn"); }},
-        {"PauseMenu", [](TapAtAMoment& g) { return g.named(g.ui().pauseMenu.get(), "menu"); }},
-        {"PausePlay", [](TapAtAMoment& g) { return g.named(g.ui().pauseMenu.get(), "play"); }},
-        {"PauseMusic", [](TapAtAMoment& g) { return g.named(g.ui().pauseMenu.get(), "musicOn"); }},
+         [](TapAtAMoment& g) { return g.named(g.ui().mainMenu().settingsMenu.get(), "soundsOn"); }},
+        {"PauseMenu", [](TapAtAMoment& g) { return g.named(g.ui().pauseMenu().pauseMenu.get(), "menu"); }},
+        {"PausePlay", [](TapAtAMoment& g) { return g.named(g.ui().pauseMenu().pauseMenu.get(), "play"); }},
+        {"PauseMusic", [](TapAtAMoment& g) { return g.named(g.ui().pauseMenu().pauseMenu.get(), "musicOn"); }},
         {"AfterDeathNext",
-         [](TapAtAMoment& g) { return g.named(g.ui().afterDeathMenu.get(), "next"); }},
+         [](TapAtAMoment& g) { return g.named(g.ui().afterDeathMenu().afterDeathMenu.get(), "next"); }},
         {"AfterDeathShare",
-         [](TapAtAMoment& g) { return g.named(g.ui().afterDeathMenu.get(), "share"); }},
+         [](TapAtAMoment& g) { return g.named(g.ui().afterDeathMenu().afterDeathMenu.get(), "share"); }},
         {"AfterDeathRatings",
-         [](TapAtAMoment& g) { return g.named(g.ui().afterDeathMenu.get(), "adraitings"); }},
+         [](TapAtAMoment& g) { return g.named(g.ui().afterDeathMenu().afterDeathMenu.get(), "adraitings"); }},
         {"VideoClose",
-         [](TapAtAMoment& g) { return g.named(g.ui().adWindowMenu.get(), "adClose"); }},
-        {"VideoPlay", [](TapAtAMoment& g) { return g.named(g.ui().adWindowMenu.get(), "adPlay"); }},
+         [](TapAtAMoment& g) { return g.named(g.ui().videoWindow().adWindowMenu.get(), "adClose"); }},
+        {"VideoPlay", [](TapAtAMoment& g) { return g.named(g.ui().videoWindow().adWindowMenu.get(), "adPlay"); }},
         {"VideoOk",
          [](TapAtAMoment& g) { return g.named(g.game->getChildByName("AdWindow"), "okButton"); }},
         {"RateLater",
          [](TapAtAMoment& g) { return g.named(g.game->getChildByName("rateWindow"), "later"); }},
-        {"SkinTab", [](TapAtAMoment& g) -> Node* { return g.ui().getSkinMenu()->tabs[0]; }},
-        {"SkinDice", [](TapAtAMoment& g) -> Node* { return g.ui().getSkinMenu()->dice; }},
-        {"SkinBack", [](TapAtAMoment& g) -> Node* { return g.ui().getSkinMenu()->fullBack; }},
+        {"SkinTab", [](TapAtAMoment& g) -> Node* { return g.ui().skinMenu().tabs[0]; }},
+        {"SkinDice", [](TapAtAMoment& g) -> Node* { return g.ui().skinMenu().dice; }},
+        {"SkinBack", [](TapAtAMoment& g) -> Node* { return g.ui().skinMenu().fullBack; }},
     };
     return list;
 }
@@ -336,7 +340,7 @@ TEST_F(InputGate, ASkipTappedJustAfterARunStartsChargesNothingAndShotsStillFire)
     Wallet::getInstance().giveItem(rosterItemId(11), 1);
     startRunByTap();
     seconds(0.1f);
-    tapOn(*ui().skipButton);
+    tapOn(*ui().mainMenu().skipButton);
     EXPECT_EQ(coins(), 100);
     EXPECT_EQ(callsNaming(platform, "MissionSkip"), 0);
     EXPECT_TRUE(ui().gameTouchEnabled) << "the touch lock stays off in a run";
@@ -378,13 +382,13 @@ TEST_F(InputGate, ASkipTappedWhileTheTapeChangesMissionWaitsForTheTapeAtRest) {
     seconds(0.4f);
     ASSERT_EQ(text(&node("tape"), "missionCount").find("19/200") != std::string::npos, true)
         << "the tape still shows mission 18 (number 19 of 200)";
-    tapOn(*ui().skipButton);
+    tapOn(*ui().mainMenu().skipButton);
     EXPECT_EQ(coins(), 100) << "nothing paid during the flight";
     EXPECT_EQ(settings->getInt("Mission", -1), 19);
 
     ASSERT_TRUE(waitForGate(Screen::MainMenu));
-    EXPECT_EQ(text(ui().skipButton.get(), "price"), "20") << "the price of the mission on screen";
-    tapOn(*ui().skipButton);
+    EXPECT_EQ(text(ui().mainMenu().skipButton.get(), "price"), "20") << "the price of the mission on screen";
+    tapOn(*ui().mainMenu().skipButton);
     EXPECT_EQ(coins(), 80);
     EXPECT_EQ(settings->getInt("Mission", -1), 20);
 }
@@ -415,7 +419,7 @@ TEST_F(InputGate, PauseMenuAndTheBackKeyOrPlayInOneFrameDoOneThing) {
             if (step == "back") {
                 backKey();
             } else if (!step.empty()) {
-                tapOn(item(ui().pauseMenu.get(), step));
+                tapOn(item(ui().pauseMenu().pauseMenu.get(), step));
             }
         }
         seconds(2);
@@ -436,7 +440,7 @@ TEST_F(InputGate, PauseMenuAndTheBackKeyOrPlayInOneFrameDoOneThing) {
         } else {
             // The run goes on, and its pause and "menu" work.
             backKey();
-            tapOn(item(ui().pauseMenu.get(), "menu"));
+            tapOn(item(ui().pauseMenu().pauseMenu.get(), "menu"));
             frames(2);
             EXPECT_TRUE(ui().mainMenuShown) << both << ": menu left the run";
         }
@@ -451,14 +455,14 @@ TEST_F(InputGate, SkinsTappedDuringAPresentationOrAMissionChangeOpenNothing) {
         frames(1);
     }
     ASSERT_TRUE(game->getTutorial().isPresenting());
-    tapOn(item(ui().mainMenu.get(), "skins"));
+    tapOn(item(ui().mainMenu().mainMenu.get(), "skins"));
     EXPECT_FALSE(ui().skinMenuOpen) << "during the presentation";
     ASSERT_TRUE(waitForGate(Screen::MainMenu));
     EXPECT_EQ(Wallet::getInstance().getItemBalance(rosterItemId(game->getCurrentSkin())), 1)
         << "the presented hero is selected and given";
 
     // The skin menu opens at rest, and a tap on its background closes it.
-    tapOn(item(ui().mainMenu.get(), "skins"));
+    tapOn(item(ui().mainMenu().mainMenu.get(), "skins"));
     ASSERT_TRUE(ui().skinMenuOpen);
     ASSERT_TRUE(waitForGate(Screen::SkinMenu));
     tap(768, 1500);
@@ -473,9 +477,9 @@ TEST_F(InputGate, SettingsTappedJustAfterARunStartsUnfoldNothing) {
         bootOwningStarHeroes();
         startRunByTap();
         seconds(after);
-        tapOn(item(ui().mainMenu.get(), "settings"));
+        tapOn(item(ui().mainMenu().mainMenu.get(), "settings"));
         seconds(1);
-        EXPECT_FALSE(ui().settingsMenu->isEnabled()) << after << " s after the start";
+        EXPECT_FALSE(ui().mainMenu().settingsMenu->isEnabled()) << after << " s after the start";
         EXPECT_FALSE(ui().acceptsTap(Screen::Settings));
     }
 }
@@ -501,7 +505,7 @@ TEST_F(RatePromptUp, TheBackKeyAnswersLaterAndReachesNothingBeneath) {
     lostRunWithThePrompt();
     const Vec2 quitNotice = node("QuitPopUp").getPosition();
     backKey();
-    EXPECT_FALSE(ui().isRatePopUpOpen());
+    EXPECT_FALSE(ui().ratePopUp().isOpen());
     EXPECT_EQ(callsNaming(platform, "RatePopUp:Later"), 1);
     EXPECT_FALSE(settings->getBool("NoRate", false));
     EXPECT_TRUE(ui().afterDeathOpen) << "the result beneath stays";
@@ -510,26 +514,26 @@ TEST_F(RatePromptUp, TheBackKeyAnswersLaterAndReachesNothingBeneath) {
 
 TEST_F(RatePromptUp, TapsBeneathItDoNothingAndNextWaitsForTheAnswer) {
     lostRunWithThePrompt();
-    tapOn(item(ui().afterDeathMenu.get(), "next"));
-    tapOn(item(ui().afterDeathMenu.get(), "share"));
+    tapOn(item(ui().afterDeathMenu().afterDeathMenu.get(), "next"));
+    tapOn(item(ui().afterDeathMenu().afterDeathMenu.get(), "share"));
     tap(768, 700);   // the hero
     tap(768, 1400);  // the result's background
     frames(2);
     EXPECT_TRUE(ui().afterDeathOpen);
-    EXPECT_TRUE(ui().isRatePopUpOpen());
+    EXPECT_TRUE(ui().ratePopUp().isOpen());
     EXPECT_TRUE(platform.actions().empty());
 
     tapOn(*named(game->getChildByName("rateWindow"), "later"));
-    EXPECT_FALSE(ui().isRatePopUpOpen());
+    EXPECT_FALSE(ui().ratePopUp().isOpen());
     ASSERT_TRUE(waitForGate(Screen::AfterDeath));
-    tapOn(item(ui().afterDeathMenu.get(), "next"));
+    tapOn(item(ui().afterDeathMenu().afterDeathMenu.get(), "next"));
     EXPECT_FALSE(ui().afterDeathOpen) << "next works once the pop-up has its answer";
 }
 
 TEST_F(InputGate, TheBackKeyClosesTheLeaderboardBeforeAnythingElse) {
     bootOwningStarHeroes();
     const Vec2 hidden = node("QuitPopUp").getPosition();
-    tapOn(item(ui().mainMenu.get(), "raitings"));
+    tapOn(item(ui().mainMenu().mainMenu.get(), "raitings"));
     ASSERT_TRUE(platform.leaderboardUp);
     backKey();
     EXPECT_FALSE(platform.leaderboardUp);
@@ -545,12 +549,12 @@ TEST_F(InputGate, TheBackKeyOnTheVideoWindowDeclinesItOnceAtRest) {
     startRunByTap();
     loseAllLives();
     seconds(1.2f);
-    ASSERT_TRUE(ui().isAdWindowUp());
+    ASSERT_TRUE(ui().videoWindow().isAdWindowUp());
     backKey();  // the window is still dropping in
-    EXPECT_TRUE(ui().isAdOfferOpen());
+    EXPECT_TRUE(ui().videoWindow().isAdOfferOpen());
     ASSERT_TRUE(waitForGate(Screen::VideoWindow));
     backKey();
-    EXPECT_FALSE(ui().isAdWindowUp());
+    EXPECT_FALSE(ui().videoWindow().isAdWindowUp());
     frames(2);
     EXPECT_TRUE(ui().afterDeathOpen);
 }
@@ -585,13 +589,13 @@ TEST_F(CityBehindTheResult, IsLiftedOnEveryPathAndLoweredOnClose) {
         } else {
             ASSERT_TRUE(waitForGate(Screen::VideoWindow));
             if (path == Path::Declined) {
-                ui().adVideoCloseWindowCallback(nullptr);
+                ui().videoWindow().adVideoCloseWindowCallback(nullptr);
             } else {
                 AdsManager::getInstance().setType(4);
-                ui().adVideoOkCallBack(nullptr);
+                ui().videoWindow().adVideoOkCallBack(nullptr);
                 AdsManager::getInstance().result(true);
                 frames(1);
-                ui().continueCallback(nullptr, TouchPhase::Ended);
+                ui().videoWindow().continueCallback(nullptr, TouchPhase::Ended);
             }
             ASSERT_TRUE(waitForGate(Screen::AfterDeath));
         }
@@ -607,17 +611,17 @@ TEST_F(CityBehindTheResult, IsLiftedOnEveryPathAndLoweredOnClose) {
 
 TEST_F(InputGate, ThePartsLinesBackButtonComesBackToItsPlaceAfterManyOpenings) {
     bootOwningStarHeroes();
-    tapOn(item(ui().mainMenu.get(), "skins"));
+    tapOn(item(ui().mainMenu().mainMenu.get(), "skins"));
     ASSERT_TRUE(waitForGate(Screen::SkinMenu));
-    SkinMenu& skins = *ui().getSkinMenu();
+    SkinMenu& skins = ui().skinMenu();
     const Vec2 back = skins.backs[0]->getPosition();
     const Vec2 tab = skins.tabs[0]->getPosition();
     for (int cycle = 0; cycle < 40; ++cycle) {
         tapOn(*skins.tabs[0]);
-        ASSERT_EQ(ui().openPartsLine, 0) << cycle;
+        ASSERT_EQ(ui().skinMenu().openPartsLine, 0) << cycle;
         ASSERT_TRUE(waitForGate(Screen::SkinMenu));
         tapOn(*skins.backs[0]);
-        ASSERT_EQ(ui().openPartsLine, -1) << cycle;
+        ASSERT_EQ(ui().skinMenu().openPartsLine, -1) << cycle;
         ASSERT_TRUE(waitForGate(Screen::SkinMenu));
         frames(20);  // the back button's own lock
     }

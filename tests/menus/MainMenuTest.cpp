@@ -12,6 +12,9 @@
 #include "progress/Roster.h"
 #include "progress/Storage.h"
 #include "tests/game/PictureProbe.h"
+#include "ui/MainMenu.h"
+#include "ui/PauseMenu.h"
+#include "ui/SkinMenu.h"
 
 using namespace engine;
 using picture::worldBox;
@@ -19,7 +22,7 @@ using picture::worldBox;
 class MainMenu_ : public MenuScenario {
 protected:
     Node& settingsPanel() { return *node("mask").getChildByName("substrateSettings"); }
-    Node& settingsButton() { return item(ui().mainMenu.get(), "settings"); }
+    Node& settingsButton() { return item(ui().mainMenu().mainMenu.get(), "settings"); }
 };
 
 TEST_F(MainMenu_, TheBuiltMenuShowsItsPartsAndTakesTaps) {
@@ -35,10 +38,10 @@ TEST_F(MainMenu_, TheBuiltMenuShowsItsPartsAndTakesTaps) {
     EXPECT_EQ(text(&tape, "missionText"), "Play 1 game");
     EXPECT_EQ(text(&tape, "missionCount"), "Mission 1/200");
     EXPECT_EQ(tape.getChildByName("bage")->getOpacity(), 0);
-    EXPECT_EQ(text(ui().skipButton.get(), "price"), "10");
-    EXPECT_EQ(ui().coinsLabel->getString(), "0");
+    EXPECT_EQ(text(ui().mainMenu().skipButton.get(), "price"), "10");
+    EXPECT_EQ(ui().mainMenu().coinsLabel->getString(), "0");
     EXPECT_EQ(text(game, "mainMenuBestscore"), "Best score: 0");
-    EXPECT_EQ(ui().scoreAtlas->getScaleX(), 0);
+    EXPECT_EQ(ui().mainMenu().scoreAtlas->getScaleX(), 0);
     EXPECT_FALSE(ui().inGame);
 }
 
@@ -54,7 +57,7 @@ TEST_F(MainMenu_, CloseAndOpenAreExactInversesAndFoldTheSettingsPanel) {
     bootInMenu();
     std::vector<Node*> moved = {&node("title"), &node("tape"), &node("mainMenuBestscore")};
     for (const char* name : {"settings", "skins", "raitings", "moneyWithCount"}) {
-        moved.push_back(&item(ui().mainMenu.get(), name));
+        moved.push_back(&item(ui().mainMenu().mainMenu.get(), name));
     }
     std::vector<Vec2> home;
     for (Node* n : moved) {
@@ -64,14 +67,14 @@ TEST_F(MainMenu_, CloseAndOpenAreExactInversesAndFoldTheSettingsPanel) {
     tapOn(settingsButton());
     seconds(0.4f);
     ASSERT_GE(settingsPanel().getPositionX(), 0) << "the panel unfolded";
-    ui().closeMainMenu();
+    ui().mainMenu().close();
     EXPECT_FALSE(ui().mainMenuShown);
     EXPECT_FALSE(ui().menuInputEnabled);
     seconds(0.7f);
     for (size_t i = 0; i < moved.size(); ++i) {
         EXPECT_NE(moved[i]->getPosition(), home[i]) << moved[i]->getName() << " slid away";
     }
-    ui().openMainMenu(true);
+    ui().mainMenu().open(true);
     seconds(0.7f);
     for (size_t i = 0; i < moved.size(); ++i) {
         EXPECT_NEAR(moved[i]->getPositionX(), home[i].x, 0.01f) << moved[i]->getName();
@@ -84,7 +87,7 @@ TEST_F(MainMenu_, CloseAndOpenAreExactInversesAndFoldTheSettingsPanel) {
 
     // The folded panel's switches take no taps even where they would stand.
     const bool music = settings->getBool("Music", true);
-    tapOn(item(ui().settingsMenu.get(), music ? "musicOn" : "musicOff"));
+    tapOn(item(ui().mainMenu().settingsMenu.get(), music ? "musicOn" : "musicOff"));
     EXPECT_EQ(settings->getBool("Music", true), music);
 }
 
@@ -111,8 +114,8 @@ TEST_F(MainMenu_, TheMusicSwitchFlipsThePauseMenusSwitchAndTheStoredSetting) {
     bootInMenu();
     tapOn(settingsButton());
     seconds(0.4f);
-    Menu* panel = ui().settingsMenu.get();
-    Menu* pause = ui().pauseMenu.get();
+    Menu* panel = ui().mainMenu().settingsMenu.get();
+    Menu* pause = ui().pauseMenu().pauseMenu.get();
     ASSERT_NE(pause, nullptr);
     EXPECT_EQ(item(panel, "musicOn").getScale(), 1);
     tapOn(item(panel, "musicOn"));
@@ -135,7 +138,7 @@ TEST_F(MainMenu_, TheMusicSwitchFlipsThePauseMenusSwitchAndTheStoredSetting) {
 TEST_F(MainMenu_, StoredSwitchesShowAtStart) {
     settings->setBool("Music", false);
     bootInMenu();
-    for (Menu* menu : {ui().settingsMenu.get(), ui().pauseMenu.get()}) {
+    for (Menu* menu : {ui().mainMenu().settingsMenu.get(), ui().pauseMenu().pauseMenu.get()}) {
         EXPECT_EQ(item(menu, "musicOn").getScale(), 0);
         EXPECT_EQ(item(menu, "musicOff").getScale(), 1);
         EXPECT_EQ(item(menu, "soundsOn").getScale(), 1);
@@ -145,7 +148,7 @@ TEST_F(MainMenu_, StoredSwitchesShowAtStart) {
 TEST_F(MainMenu_, TheRatingsButtonOpensTheLeaderboard) {
     bootInMenu();
     platform.clear();
-    tapOn(item(ui().mainMenu.get(), "raitings"));
+    tapOn(item(ui().mainMenu().mainMenu.get(), "raitings"));
     EXPECT_EQ(platform.callsOf("playGamesShowLeaderboard").size(), 1u);
     EXPECT_FALSE(ui().inGame);
 }
@@ -162,7 +165,7 @@ class SkipPrice : public MenuScenario, public ::testing::WithParamInterface<Pric
 TEST_P(SkipPrice, TheButtonShowsThePriceOfTheStoredMission) {
     settings->setInt("Mission", GetParam().mission);
     bootInMenu();
-    EXPECT_EQ(text(ui().skipButton.get(), "price"), GetParam().price);
+    EXPECT_EQ(text(ui().mainMenu().skipButton.get(), "price"), GetParam().price);
 }
 
 INSTANTIATE_TEST_SUITE_P(MainMenu, SkipPrice,
@@ -176,14 +179,14 @@ TEST_F(MainMenu_, ASkipWithTooFewCoinsChangesNothing) {
     bootInMenu();
     platform.clear();
     const int sounds = played(kMissionComplete);
-    tapOn(*ui().skipButton);
+    tapOn(*ui().mainMenu().skipButton);
     seconds(1.5f);
     EXPECT_EQ(settings->getInt("Mission", -1), 5);
     EXPECT_EQ(coins(), 9);
     EXPECT_EQ(played(kMissionComplete), sounds);
     EXPECT_TRUE(platform.callsOf("gaSendEvent").empty());
     EXPECT_TRUE(ui().menuInputEnabled);
-    EXPECT_TRUE(ui().skipButton->isEnabled());
+    EXPECT_TRUE(ui().mainMenu().skipButton->isEnabled());
     EXPECT_EQ(text(&node("tape"), "missionCount"), "Mission 6/200");
     EXPECT_FALSE(ui().inGame) << "the tap on the button is the button's";
 }
@@ -195,11 +198,11 @@ TEST_F(MainMenu_, ASkipPaysAdvancesTheTapeAndKeepsInputClosedUntilTheChangeSettl
     bootInMenu();
     platform.clear();
     const float home = node("tape").getPositionX();
-    tapOn(*ui().skipButton);
+    tapOn(*ui().mainMenu().skipButton);
     EXPECT_EQ(coins(), 5);
     EXPECT_EQ(settings->getInt("Mission", -1), 39);
     EXPECT_EQ(played(kMissionComplete), 1);
-    EXPECT_FALSE(ui().skipButton->isEnabled());
+    EXPECT_FALSE(ui().mainMenu().skipButton->isEnabled());
     EXPECT_FALSE(ui().menuInputEnabled);
     EXPECT_FALSE(ui().gameTouchEnabled);
     EXPECT_EQ(platform.calls, (std::vector<std::string>{
@@ -217,10 +220,10 @@ TEST_F(MainMenu_, ASkipPaysAdvancesTheTapeAndKeepsInputClosedUntilTheChangeSettl
     EXPECT_FALSE(ui().inGame);
     seconds(0.4f);
     EXPECT_EQ(text(&node("tape"), "missionCount"), "Mission 40/200");
-    EXPECT_EQ(text(ui().skipButton.get(), "price"), "30");
+    EXPECT_EQ(text(ui().mainMenu().skipButton.get(), "price"), "30");
     seconds(1.5f);
     EXPECT_NEAR(node("tape").getPositionX(), home, 0.01f);
-    EXPECT_TRUE(ui().skipButton->isEnabled());
+    EXPECT_TRUE(ui().mainMenu().skipButton->isEnabled());
     EXPECT_TRUE(ui().menuInputEnabled);
     EXPECT_TRUE(ui().gameTouchEnabled);
     tap(768, 700);
@@ -232,7 +235,7 @@ TEST_F(MainMenu_, ASkipPaysAdvancesTheTapeAndKeepsInputClosedUntilTheChangeSettl
 
 TEST_F(MainMenu_, ANewHeroLightsTheSkinsBadgeAndATabBadgePerPart) {
     bootInMenu();
-    Node& skinsBadge = *item(ui().mainMenu.get(), "skins").getChildByName("bage");
+    Node& skinsBadge = *item(ui().mainMenu().mainMenu.get(), "skins").getChildByName("bage");
     EXPECT_EQ(skinsBadge.getOpacity(), 0);
     Wallet::getInstance().giveItem("currency_coin", 100000);
     // A coin hero with an accessory and one without, found from the roster's layout.
@@ -244,13 +247,13 @@ TEST_F(MainMenu_, ANewHeroLightsTheSkinsBadgeAndATabBadgePerPart) {
         }
     }
     ASSERT_GE(without, 0);
-    ui().setNew(rosterName(without));
+    ui().mainMenu().setNew(rosterName(without));
     EXPECT_EQ(skinsBadge.getOpacity(), 255);
-    EXPECT_EQ(ui().newAccessories.size(), 0u);
-    for (auto* list : {&ui().newHands, &ui().newHeads, &ui().newPants, &ui().newTshirts}) {
+    EXPECT_EQ(ui().skinMenu().newAccessories.size(), 0u);
+    for (auto* list : {&ui().skinMenu().newHands, &ui().skinMenu().newHeads, &ui().skinMenu().newPants, &ui().skinMenu().newTshirts}) {
         EXPECT_EQ(*list, std::vector<std::string>{rosterName(without)});
     }
-    if (Menu* tabs = ui().skinMenuTabs.get()) {
+    if (Menu* tabs = ui().skinMenu().skinMenuTabs.get()) {
         for (const char* tab : {"hands", "heads", "pants", "tshirts"}) {
             Node* badge = tabs->getChildByName(tab)
                               ? tabs->getChildByName(tab)->getChildByName("bage")
@@ -263,8 +266,8 @@ TEST_F(MainMenu_, ANewHeroLightsTheSkinsBadgeAndATabBadgePerPart) {
         EXPECT_EQ(accessories->getChildByName("bage")->getOpacity(), 0) << "four tabs, not five";
     }
     if (withAccessory >= 0) {
-        ui().setNew(rosterName(withAccessory));
-        EXPECT_EQ(ui().newAccessories, std::vector<std::string>{rosterName(withAccessory)});
+        ui().mainMenu().setNew(rosterName(withAccessory));
+        EXPECT_EQ(ui().skinMenu().newAccessories, std::vector<std::string>{rosterName(withAccessory)});
     }
 }
 
@@ -286,9 +289,9 @@ TEST_F(MainMenu_, ABestScoreStoredOutOfRangeShowsTheNearestSafeValueLoggedOnce) 
         engine::setLogSink([&](const std::string& line) { lines.push_back(line); });
         bootInMenu();
         for (int i = 0; i < 2; ++i) {
-            ui().closeMainMenu();
+            ui().mainMenu().close();
             seconds(0.6f);
-            ui().openMainMenu(true);
+            ui().mainMenu().open(true);
             seconds(0.6f);
         }
         engine::setLogSink({});
@@ -309,7 +312,7 @@ TEST_F(MainMenu_, ACoinBalanceStoredOutOfRangeShowsTheNearestSafeValue) {
     ASSERT_TRUE(db->exec(
         "INSERT OR REPLACE INTO balances (item_id, balance) VALUES ('currency_coin', -7)"));
     bootInMenu();
-    EXPECT_EQ(ui().coinsLabel->getString(), "0");
+    EXPECT_EQ(ui().mainMenu().coinsLabel->getString(), "0");
 }
 
 // ===== on screen =====
@@ -349,16 +352,16 @@ TEST_P(MainMenuOnScreen, TheMainElementsStandWholeOnScreenWithTheirTextsOnTheirP
         EXPECT_GE(box.getMinY(), area.getMinY() - 0.5f) << what;
         EXPECT_LE(box.getMaxY(), area.getMaxY() + 0.5f) << what;
     };
-    std::vector<Node*> whole = {&node("title"), &node("mainMenuBestscore"), ui().skipButton.get()};
+    std::vector<Node*> whole = {&node("title"), &node("mainMenuBestscore"), ui().mainMenu().skipButton.get()};
     for (const char* name : {"settings", "skins", "raitings", "moneyWithCount"}) {
-        whole.push_back(&item(ui().mainMenu.get(), name));
+        whole.push_back(&item(ui().mainMenu().mainMenu.get(), name));
     }
     for (Node* n : whole) {
         inside(worldBox(*n), screen, n->getName());
         EXPECT_GT(drawnShare(*n), 0.15) << n->getName() << " is drawn";
     }
     // Texts on their plates, apart from one another.
-    Button& skip = *ui().skipButton;
+    Button& skip = *ui().mainMenu().skipButton;
     const Rect plate = worldBox(skip);
     std::vector<Rect> parts;  // the text, the price and the coin, left to right
     for (const auto& child : skip.getChildren()) {
@@ -375,23 +378,23 @@ TEST_P(MainMenuOnScreen, TheMainElementsStandWholeOnScreenWithTheirTextsOnTheirP
         EXPECT_LE(parts[i].getMaxX(), parts[i + 1].getMinX() + 1)
             << "the skip button's text, price and coin stand apart";
     }
-    Node& money = item(ui().mainMenu.get(), "moneyWithCount");
-    inside(worldBox(*ui().coinsLabel), worldBox(money), "coin count");
+    Node& money = item(ui().mainMenu().mainMenu.get(), "moneyWithCount");
+    inside(worldBox(*ui().mainMenu().coinsLabel), worldBox(money), "coin count");
     auto* counter = dynamic_cast<MenuItemImage*>(&money);
     ASSERT_NE(counter, nullptr);
     for (const auto& child : money.getChildren()) {
-        if (child.get() != ui().coinsLabel.get() && dynamic_cast<Sprite*>(child.get()) &&
+        if (child.get() != ui().mainMenu().coinsLabel.get() && dynamic_cast<Sprite*>(child.get()) &&
             child.get() != counter->getNormalImage()) {
-            EXPECT_LE(worldBox(*ui().coinsLabel).getMaxX(), worldBox(*child).getMinX())
+            EXPECT_LE(worldBox(*ui().mainMenu().coinsLabel).getMaxX(), worldBox(*child).getMinX())
                 << "five digits clear the coin";
         }
     }
-    EXPECT_EQ(ui().coinsLabel->getString(), "56789");
+    EXPECT_EQ(ui().mainMenu().coinsLabel->getString(), "56789");
     Node& tape = node("tape");
     inside(worldBox(*tape.getChildByName("missionText")), worldBox(tape), "mission text");
     EXPECT_EQ(text(game, "mainMenuBestscore"),
               LanguageManager::getInstance().getStringForKey("BestScore") + " 1234");
-    EXPECT_GT(drawnShare(*ui().coinsLabel), 0.1) << "the coin count is legible";
+    EXPECT_GT(drawnShare(*ui().mainMenu().coinsLabel), 0.1) << "the coin count is legible";
 }
 
 INSTANTIATE_TEST_SUITE_P(MainMenu, MainMenuOnScreen,
@@ -403,13 +406,13 @@ TEST_F(MainMenu_, BuyingAHeroMarksItsPartsNewButTheBasicHeroNever) {
     settings->setInt("ScrollerPosition", 11);  // the first coin hero
     Wallet::getInstance().giveItem("currency_coin", 100000);
     bootInMenu();
-    Node& skinsBadge = *item(ui().mainMenu.get(), "skins").getChildByName("bage");
+    Node& skinsBadge = *item(ui().mainMenu().mainMenu.get(), "skins").getChildByName("bage");
     EXPECT_EQ(skinsBadge.getOpacity(), 0) << "the basic hero given at the first launch is not new";
-    EXPECT_TRUE(ui().newHeads.empty());
+    EXPECT_TRUE(ui().skinMenu().newHeads.empty());
     tap(768, 700);
     frames(2);
     const std::string bought = rosterName(11);
     ASSERT_EQ(Wallet::getInstance().getItemBalance(bought + "_id"), 1);
     EXPECT_EQ(skinsBadge.getOpacity(), 255);
-    EXPECT_EQ(ui().newHeads, std::vector<std::string>{bought});
+    EXPECT_EQ(ui().skinMenu().newHeads, std::vector<std::string>{bought});
 }

@@ -11,6 +11,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "game/Playfield.h"
 #include "game/RunEnd.h"
+#include "ui/MainMenu.h"
 #include "ui/UIManager.h"
 
 using namespace engine;
@@ -458,14 +459,14 @@ TEST_F(Play, EveryChangeOfTheCoinBalanceShowsOnTheCoinCounter) {
     skipTutorial();
     startRun();
     UIManager& ui = *game->getUIManager();
-    ASSERT_NE(ui.coinsLabel, nullptr);
+    ASSERT_NE(ui.mainMenu().coinsLabel, nullptr);
     Wallet::getInstance().giveItem("currency_coin", 25);
-    EXPECT_EQ(ui.coinsLabel->getString(), "25");
+    EXPECT_EQ(ui.mainMenu().coinsLabel->getString(), "25");
     Wallet::getInstance().takeItem("currency_coin", 7);
-    EXPECT_EQ(ui.coinsLabel->getString(), "18");
+    EXPECT_EQ(ui.mainMenu().coinsLabel->getString(), "18");
     // Points are not coins: the counter stays.
     Wallet::getInstance().giveItem("currency_point", 3);
-    EXPECT_EQ(ui.coinsLabel->getString(), "18");
+    EXPECT_EQ(ui.mainMenu().coinsLabel->getString(), "18");
 }
 
 // ===== clouds =====

@@ -5,6 +5,8 @@
 #include "engine/widgets/MenuItem.h"
 #include "progress/Missions.h"
 #include "progress/Storage.h"
+#include "ui/MainMenu.h"
+#include "ui/PauseMenu.h"
 
 using namespace engine;
 
@@ -12,7 +14,7 @@ class Pause : public PopupsScenario {
 protected:
     static constexpr int kSecondsMission = 6;
     Node* panel() const { return node("substratePause"); }
-    Node* item(const char* name) const { return ui().pauseMenu->getChildByName(name); }
+    Node* item(const char* name) const { return ui().pauseMenu().pauseMenu->getChildByName(name); }
     bool panelCentred() const { return panel()->getPosition() == Vec2(768, 1024); }
 
     // A run two seconds in, paused with the pause button. The current mission counts seconds
@@ -22,7 +24,7 @@ protected:
         bootInMenu();
         startRun();
         seconds(2);
-        ui().menuPauseCallback(nullptr);
+        ui().pauseMenu().menuPauseCallback(nullptr);
         ASSERT_TRUE(ui().pauseOpen);
     }
 };
@@ -33,7 +35,7 @@ TEST_F(Pause, TheButtonAndTheBackKeyDoNothingBeforeTheTutorialsLastStep) {
     boot();
     seconds(1.0f);
     startRun();
-    ui().menuPauseCallback(nullptr);
+    ui().pauseMenu().menuPauseCallback(nullptr);
     backKey();
     EXPECT_FALSE(Director::getInstance().isPaused());
     EXPECT_FALSE(ui().pauseOpen);
@@ -42,7 +44,7 @@ TEST_F(Pause, TheButtonAndTheBackKeyDoNothingBeforeTheTutorialsLastStep) {
 
 TEST_F(Pause, OutsideARunTheButtonDoesNothing) {
     bootInMenu();
-    ui().menuPauseCallback(nullptr);
+    ui().pauseMenu().menuPauseCallback(nullptr);
     EXPECT_FALSE(Director::getInstance().isPaused());
     EXPECT_FALSE(ui().pauseOpen);
 }
@@ -51,7 +53,7 @@ TEST_F(Pause, ThePanelIsBuiltLeftOfTheScreenInItsOrder) {
     bootInMenu();
     EXPECT_FALSE(onScreen(*panel()));
     std::vector<std::string> names;
-    for (const NodePtr& child : ui().pauseMenu->getChildren()) {
+    for (const NodePtr& child : ui().pauseMenu().pauseMenu->getChildren()) {
         names.push_back(child->getName());
     }
     EXPECT_EQ(names, (std::vector<std::string>{"menu", "musicOn", "musicOff", "soundsOn",
@@ -151,12 +153,12 @@ TEST_F(Pause, TheSwitchesShowTheStoredSettingsAndFollowATap) {
     EXPECT_EQ(item("soundsOff")->getScale(), 0);
 
     startRun();
-    ui().menuPauseCallback(nullptr);
+    ui().pauseMenu().menuPauseCallback(nullptr);
     tapNode(item("soundsOn"));
     EXPECT_FALSE(settings->getBool("Sounds", true));
     EXPECT_EQ(item("soundsOn")->getScale(), 0);
     EXPECT_EQ(item("soundsOff")->getScale(), 1);
-    if (Menu* panel = ui().settingsMenu.get()) {
+    if (Menu* panel = ui().mainMenu().settingsMenu.get()) {
         EXPECT_EQ(panel->getChildByName("soundsOn")->getScale(), 0);
         EXPECT_EQ(panel->getChildByName("soundsOff")->getScale(), 1);
     }

@@ -10,6 +10,7 @@
 #include "engine/core/Action.h"
 #include "game/Playfield.h"
 #include "game/RunEnd.h"
+#include "ui/AfterDeathMenu.h"
 #include "ui/UIManager.h"
 
 class PopupsScenario : public GameScenario {
@@ -89,7 +90,7 @@ protected:
     void enterMenuIfNotShown() {
         // A lost run's result is left the way a player leaves it.
         if (ui().afterDeathOpen && waitForGate(UIManager::Screen::AfterDeath)) {
-            ui().afterDeathNextCallback(nullptr);
+            ui().afterDeathMenu().afterDeathNextCallback(nullptr);
         }
         if (!ui().mainMenuShown) {
             menuStandIn = true;

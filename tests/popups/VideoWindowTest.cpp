@@ -9,6 +9,8 @@
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Menu.h"
 #include "engine/widgets/MenuItem.h"
+#include "ui/PauseMenu.h"
+#include "ui/VideoWindow.h"
 
 using namespace engine;
 
@@ -32,7 +34,7 @@ class VideoOffer : public PopupsScenario {
 protected:
     Node* window() const { return node("AdWindow"); }
     Node* part(const char* name) const { return window()->getChildByName(name); }
-    Node* icon(const char* name) const { return ui().adWindowMenu->getChildByName(name); }
+    Node* icon(const char* name) const { return ui().videoWindow().adWindowMenu->getChildByName(name); }
     Button* okButton() const { return window()->getChildByName<Button>("okButton"); }
     int coins() const { return Wallet::getInstance().getItemBalance("currency_coin"); }
     bool windowCentred() const { return window()->getPosition() == Vec2(768, 1024); }
@@ -163,10 +165,10 @@ TEST_F(VideoOffer, SevenCoinsWatchedPayFourteenMoreAndOkGoesToTheResult) {
     EXPECT_EQ(coins(), before + 14);
     EXPECT_EQ(part("titleAfter")->getScale(), 1);
     EXPECT_EQ(part("title")->getScale(), 0);
-    EXPECT_EQ(ui().adWindowMenu->getScale(), 0);
+    EXPECT_EQ(ui().videoWindow().adWindowMenu->getScale(), 0);
     EXPECT_FLOAT_EQ(okButton()->getScale(), 0.7f);
     EXPECT_EQ(okButton()->getTag(), 12);
-    EXPECT_EQ(ui().adRewardKind, 1);
+    EXPECT_EQ(ui().videoWindow().adRewardKind, 1);
 
     EXPECT_FALSE(ui().afterDeathOpen);
     tapOk();
@@ -201,7 +203,7 @@ TEST_F(VideoOffer, TheSecondLifeContinuesTheSameRun) {
     EXPECT_EQ(game->getRunEnd().getLives(), 1);
     EXPECT_EQ(part("Heart")->getScale(), 1.5f);
     EXPECT_EQ(part("titleAfter")->getScale(), 1);
-    EXPECT_EQ(ui().adRewardKind, 2);
+    EXPECT_EQ(ui().videoWindow().adRewardKind, 2);
 
     tapOk();
     EXPECT_TRUE(ui().inGame);
@@ -240,16 +242,16 @@ TEST_F(VideoOffer, ADoubleTapOnPlayRequestsOneVideo) {
     const Vec2 play = centreOf(*icon("adPlay"));
     tap(play.x, play.y);
     tap(play.x, play.y);
-    ui().adVideoOkCallBack(icon("adOk"));
+    ui().videoWindow().adVideoOkCallBack(icon("adOk"));
     EXPECT_EQ(platform.callsOf("adColonyShowVideo").size(), 1u);
     EXPECT_TRUE(platform.callsOf("vungleShowVideo").empty());
     EXPECT_EQ(icon("adPlay")->getScale(), 0);
     EXPECT_EQ(icon("adOk")->getScale(), 0);
     EXPECT_EQ(icon("adClose")->getScale(), 1) << "close stays to give up waiting";
-    EXPECT_TRUE(ui().isAdOfferOpen());
+    EXPECT_TRUE(ui().videoWindow().isAdOfferOpen());
     reportVideo(true);
     frames(1);
-    EXPECT_FALSE(ui().isAdOfferOpen()) << "resolved";
+    EXPECT_FALSE(ui().videoWindow().isAdOfferOpen()) << "resolved";
 }
 
 TEST_F(VideoOffer, CloseWhileTheVideoLoadsDropsItsLateResult) {
@@ -298,8 +300,8 @@ TEST_F(VideoOffer, ADoubleEndedOnOkContinuesOnce) {
     frames(1);
     EXPECT_EQ(game->getRunEnd().getLives(), 1);
     const size_t clicks = timesPlayed("Sounds/Halvorn__Click.mp3");
-    ui().continueCallback(okButton(), TouchPhase::Ended);
-    ui().continueCallback(okButton(), TouchPhase::Ended);
+    ui().videoWindow().continueCallback(okButton(), TouchPhase::Ended);
+    ui().videoWindow().continueCallback(okButton(), TouchPhase::Ended);
     EXPECT_EQ(timesPlayed("Sounds/Halvorn__Click.mp3"), clicks + 1);
     EXPECT_EQ(game->getRunEnd().getLives(), 1);
     EXPECT_TRUE(ui().inGame);
@@ -328,9 +330,9 @@ TEST_F(VideoOffer, AResultAfterTheRunWasLeftChangesNothing) {
     tapOk();
     seconds(1);
     // The continued run is left from the pause panel; then the platform reports again.
-    ui().menuPauseCallback(nullptr);
+    ui().pauseMenu().menuPauseCallback(nullptr);
     ASSERT_TRUE(ui().pauseOpen);
-    tapNode(ui().pauseMenu->getChildByName("menu"));
+    tapNode(ui().pauseMenu().pauseMenu->getChildByName("menu"));
     frames(2);
     ASSERT_FALSE(ui().inGame);
     const int lives = game->getRunEnd().getLives();

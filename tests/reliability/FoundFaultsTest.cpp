@@ -2,6 +2,7 @@
 // game so that it stays fixed.
 #include "tests/game/GameHarness.h"
 #include "progress/Roster.h"
+#include "ui/Hud.h"
 #include "ui/UIManager.h"
 
 using namespace engine;
@@ -19,7 +20,7 @@ TEST_F(FoundFaults, MenuSettlingDuringAHeroPresentationStartsNoSecondOne) {
     frames(10);  // the first presentation is under way
     for (int i = 0; i < 40 * 60; ++i) {
         if (i % 45 == 0) {
-            game->getUIManager()->changeMission();
+            game->getUIManager()->hud().changeMission();
         }
         frames(1);
         ASSERT_GE(game->getCurrentSkin(), 0) << "frame " << i;

@@ -23,6 +23,7 @@
 #include "progress/MissionTable.h"
 #include "progress/Roster.h"
 #include "ui/UIManager.h"
+#include "ui/VideoWindow.h"
 
 using namespace engine;
 
@@ -310,7 +311,7 @@ TEST_P(Monkey, RandomInputBreaksNothingThePlayerTrusts) {
         screens[2] += ui.pauseOpen;
         screens[3] += ui.skinMenuOpen;
         screens[4] += ui.afterDeathOpen;
-        screens[5] += ui.isAdOfferOpen();
+        screens[5] += ui.videoWindow().isAdOfferOpen();
         screens[6] += game->getChildByName("TutorialCloud") != nullptr;
         wasInGame = inGame;
         const std::string why = broken();

@@ -21,6 +21,7 @@
 #include "tests/game/GameHarness.h"
 #include "tests/reliability/LongForm.h"
 #include "ui/UIManager.h"
+#include "ui/VideoWindow.h"
 
 using namespace engine;
 
@@ -130,7 +131,7 @@ TEST_F(Soak, RunAfterRunLeavesMemoryTexturesNodesAndListenersFlat) {
     ASSERT_EQ(static_cast<long>(samples.size()), runs)
         << "the player stopped finishing runs after " << frame << " frames; menu " << ui.mainMenuShown << ", run "
         << ui.inGame << ", pause " << ui.pauseOpen << ", skin menu " << ui.skinMenuOpen << ", after death "
-        << ui.afterDeathOpen << ", video offer " << ui.isAdOfferOpen() << ", menu input " << ui.menuInputEnabled
+        << ui.afterDeathOpen << ", video offer " << ui.videoWindow().isAdOfferOpen() << ", menu input " << ui.menuInputEnabled
         << ", game touch " << ui.gameTouchEnabled << ", engine paused " << Director::getInstance().isPaused()
         << ", prompt " << (game->getChildByName("TutorialCloud") != nullptr) << ", coins "
         << Wallet::getInstance().getItemBalance("currency_coin") << ", mission " << settings->getInt("Mission", 0);

@@ -2,6 +2,7 @@
 // at once and the run a second later, the statistics, the best score, the second chance and
 // the paid coins, and video results that come when no offer is open.
 #include "RunFixture.h"
+#include "ui/VideoWindow.h"
 
 using namespace engine;
 
@@ -141,12 +142,12 @@ TEST_F(RunEnd_, AContinuedRunSendsItsStatisticsOnlyOnce) {
 
     // No coins were collected, so the offer is the second chance; the video is watched.
     ASSERT_TRUE(waitForGate(UIManager::Screen::VideoWindow));
-    ui().adVideoOkCallBack(nullptr);
+    ui().videoWindow().adVideoOkCallBack(nullptr);
     AdsManager::getInstance().result(true);
     frames(1);
     EXPECT_EQ(game->getRunEnd().getLives(), 1);
     EXPECT_TRUE(game->getRunEnd().isContinued());
-    ui().continueCallback(nullptr, TouchPhase::Ended);
+    ui().videoWindow().continueCallback(nullptr, TouchPhase::Ended);
     ASSERT_TRUE(ui().inGame) << "OK after the second chance continues the run";
 
     seconds(0.5f);
@@ -170,7 +171,7 @@ TEST_F(RunEnd_, PaidCoinsEndTheRunAndItsMissionIsCheckedOnce) {
     AdsManager::getInstance().setType(4);
     const int before = coins();
     ASSERT_TRUE(waitForGate(UIManager::Screen::VideoWindow));
-    ui().adVideoOkCallBack(nullptr);
+    ui().videoWindow().adVideoOkCallBack(nullptr);
     AdsManager::getInstance().result(true);
     frames(1);
     EXPECT_EQ(coins(), before + 8);
@@ -182,7 +183,7 @@ TEST_F(RunEnd_, PaidCoinsEndTheRunAndItsMissionIsCheckedOnce) {
         << "the city is back at rest";
 
     // OK goes on to the after-death menu without checking the mission again.
-    ui().continueCallback(nullptr, TouchPhase::Ended);
+    ui().videoWindow().continueCallback(nullptr, TouchPhase::Ended);
     frames(2);
     EXPECT_TRUE(ui().afterDeathOpen);
     EXPECT_EQ(ui().pendingMission, 1);
@@ -199,7 +200,7 @@ TEST_F(RunEnd_, ADeclinedOfferEndsTheRunOnceEvenIfAskedTwice) {
     seconds(1.1f);
     ASSERT_TRUE(game->getRunEnd().isOfferPending());
     ASSERT_TRUE(waitForGate(UIManager::Screen::VideoWindow));
-    ui().adVideoCloseWindowCallback(nullptr);
+    ui().videoWindow().adVideoCloseWindowCallback(nullptr);
     frames(1);
     EXPECT_TRUE(ui().afterDeathOpen);
     EXPECT_FLOAT_EQ(settings->getFloat("TimeCounter", -1), played);

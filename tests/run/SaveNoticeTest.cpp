@@ -3,6 +3,8 @@
 #include "engine/render/Label.h"
 #include "services/LanguageManager.h"
 #include "tests/game/GameHarness.h"
+#include "ui/Hud.h"
+#include "ui/MainMenu.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -68,8 +70,8 @@ TEST_F(SaveNoticeScenario, TheMenuSaysWhyProgressIsNotSavedAndNothingOnceItIs) {
     ASSERT_TRUE(game->getUIManager()->inGame);
     EXPECT_FALSE(notice()->isVisible());
 
-    game->getUIManager()->closeGameMenu();
-    game->getUIManager()->openMainMenu(true);
+    game->getUIManager()->hud().close();
+    game->getUIManager()->mainMenu().open(true);
     frames(1);
     EXPECT_TRUE(notice()->isVisible());
     reporting.state = engine::SaveState::Saving;  // written again

@@ -28,7 +28,11 @@
 #include "progress/Wallet.h"
 #include "services/AdsManager.h"
 #include "services/DesktopServicesOverlay.h"
+#include "ui/MainMenu.h"
+#include "ui/PauseMenu.h"
+#include "ui/RatePopUp.h"
 #include "ui/SkinMenu.h"
+#include "ui/VideoWindow.h"
 
 using namespace engine;
 
@@ -276,10 +280,10 @@ TEST_P(Screens, EachScreenStandsWholeAndApart) {
     frames(40);
     checkScreen("menu", nullptr, {{}, kLineUpCut});
 
-    press(menuItem(ui().mainMenu.get(), "settings"));
+    press(menuItem(ui().mainMenu().mainMenu.get(), "settings"));
     seconds(1);
     checkScreen("settings", nullptr, {{}, kLineUpCut});
-    press(menuItem(ui().mainMenu.get(), "settings"));
+    press(menuItem(ui().mainMenu().mainMenu.get(), "settings"));
     seconds(1);
 
     backKey();
@@ -288,7 +292,7 @@ TEST_P(Screens, EachScreenStandsWholeAndApart) {
     seconds(2);
 
     // The leaderboard as the desktop services draw it over the game, with a full table.
-    press(menuItem(ui().mainMenu.get(), "raitings"));
+    press(menuItem(ui().mainMenu().mainMenu.get(), "raitings"));
     EXPECT_EQ(platform.callsOf("playGamesShowLeaderboard").size(), 1u);
     DesktopServicesOverlay overlay;
     overlay.showLeaderboard({1234, 987, 640, 512, 300, 256, 128, 64, 12, 3});
@@ -298,17 +302,17 @@ TEST_P(Screens, EachScreenStandsWholeAndApart) {
     checkScreen("leaderboard", board);
     EXPECT_TRUE(overlay.closeLeaderboard());
 
-    ui().openRatePopUp();
+    ui().ratePopUp().open();
     seconds(1);
     checkScreen("rate", node("rateWindow"));
-    ui().rateCallback(node("rateWindow")->getChildByName("later"), TouchPhase::Ended);
+    ui().ratePopUp().rateCallback(node("rateWindow")->getChildByName("later"), TouchPhase::Ended);
     seconds(1);
 
-    press(menuItem(ui().mainMenu.get(), "skins"));
+    press(menuItem(ui().mainMenu().mainMenu.get(), "skins"));
     seconds(1.5f);
     checkScreen("skins");
-    ASSERT_NE(ui().getSkinMenu(), nullptr);
-    press(ui().getSkinMenu()->tabs[1]);
+    ASSERT_NE(&ui().skinMenu(), nullptr);
+    press(ui().skinMenu().tabs[1]);
     seconds(1.5f);
     checkScreen("skins-parts");
 
@@ -324,7 +328,7 @@ TEST_P(Screens, TheFirstLaunchMenuAndItsPromptStandWholeAndApart) {
     checkScreen("first-launch", nullptr, {{}, kLineUpCut});
     // The prompt keeps off the skip button.
     const Rect cloud = worldBox(*node("TutorialCloud"));
-    EXPECT_EQ(overlapArea(cloud, worldBox(*ui().skipButton)), 0) << "the prompt covers the skip button";
+    EXPECT_EQ(overlapArea(cloud, worldBox(*ui().mainMenu().skipButton)), 0) << "the prompt covers the skip button";
     TearDown();
     SetUp();
 }
@@ -338,11 +342,11 @@ TEST_P(Screens, ARunItsPauseAndItsEndStandWholeAndApart) {
     seconds(1.5f);
     checkScreen("run");
 
-    press(menuItem(ui().mainMenu.get(), "pause"));
+    press(menuItem(ui().mainMenu().mainMenu.get(), "pause"));
     frames(2);
     // The pause panel is a band across the screen; its switches stand whole on it.
     checkScreen("pause", node("substratePause"), {{}, {}, true});
-    ui().pausePlayCallback(nullptr);
+    ui().pauseMenu().pausePlayCallback(nullptr);
     seconds(1);
 
     // A new record, and a video on offer at the end.
@@ -350,7 +354,7 @@ TEST_P(Screens, ARunItsPauseAndItsEndStandWholeAndApart) {
     offerDueAtNextEnd();
     loseRun();
     seconds(2);
-    ASSERT_TRUE(ui().isAdOfferOpen());
+    ASSERT_TRUE(ui().videoWindow().isAdOfferOpen());
     checkScreen("video-offer", node("AdWindow"));
     // The angels hold the ropes beside the window, on screen.
     for (const char* angel : {"LeftAngle", "RightAngle"}) {
@@ -359,7 +363,7 @@ TEST_P(Screens, ARunItsPauseAndItsEndStandWholeAndApart) {
         EXPECT_EQ(overlapArea(worldBox(*node(angel)), worldBox(*node("AdWindow"))), 0) << angel << " covers the window";
     }
     for (const char* icon : {"adOk", "adPlay"}) {
-        MenuItem* item = menuItem(ui().adWindowMenu.get(), icon);
+        MenuItem* item = menuItem(ui().videoWindow().adWindowMenu.get(), icon);
         if (item && item->getScale() > 0) {
             press(item);
             break;
@@ -368,7 +372,7 @@ TEST_P(Screens, ARunItsPauseAndItsEndStandWholeAndApart) {
     onRewardedVideoViewedAdColony(true);
     seconds(1);
     checkScreen("video-reward", node("AdWindow"));
-    ui().continueCallback(node("AdWindow")->getChildByName("okButton"), TouchPhase::Ended);
+    ui().videoWindow().continueCallback(node("AdWindow")->getChildByName("okButton"), TouchPhase::Ended);
     seconds(0.5f);
     if (ui().inGame) {
         loseRun();  // the second life was taken: this run ends too, with no offer now
@@ -428,7 +432,7 @@ TEST_P(Screens, TheNewHeroCloudStandsClearOfTheSkipButtonAndTheFace) {
     checkScreen("new-hero", nullptr, {{}, kLineUpCut});
     const Rect box = worldBox(*cloud);
     EXPECT_TRUE(contains(visible(), box)) << "the cloud is cut by the edge of the screen";
-    EXPECT_EQ(overlapArea(box, worldBox(*ui().skipButton)), 0) << "the cloud covers the skip button";
+    EXPECT_EQ(overlapArea(box, worldBox(*ui().mainMenu().skipButton)), 0) << "the cloud covers the skip button";
     const Hero& hero = *game->getHeroes()[static_cast<size_t>(game->getCurrentSkin())];
     ASSERT_NE(hero.getHead(), nullptr);
     EXPECT_EQ(overlapArea(box, worldBox(*hero.getHead())), 0) << "the cloud covers the new hero's face";

@@ -40,7 +40,7 @@ protected:
         boot();
         frames(40);
         // Bane was just bought: his head is new.
-        ui().newHeads = {"Bane"};
+        ui().skinMenu().newHeads = {"Bane"};
         menu().tabs[2]->getChildByName("bage")->setOpacity(255);
     }
     void shoot(const std::string& name) {
@@ -48,7 +48,7 @@ protected:
                                        std::to_string(GetParam().height) + "-" + name + ".png");
     }
     UIManager& ui() const { return *game->getUIManager(); }
-    SkinMenu& menu() const { return *ui().getSkinMenu(); }
+    SkinMenu& menu() const { return ui().skinMenu(); }
     void tapAt(const Node& node) {
         const Rect box = worldBox(node);
         tap(box.getMidX(), box.getMidY());
@@ -57,7 +57,7 @@ protected:
 
 TEST_P(SkinMenuPicture, EveryLineShowsItsPartsInsideTheirTiles) {
     bootOwningEveryHero();
-    ui().menuSkinsCallback(nullptr);
+    ui().skinMenu().menuSkinsCallback(nullptr);
     seconds(0.6f);
     ASSERT_TRUE(ui().skinMenuOpen);
     shoot("menu");
@@ -78,10 +78,10 @@ TEST_P(SkinMenuPicture, EveryLineShowsItsPartsInsideTheirTiles) {
     for (int tag = 0; tag < kSkinCategoryCount; ++tag) {
         tapAt(*menu().tabs[static_cast<size_t>(tag)]);
         seconds(0.4f);
-        ASSERT_EQ(ui().openPartsLine, tag);
+        ASSERT_EQ(ui().skinMenu().openPartsLine, tag);
         shoot(names[tag]);
-        const Rect view = worldBox(*ui().partsLine);
-        for (const NodePtr& child : ui().partsLine->getInnerContainer()->getChildren()) {
+        const Rect view = worldBox(*ui().skinMenu().partsLine);
+        for (const NodePtr& child : ui().skinMenu().partsLine->getInnerContainer()->getChildren()) {
             auto* tile = dynamic_cast<Button*>(child.get());
             ASSERT_NE(tile, nullptr);
             const Rect tileBox = worldBox(*tile);
@@ -106,7 +106,7 @@ TEST_P(SkinMenuPicture, EveryLineShowsItsPartsInsideTheirTiles) {
             }
         }
         // A tile dresses the custom hero in the middle at once.
-        Node* inner = ui().partsLine->getInnerContainer();
+        Node* inner = ui().skinMenu().partsLine->getInnerContainer();
         if (inner->getChildrenCount() > 1) {
             tapAt(*inner->getChildren()[1]);
             frames(1);

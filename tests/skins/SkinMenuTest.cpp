@@ -9,6 +9,7 @@
 #include "hero/CustomHero.h"
 #include "progress/Roster.h"
 #include "progress/Storage.h"
+#include "ui/MainMenu.h"
 #include "ui/SkinMenu.h"
 #include "ui/UIManager.h"
 
@@ -28,7 +29,7 @@ Outfit storedKeys(SettingsStore& s) {
 class SkinMenuScenario : public GameScenario {
 protected:
     UIManager& ui() const { return *game->getUIManager(); }
-    SkinMenu& menu() const { return *ui().getSkinMenu(); }
+    SkinMenu& menu() const { return ui().skinMenu(); }
     std::vector<std::shared_ptr<Hero>>& heroes() const { return game->getHeroes(); }
     Hero& custom() const { return *heroes()[10]; }
     // Tabs and tiles are as tall as each other; at 768 x 1024 the tabs are drawn unscaled.
@@ -50,8 +51,8 @@ protected:
     // The main menu's skins button.
     void openMenu() {
         MenuItem* skins =
-            ui().mainMenu ? ui().mainMenu->getChildByName<MenuItem>("skins") : nullptr;
-        ui().menuSkinsCallback(skins);
+            ui().mainMenu().mainMenu ? ui().mainMenu().mainMenu->getChildByName<MenuItem>("skins") : nullptr;
+        ui().skinMenu().menuSkinsCallback(skins);
         seconds(0.6f);
         ASSERT_TRUE(ui().skinMenuOpen);
     }
@@ -68,18 +69,18 @@ protected:
     void openLine(int tag) {
         tapNode(*menu().tabs[static_cast<size_t>(tag)]);
         seconds(0.4f);
-        ASSERT_EQ(ui().openPartsLine, tag);
-        ASSERT_NE(ui().partsLine, nullptr);
+        ASSERT_EQ(ui().skinMenu().openPartsLine, tag);
+        ASSERT_NE(ui().skinMenu().partsLine, nullptr);
     }
     void closeLine(int tag) {
         tapNode(*menu().backs[static_cast<size_t>(tag)]);
         seconds(0.4f);
-        ASSERT_EQ(ui().openPartsLine, -1);
+        ASSERT_EQ(ui().skinMenu().openPartsLine, -1);
     }
 
     std::vector<Button*> tiles() const {
         std::vector<Button*> out;
-        for (const NodePtr& child : ui().partsLine->getInnerContainer()->getChildren()) {
+        for (const NodePtr& child : ui().skinMenu().partsLine->getInnerContainer()->getChildren()) {
             if (auto* tile = dynamic_cast<Button*>(child.get())) {
                 out.push_back(tile);
             }
@@ -165,7 +166,7 @@ TEST_F(SkinMenuScenario, OpeningSlidesTheTabsUpAndTheArrowBackClosesIt) {
 
 TEST_F(SkinMenuScenario, AStarHeroNotOwnedKeepsTheMenuShut) {
     bootAt(3);
-    ui().menuSkinsCallback(nullptr);
+    ui().skinMenu().menuSkinsCallback(nullptr);
     seconds(0.6f);
     EXPECT_FALSE(ui().skinMenuOpen);
 }
@@ -196,9 +197,9 @@ TEST_F(SkinMenuScenario, ASecondTabTapWhileTheLineSlidesInIsIgnored) {
     tapNode(*menu().tabs[kHeads]);
     frames(3);
     tapNode(*menu().tabs[kHands]);
-    ui().skinCallback(menu().tabs[kPants]);
+    ui().skinMenu().skinCallback(menu().tabs[kPants]);
     seconds(0.4f);
-    EXPECT_EQ(ui().openPartsLine, kHeads);
+    EXPECT_EQ(ui().skinMenu().openPartsLine, kHeads);
     EXPECT_EQ(scrollViewsOnTheLayer(), 1);
     closeLine(kHeads);
     seconds(0.5f);
@@ -213,7 +214,7 @@ TEST_F(SkinMenuScenario, BackKeyClosesTheLineThenTheMenu) {
     openLine(kPants);
     backKey();
     seconds(0.4f);
-    EXPECT_EQ(ui().openPartsLine, -1);
+    EXPECT_EQ(ui().skinMenu().openPartsLine, -1);
     EXPECT_TRUE(ui().skinMenuOpen);
     EXPECT_NEAR(menu().tabs[0]->getPositionY(), 0.5f * tabHeight(), 0.5f);
     backKey();
@@ -229,7 +230,7 @@ TEST_F(SkinMenuScenario, ATapOnTheBackgroundClosesTheLineAndTheMenu) {
     openLine(kHands);
     tap(768, 1300);
     seconds(0.6f);
-    EXPECT_EQ(ui().openPartsLine, -1);
+    EXPECT_EQ(ui().skinMenu().openPartsLine, -1);
     EXPECT_FALSE(ui().skinMenuOpen);
     EXPECT_NEAR(menu().tabs[0]->getPositionY(), -0.5f * tabHeight(), 0.5f);
     EXPECT_EQ(scrollViewsOnTheLayer(), 0);
@@ -244,7 +245,7 @@ TEST_F(SkinMenuScenario, OnlyBasicOwnedGivesOneBodyTileEachAndOnlyTheNoAccessory
         openLine(tag);
         EXPECT_EQ(tileNames(), std::vector<std::string>{"Basic"}) << tag;
         // A short line is as wide as the view.
-        EXPECT_FLOAT_EQ(ui().partsLine->getInnerContainerSize().width, 1536 - 307) << tag;
+        EXPECT_FLOAT_EQ(ui().skinMenu().partsLine->getInnerContainerSize().width, 1536 - 307) << tag;
         closeLine(tag);
     }
     openLine(kAccessories);
@@ -284,7 +285,7 @@ TEST_F(SkinMenuScenario, HandTilesShowBothHandsAndLinesScrollWithTheFinger) {
                    n.get() != basic.getDisabledPicture();
         });
     EXPECT_EQ(icons, 2);  // the left and the right hand
-    EXPECT_FLOAT_EQ(ui().partsLine->getInnerContainerSize().width, 8.275f * tabHeight());
+    EXPECT_FLOAT_EQ(ui().skinMenu().partsLine->getInnerContainerSize().width, 8.275f * tabHeight());
     // A drag to the left shows the far end; let go past the end and it bounces back.
     const Vec2 start = centreOf(*tiles()[3]);
     touch(TouchPhase::Began, 0, start.x, start.y);
@@ -293,9 +294,9 @@ TEST_F(SkinMenuScenario, HandTilesShowBothHandsAndLinesScrollWithTheFinger) {
         frames(1);
     }
     touch(TouchPhase::Ended, 0, start.x - 2400, start.y);
-    EXPECT_LT(ui().partsLine->getScrollOffset(), ui().partsLine->getMinOffset());
+    EXPECT_LT(ui().skinMenu().partsLine->getScrollOffset(), ui().skinMenu().partsLine->getMinOffset());
     seconds(1.5f);
-    EXPECT_NEAR(ui().partsLine->getScrollOffset(), ui().partsLine->getMinOffset(), 1);
+    EXPECT_NEAR(ui().skinMenu().partsLine->getScrollOffset(), ui().skinMenu().partsLine->getMinOffset(), 1);
     // The drag dressed nothing and closed nothing.
     EXPECT_TRUE(ui().skinMenuOpen);
     EXPECT_FALSE(settings->getBool("freakIsUsed", false));
@@ -321,7 +322,7 @@ TEST_F(SkinMenuScenario, TheFirstTileTapCreatesTheCustomHeroAndShiftsTheLineUp) 
     EXPECT_FLOAT_EQ(custom().getBody()->getScale(), 2);
     // The tap belonged to the tile: the menu and its line stay open.
     EXPECT_TRUE(ui().skinMenuOpen);
-    EXPECT_EQ(ui().openPartsLine, kHeads);
+    EXPECT_EQ(ui().skinMenu().openPartsLine, kHeads);
     // Every part is stored, not only the tapped one.
     EXPECT_EQ(storedKeys(*settings), (Outfit{10, 10, 10, 10, kNoAccessory}));
 
@@ -398,10 +399,10 @@ TEST_F(SkinMenuScenario, AccessoryTileAndNoAccessoryTileShowAndHideIt) {
 
 TEST_F(SkinMenuScenario, OpenedOnACoinHeroNotOwnedTheFirstTapStartsFromBasic) {
     bootAt(15);  // Mongol, not owned
-    ui().menuSkinsCallback(nullptr);
+    ui().skinMenu().menuSkinsCallback(nullptr);
     seconds(2.0f);
     ASSERT_TRUE(ui().skinMenuOpen);
-    EXPECT_TRUE(ui().showCustomOnClose);
+    EXPECT_TRUE(ui().skinMenu().showCustomOnClose);
     EXPECT_NEAR(heroes()[10]->getPositionHeroX(), 768, 0.5f);
     openLine(kHeads);
     tapTile("Basic");
@@ -450,7 +451,7 @@ TEST_F(SkinMenuScenario, TheDiceDrawsOnlyOwnedPartsAndShowsTheDrawnAccessory) {
 TEST_F(SkinMenuScenario, ANewBadgeAndItsListClearOnlyWhenTheLineCloses) {
     own({11});
     bootAt(10);
-    ui().newHeads = {"Neanderthal"};
+    ui().skinMenu().newHeads = {"Neanderthal"};
     Node* tabBadge = menu().tabs[kHeads]->getChildByName("bage");
     ASSERT_NE(tabBadge, nullptr);
     tabBadge->setOpacity(255);
@@ -458,10 +459,10 @@ TEST_F(SkinMenuScenario, ANewBadgeAndItsListClearOnlyWhenTheLineCloses) {
     openLine(kHeads);
     EXPECT_EQ(tiles()[0]->getChildByName("bage"), nullptr);
     EXPECT_NE(tiles()[1]->getChildByName("bage"), nullptr);
-    EXPECT_EQ(ui().newHeads, std::vector<std::string>{"Neanderthal"});
+    EXPECT_EQ(ui().skinMenu().newHeads, std::vector<std::string>{"Neanderthal"});
     EXPECT_EQ(tabBadge->getOpacity(), 255);
     closeLine(kHeads);
-    EXPECT_TRUE(ui().newHeads.empty());
+    EXPECT_TRUE(ui().skinMenu().newHeads.empty());
     EXPECT_EQ(tabBadge->getOpacity(), 0);
 }
 

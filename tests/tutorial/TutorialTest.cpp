@@ -11,6 +11,7 @@
 #include "game/Tutorial.h"
 #include "services/AdsManager.h"
 #include "ui/UIManager.h"
+#include "ui/VideoWindow.h"
 
 using namespace engine;
 
@@ -379,10 +380,10 @@ TEST_F(TutorialScenario, ASecondChanceAfterTheRedShotBringsTheSuperPowerPromptBa
     ASSERT_TRUE(game->getRunEnd().isOfferPending()) << "no video was offered";
     UIManager& ui = *game->getUIManager();
     ASSERT_TRUE(waitForGate(UIManager::Screen::VideoWindow));
-    ui.adVideoOkCallBack(nullptr);
+    ui.videoWindow().adVideoOkCallBack(nullptr);
     AdsManager::getInstance().result(true);
     frames(1);
-    ui.continueCallback(nullptr, TouchPhase::Ended);
+    ui.videoWindow().continueCallback(nullptr, TouchPhase::Ended);
     ASSERT_TRUE(ui.inGame);
     seconds(2.2f);
     EXPECT_EQ(cloudText(), text("TutorialStep7"));
