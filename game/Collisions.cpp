@@ -244,8 +244,8 @@ void Playfield::collectCoin(const Ptr<Sprite>& coin) {
                  callFunc([this](Node* self) { deleteCoin(self); })));
     coin->setTag(kDoomed);
     Wallet& wallet = Wallet::getInstance();
+    // The counter follows through the wallet's announcement of the new balance.
     wallet.giveItem(kCoinItem, 1);
-    game.getUIManager()->hud().setCoins(wallet.getItemBalance(kCoinItem));
     coinsCollected += 1;
     game.getMissions()->addMoney();
     SoundManager::getInstance().playCoinClollect();
