@@ -2,6 +2,8 @@
 // colour and the big rock's blast, two shots in one frame on one little rock, a doomed rock
 // landing, coins and hearts caught or burst, and nothing paid twice or after the run.
 #include "RunFixture.h"
+#include "engine/render/Label.h"
+#include "ui/MainMenu.h"
 
 using namespace engine;
 
@@ -174,6 +176,8 @@ TEST_F(Collisions, ACoinOfTheShotsColourFliesToTheHeroAndPaysOneCoinAnotherBurst
         if (c.paid) {
             ++expectedCoins;
             ++caught;
+            EXPECT_EQ(ui().mainMenu().coinsLabel->getString(), std::to_string(expectedCoins))
+                << "the counter shows the coin in the frame it is caught";
             EXPECT_TRUE(onField(coin)) << "it flies to the hero first";
             EXPECT_EQ(played(kCoinCollect), collectSounds + 1);
             seconds(0.3f);
