@@ -167,24 +167,31 @@ void Hud::build() {
     host->addChild(score, kHudZ, "substrateScore");
     substrateScore = score.get();
 
+    buildBoosterBar(*score);
+    buildFlash(*score);
+}
+
+// The super-power bar on the score panel: its plate, the yellow "ready" bar, the lightning icon
+// and the full bar that slides in from the left inside a clip of its own shape.
+void Hud::buildBoosterBar(Node& score) {
+    const Size panel = score.getContentSize();
     const Vec2 barCentre = {kBarX * panel.width, 0.5f * panel.height};
     auto boosterPlate = Sprite::createWithSpriteFrameNameOrEmpty("SubstrateLifes.png");
     boosterPlate->setScale(kBoosterPlateScaleX, kBoosterPlateScaleY);
     boosterPlate->setPosition(barCentre);
-    score->addChild(boosterPlate, 0, "substrateBooster");
+    score.addChild(boosterPlate, 0, "substrateBooster");
 
     auto yellow = Sprite::createWithSpriteFrameNameOrEmpty("BarYellow.png");
     yellow->setOpacity(0);
     yellow->setPosition(barCentre);
-    score->addChild(yellow, 0, "barYellow");
+    score.addChild(yellow, 0, "barYellow");
     barYellow = yellow.get();
 
     auto icon = Sprite::createWithSpriteFrameNameOrEmpty("Lightning.png");
     icon->setPosition(kLightningX * panel.width, 0.5f * panel.height);
-    score->addChild(icon, 0, "lightning");
+    score.addChild(icon, 0, "lightning");
     lightning = icon.get();
 
-    // The bar fills from the left: the full bar slides right inside a clip the bar's own shape.
     auto stencil = Sprite::createWithSpriteFrameNameOrEmpty("BarFull.png");
     stencil->setName("boosterStencil");
     stencil->setAnchorPoint({0, 0.5f});
@@ -193,25 +200,29 @@ void Hud::build() {
     auto clip = ClippingNode::create(stencil);
     clip->setAlphaThreshold(kClipAlphaThreshold);
     clip->setPosition(barCentre.x - 0.5f * barWidth, barCentre.y);
-    score->addChild(clip, kClipZ, "boosterClip");
+    score.addChild(clip, kClipZ, "boosterClip");
     auto full = Sprite::createWithSpriteFrameNameOrEmpty("BarFull.png");
     full->setAnchorPoint({0, 0.5f});
     full->setPosition(-barWidth, 0);
     clip->addChild(full, 0, "barFull");
     barFull = full.get();
+}
 
+// The flash that runs over the score panel now and then, from its own sheet.
+void Hud::buildFlash(Node& score) {
+    const Size panel = score.getContentSize();
     auto flashSprite = Sprite::createWithSpriteFrameNameOrEmpty("Flash0001.png");
     flashSprite->setTag(kFlashTag);
     flashSprite->setOpacity(0);
     flashSprite->setPosition(0.5f * panel.width, 0.5f * panel.height);
     if (auto batch = SpriteBatchNode::create("Booster/Flash.png", kFlashBatchCapacity)) {
-        score->addChild(batch, 0, "spriteBatch");
+        score.addChild(batch, 0, "spriteBatch");
         if (!batch->addSprite(flashSprite, 0)) {
             batch->addChild(flashSprite, 0, kFlashTag);
         }
     } else {
         auto holder = Node::create();
-        score->addChild(holder, 0, "spriteBatch");
+        score.addChild(holder, 0, "spriteBatch");
         holder->addChild(flashSprite, 0, kFlashTag);
     }
     flash = flashSprite.get();

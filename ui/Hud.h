@@ -42,6 +42,8 @@ public:
     int getBoosterCount() const { return boosterCount; }
 
 private:
+    void buildBoosterBar(engine::Node& score);
+    void buildFlash(engine::Node& score);
     // The bar's states: empty and calm, and full with the icon wiggling.
     void resetBooster();
     void showReady();
