@@ -124,12 +124,11 @@ constexpr const char* kNewHeroCloudKeepsClearOfPictures[] = {"title", "tape",
                                                              "mainMenuBestscore"};
 
 Ptr<Label> promptLabel(const std::string& key, float size, bool centred) {
+    // The alignment goes in at creation: every setter draws the text again.
     auto label = Label::createWithTTF(textForControls(key), kFont, size, {},
-                                      TextHAlignment::Left, TextVAlignment::Top);
+                                      centred ? TextHAlignment::Center : TextHAlignment::Left,
+                                      TextVAlignment::Top);
     label->setTextColor({0, 0, 0, 255});
-    if (centred) {
-        label->setHorizontalAlignment(TextHAlignment::Center);
-    }
     return label;
 }
 
