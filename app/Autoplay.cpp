@@ -34,7 +34,8 @@ struct RockKind {
     const char* name;
     int hits;  // right-colour shots it takes
 };
-constexpr RockKind kRocks[] = {{"lbr", 1}, {"mbr", 2}, {"bbr", 3}, {"lrr", 1}, {"mrr", 2}, {"brr", 3}};
+constexpr RockKind kRocks[] = {{"lbr", 1}, {"mbr", 2}, {"bbr", 3},
+                               {"lrr", 1}, {"mrr", 2}, {"brr", 3}};
 int hitsFor(const std::string& name) {
     for (const RockKind& rock : kRocks) {
         if (name == rock.name) {
@@ -133,12 +134,15 @@ bool Autoplay::answerPopUps() {
         const Seen* play = nullptr;
         const Seen* close = nullptr;
         for (const Seen& s : seen_) {
-            if (s.node->getParent() == nullptr || dynamic_cast<Menu*>(s.node->getParent()) == nullptr ||
+            if (s.node->getParent() == nullptr ||
+                dynamic_cast<Menu*>(s.node->getParent()) == nullptr ||
                 s.node->getParent()->getParent() != window->node) {
                 continue;
             }
-            const float toMiddle = std::abs(centre(s.box).y - at.y) + std::abs(centre(s.box).x - at.x);
-            if (!play || toMiddle < std::abs(centre(play->box).y - at.y) + std::abs(centre(play->box).x - at.x)) {
+            const float toMiddle =
+                std::abs(centre(s.box).y - at.y) + std::abs(centre(s.box).x - at.x);
+            if (!play || toMiddle < std::abs(centre(play->box).y - at.y) +
+                                        std::abs(centre(play->box).x - at.x)) {
                 play = &s;
             }
             if (centre(s.box).y < at.y - 1 && (!close || s.box.getMidX() > close->box.getMidX())) {
@@ -200,7 +204,8 @@ void Autoplay::play() {
     // Shots in flight carry the number of their firing as their name.
     int shots[3] = {0, 0, 0};
     for (const Seen& s : seen_) {
-        if (isNumber(s.node->getName()) && (s.node->getTag() == kRed || s.node->getTag() == kBlue)) {
+        if (isNumber(s.node->getName()) &&
+            (s.node->getTag() == kRed || s.node->getTag() == kBlue)) {
             ++shots[s.node->getTag()];
         }
     }
@@ -308,15 +313,17 @@ void Autoplay::mainMenu() {
     }
     std::sort(figures.begin(), figures.end(),
               [&](const Seen* a, const Seen* b) { return a->box.getMidX() < b->box.getMidX(); });
-    const Seen* middle = *std::min_element(figures.begin(), figures.end(), [&](const Seen* a, const Seen* b) {
-        return std::abs(a->box.getMidX() - middleX) < std::abs(b->box.getMidX() - middleX);
-    });
+    const Seen* middle =
+        *std::min_element(figures.begin(), figures.end(), [&](const Seen* a, const Seen* b) {
+            return std::abs(a->box.getMidX() - middleX) < std::abs(b->box.getMidX() - middleX);
+        });
     auto priceOf = [](const Seen* figure) {
         Node* badge = figure->node->getChildByName("price");
         return badge ? labelNumber(badge->getChildByName("priceText"), -1) : 0;
     };
     // A coin badge is bought with coins; a star badge only by its mission.
-    const Ptr<SpriteFrame> coinBadge = SpriteFrameCache::getInstance().getSpriteFrameByName("Coins.png");
+    const Ptr<SpriteFrame> coinBadge =
+        SpriteFrameCache::getInstance().getSpriteFrameByName("Coins.png");
     auto forCoins = [&](const Seen* figure) {
         auto* badge = dynamic_cast<Sprite*>(figure->node->getChildByName("price"));
         return badge && coinBadge && badge->isFrameDisplayed(coinBadge.get());
@@ -335,8 +342,10 @@ void Autoplay::mainMenu() {
     const Seen* buy = nullptr;
     for (const Seen* f : figures) {
         const int price = priceOf(f);
-        if (price > 0 && price <= coins && forCoins(f) && cannotBuy_.count(f->node->getTag()) == 0 &&
-            (!buy || std::abs(f->box.getMidX() - middleX) < std::abs(buy->box.getMidX() - middleX))) {
+        if (price > 0 && price <= coins && forCoins(f) &&
+            cannotBuy_.count(f->node->getTag()) == 0 &&
+            (!buy ||
+             std::abs(f->box.getMidX() - middleX) < std::abs(buy->box.getMidX() - middleX))) {
             buy = f;
         }
     }
@@ -371,8 +380,8 @@ void Autoplay::mainMenu() {
     }
 
     // Now and then a visit to the skin menu, to dress the custom hero.
-    if (const Seen* skins = find("skins"); skins && runsPlayed_ > 0 && runsPlayed_ % 4 == 0 &&
-                                           !dressedAfterRun_.count(runsPlayed_)) {
+    if (const Seen* skins = find("skins");
+        skins && runsPlayed_ > 0 && runsPlayed_ % 4 == 0 && !dressedAfterRun_.count(runsPlayed_)) {
         dressedAfterRun_.insert(runsPlayed_);
         tap(centre(skins->box));
         wait(120);
@@ -387,8 +396,8 @@ void Autoplay::mainMenu() {
     }
     const Seen* owned = nullptr;
     for (const Seen* f : figures) {
-        if (priceOf(f) == 0 &&
-            (!owned || std::abs(f->box.getMidX() - middleX) < std::abs(owned->box.getMidX() - middleX))) {
+        if (priceOf(f) == 0 && (!owned || std::abs(f->box.getMidX() - middleX) <
+                                              std::abs(owned->box.getMidX() - middleX))) {
             owned = f;
         }
     }
@@ -497,8 +506,10 @@ const Autoplay::Seen* Autoplay::find(const std::string& name) const {
 bool Autoplay::onScreen(const Rect& box) const {
     // A sliver along an edge is not something a player would notice.
     constexpr float kSliver = 8;
-    return box.getMaxX() > origin_.x + kSliver && box.getMinX() < origin_.x + size_.width - kSliver &&
-           box.getMaxY() > origin_.y + kSliver && box.getMinY() < origin_.y + size_.height - kSliver;
+    return box.getMaxX() > origin_.x + kSliver &&
+           box.getMinX() < origin_.x + size_.width - kSliver &&
+           box.getMaxY() > origin_.y + kSliver &&
+           box.getMinY() < origin_.y + size_.height - kSliver;
 }
 
 bool Autoplay::inView(const Rect& box) const {
@@ -508,7 +519,8 @@ bool Autoplay::inView(const Rect& box) const {
 }
 
 bool Autoplay::isNumber(const std::string& text) {
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 int Autoplay::labelNumber(Node* node, int fallback) {

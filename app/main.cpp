@@ -45,7 +45,8 @@ int main(int argc, char** argv) {
     if (!options) {
         // The page's query string is the command line (web/index.html): a mistyped link still
         // opens the game, with the page's own settings only.
-        std::fprintf(stderr, "page: the link's options are not understood (%s); they are left out\n",
+        std::fprintf(stderr,
+                     "page: the link's options are not understood (%s); they are left out\n",
                      error.c_str());
         char* pageOnly[] = {argv[0], argv[1], argv[2]};  // the program, the window, the save folder
         options = engine::parseCommandLine(argc < 3 ? argc : 3, pageOnly, error);
@@ -63,6 +64,7 @@ int main(int argc, char** argv) {
     // The player inside takes its own dice from the seed, so one seed is one whole run.
     const uint64_t seed = options->seed.value_or(0);
     const bool takeVideos = options->videoOutcome == "watched";
-    return engine::runApplication(game, *options,
-                                  [seed, takeVideos] { return std::make_unique<Autoplay>(seed, takeVideos); });
+    return engine::runApplication(game, *options, [seed, takeVideos] {
+        return std::make_unique<Autoplay>(seed, takeVideos);
+    });
 }

@@ -23,8 +23,10 @@ struct HouseSpot {
     const char* frame;
     const char* name;
 };
-constexpr std::array<HouseSpot, 4> kHouses = {{
-    {"House1.png", "house1"}, {"House2.png", "house2"}, {"House3.png", "house3"}, {"House1.png", "house4"}}};
+constexpr std::array<HouseSpot, 4> kHouses = {{{"House1.png", "house1"},
+                                               {"House2.png", "house2"},
+                                               {"House3.png", "house3"},
+                                               {"House1.png", "house4"}}};
 
 struct AnimationRow {
     const char* name;
@@ -46,27 +48,66 @@ constexpr std::array<AnimationRow, 10> kAnimations = {{
 }};
 constexpr float kFrameDelay = 0.05f;
 
-constexpr std::array<const char*, 4> kSmokeFirstFrames = {"Smoke10001.png", "Smoke20001.png", "Smoke30001.png",
-                                                          "Smoke40001.png"};
+constexpr std::array<const char*, 4> kSmokeFirstFrames = {"Smoke10001.png", "Smoke20001.png",
+                                                          "Smoke30001.png", "Smoke40001.png"};
 constexpr std::array<const char*, 3> kSkies = {"City/Background1.png", "City/Background2.png",
                                                "City/Background3.png"};
-constexpr std::array<const char*, 4> kMenFrames = {"little_man_in_blue.png", "little_man_in_green.png",
-                                                   "little_man_in_red.png", "little_man_in_yellow.png"};
+constexpr std::array<const char*, 4> kMenFrames = {
+    "little_man_in_blue.png", "little_man_in_green.png", "little_man_in_red.png",
+    "little_man_in_yellow.png"};
 
 struct Step {
     float dx, dy, t;
 };
 const std::array<std::vector<Step>, 5> kWalks = {{
-    {{30, 35, 0.5f}, {70, -60, 0.46f}, {20, 65, 0.5f}, {-95, -5, 0.375f}, {50, -10, 0.29f}, {-80, -10, 0.33f},
-     {-60, -10, 0.46f}, {-5, -5, 0.2f}, {5, 10, 0.2f}, {65, -10, 0.33f}},
-    {{-45, -15, 0.45f}, {-50, 15, 0.25f}, {30, -30, 0.25f}, {40, 50, 0.375f}, {95, -15, 0.75f}, {30, 15, 0.25f},
-     {-35, 10, 0.33f}, {10, 5, 0.125f}, {10, -5, 0.125f}, {-85, -30, 0.625f}},
-    {{135, 65, 0.625f}, {40, -35, 0.2f}, {-55, -15, 0.2f}, {-115, 10, 0.66f}, {-75, -60, 0.29f}, {-55, 35, 0.25f},
-     {-15, -55, 0.25f}, {100, 45, 0.33f}, {105, -35, 0.29f}, {-65, 45, 0.41f}},
-    {{-55, 15, 0.41f}, {130, 30, 0.45f}, {-25, -35, 0.16f}, {30, -20, 0.33f}, {-30, 35, 0.2f}, {-95, -45, 0.83f},
-     {-20, -40, 0.375f}, {55, 60, 0.29f}, {10, 0, 0.25f}},
-    {{-30, -5, 0.2f}, {105, -5, 0.41f}, {45, 35, 0.29f}, {-170, 5, 0.95f}, {-45, -45, 0.25f}, {0, 25, 0.16f},
-     {-50, -15, 0.2f}, {-20, 40, 0.2f}, {165, -35, 0.83f}},
+    {{30, 35, 0.5f},
+     {70, -60, 0.46f},
+     {20, 65, 0.5f},
+     {-95, -5, 0.375f},
+     {50, -10, 0.29f},
+     {-80, -10, 0.33f},
+     {-60, -10, 0.46f},
+     {-5, -5, 0.2f},
+     {5, 10, 0.2f},
+     {65, -10, 0.33f}},
+    {{-45, -15, 0.45f},
+     {-50, 15, 0.25f},
+     {30, -30, 0.25f},
+     {40, 50, 0.375f},
+     {95, -15, 0.75f},
+     {30, 15, 0.25f},
+     {-35, 10, 0.33f},
+     {10, 5, 0.125f},
+     {10, -5, 0.125f},
+     {-85, -30, 0.625f}},
+    {{135, 65, 0.625f},
+     {40, -35, 0.2f},
+     {-55, -15, 0.2f},
+     {-115, 10, 0.66f},
+     {-75, -60, 0.29f},
+     {-55, 35, 0.25f},
+     {-15, -55, 0.25f},
+     {100, 45, 0.33f},
+     {105, -35, 0.29f},
+     {-65, 45, 0.41f}},
+    {{-55, 15, 0.41f},
+     {130, 30, 0.45f},
+     {-25, -35, 0.16f},
+     {30, -20, 0.33f},
+     {-30, 35, 0.2f},
+     {-95, -45, 0.83f},
+     {-20, -40, 0.375f},
+     {55, 60, 0.29f},
+     {10, 0, 0.25f}},
+    {{-30, -5, 0.2f},
+     {105, -5, 0.41f},
+     {45, 35, 0.29f},
+     {-170, 5, 0.95f},
+     {-45, -45, 0.25f},
+     {0, 25, 0.16f},
+     {-50, -15, 0.2f},
+     {-20, 40, 0.2f},
+     {165, -35, 0.83f}},
 }};
 
 // What a window wider than the game's view shows beside it: the sky and the ground the view
@@ -74,7 +115,8 @@ const std::array<std::vector<Step>, 5> kWalks = {{
 // heights). The menu's sky over its grass; in play each life's sky over the street.
 using Stop = Director::SurroundStop;
 constexpr Color4B rgb(uint32_t hex) {
-    return {static_cast<uint8_t>(hex >> 16), static_cast<uint8_t>(hex >> 8), static_cast<uint8_t>(hex), 255};
+    return {static_cast<uint8_t>(hex >> 16), static_cast<uint8_t>(hex >> 8),
+            static_cast<uint8_t>(hex), 255};
 }
 constexpr float kMenuGrassTop = 150, kPlayGrassTop = 75, kStreetTop = 470;
 const std::vector<Stop> kMenuSurround = {{0, rgb(0x5fae40)},
@@ -87,14 +129,15 @@ struct SkyColours {
     float middleAt;  // the middle colour's height, as a fraction of the picture from its top
 };
 constexpr std::array<SkyColours, 3> kPlaySkies = {{{0x4aa8f0, 0xb8e4ff, 0xe6f6ff, 0.7f},
-                                                    {0x6a5ab0, 0xf09a6a, 0xffd0a0, 0.5f},
-                                                    {0x2a1a3a, 0x8a2a3a, 0xe0603a, 0.5f}}};
+                                                   {0x6a5ab0, 0xf09a6a, 0xffd0a0, 0.5f},
+                                                   {0x2a1a3a, 0x8a2a3a, 0xe0603a, 0.5f}}};
 
 std::vector<Stop> playSurround(const SkyColours& sky) {
     const float middle = 2048 * (1 - sky.middleAt);
-    return {{0, rgb(0x6cc24a)},          {kPlayGrassTop, rgb(0x6cc24a)}, {kPlayGrassTop, rgb(0x4d576b)},
-            {kStreetTop, rgb(0x6b788f)}, {kStreetTop, rgb(sky.bottom)},  {middle, rgb(sky.middle)},
-            {2048, rgb(sky.top)}};
+    return {
+        {0, rgb(0x6cc24a)},          {kPlayGrassTop, rgb(0x6cc24a)}, {kPlayGrassTop, rgb(0x4d576b)},
+        {kStreetTop, rgb(0x6b788f)}, {kStreetTop, rgb(sky.bottom)},  {middle, rgb(sky.middle)},
+        {2048, rgb(sky.top)}};
 }
 
 // Stops what the sprite was doing and plays the named animation on it for ever.
@@ -112,7 +155,8 @@ void playForever(Sprite* sprite, const char* animation) {
 City::City(Node* host) : hostLayer(host) {
     visibleOrigin = Director::getInstance().getVisibleOrigin();
     visibleSize = Director::getInstance().getVisibleSize();
-    const float ox = visibleOrigin.x, oy = visibleOrigin.y, W = visibleSize.width, H = visibleSize.height;
+    const float ox = visibleOrigin.x, oy = visibleOrigin.y, W = visibleSize.width,
+                H = visibleSize.height;
 
     auto skyline = Sprite::createWithSpriteFrameNameOrEmpty("City.png");
     cityBackdrop = skyline.get();
@@ -173,23 +217,27 @@ void City::registerAnimations() {
             std::snprintf(name, sizeof name, row.pattern, i);
             names.emplace_back(name);
         }
-        AnimationCache::getInstance().addAnimation(Animation::createWithFrameNames(names, kFrameDelay, 1), row.name);
+        AnimationCache::getInstance().addAnimation(
+            Animation::createWithFrameNames(names, kFrameDelay, 1), row.name);
     }
 }
 
 Vec2 City::skyCentre() const {
-    return {visibleOrigin.x + 0.5f * visibleSize.width, visibleOrigin.y + 0.5f * visibleSize.height};
+    return {visibleOrigin.x + 0.5f * visibleSize.width,
+            visibleOrigin.y + 0.5f * visibleSize.height};
 }
 
 Vec2 City::skyBelow() const {
-    return {visibleOrigin.x + 0.5f * visibleSize.width, visibleOrigin.y - 0.5f * visibleSize.height};
+    return {visibleOrigin.x + 0.5f * visibleSize.width,
+            visibleOrigin.y - 0.5f * visibleSize.height};
 }
 
 // ===== a run =====
 
 void City::startGame() {
     cityBackdrop->setSpriteFrame("City.png");
-    cityBackdrop->runAction(easeOut(moveBy(0.5f, {0, 1.05f * cityBackdrop->getContentSize().height}), 0.1f));
+    cityBackdrop->runAction(
+        easeOut(moveBy(0.5f, {0, 1.05f * cityBackdrop->getContentSize().height}), 0.1f));
     skies[0]->runAction(sequence(place(skyCentre()), fadeIn(0.5f)));
     Director::getInstance().setSurround(playSurround(kPlaySkies[0]));
     setHouses();
@@ -197,14 +245,16 @@ void City::startGame() {
 }
 
 void City::setHouses() {
-    const float ox = visibleOrigin.x, oy = visibleOrigin.y, W = visibleSize.width, H = visibleSize.height;
+    const float ox = visibleOrigin.x, oy = visibleOrigin.y, W = visibleSize.width,
+                H = visibleSize.height;
     const auto size = [&](int i) { return houses[static_cast<size_t>(i)]->getContentSize(); };
     houses[0]->setPosition(ox + 1.2f * size(0).width, oy + H + 1.4f * size(0).height);
     houses[1]->setPosition(ox + 3.15f * size(1).width, oy + H + 0.65f * size(1).height);
     houses[2]->setPosition(ox + W - 2.4f * size(2).width, oy + H + 1.5f * size(2).height);
     houses[3]->setPosition(ox + W - 1.25f * size(3).width, oy + H + 0.65f * size(3).height);
     for (Sprite* house : houses) {
-        house->runAction(sequence(moveBy(0.35f, {0, -H}), moveBy(0.1f, {0, 0.05f * H}), moveBy(0.1f, {0, -0.05f * H})));
+        house->runAction(sequence(moveBy(0.35f, {0, -H}), moveBy(0.1f, {0, 0.05f * H}),
+                                  moveBy(0.1f, {0, -0.05f * H})));
     }
 }
 
@@ -220,8 +270,8 @@ void City::hideHouses() {
 void City::endGame() {
     const float ox = visibleOrigin.x, oy = visibleOrigin.y, W = visibleSize.width;
     Director::getInstance().setSurround(kMenuSurround);
-    cityBackdrop->runAction(
-        easeOut(moveTo(0.5f, {ox + 0.5f * W, oy + 0.5f * cityBackdrop->getContentSize().height}), 0.65f));
+    cityBackdrop->runAction(easeOut(
+        moveTo(0.5f, {ox + 0.5f * W, oy + 0.5f * cityBackdrop->getContentSize().height}), 0.65f));
     hideHouses();
     for (Sprite* sky : skies) {
         sky->runAction(sequence(fadeOut(0.5f), place(skyBelow())));
@@ -238,11 +288,20 @@ void City::endGame() {
 
 void City::changeHouses(int lives) {
     switch (lives) {
-        case 3: showLivesThree(); break;
-        case 2: showLivesTwo(); break;
-        case 1: showLivesOne(); break;
-        case 0: showIntactHouses({2, 0, 3, 1}); break;
-        default: break;
+        case 3:
+            showLivesThree();
+            break;
+        case 2:
+            showLivesTwo();
+            break;
+        case 1:
+            showLivesOne();
+            break;
+        case 0:
+            showIntactHouses({2, 0, 3, 1});
+            break;
+        default:
+            break;
     }
 }
 
@@ -370,11 +429,13 @@ Ptr<Sprite> City::addMen() {
         man->setSpriteFrame(kMenFrames[static_cast<size_t>(colour - 1)]);
     }
     const Sprite* house = houses[static_cast<size_t>(random.uniformInt(1, 4) - 1)];
-    man->setPosition(house->getPositionX(), house->getPositionY() - house->getContentSize().height / 5);
+    man->setPosition(house->getPositionX(),
+                     house->getPositionY() - house->getContentSize().height / 5);
 
-    man->runAction(repeatForever(sequence(rotateBy(0.025f, 15), moveBy(0.05f, {0, 5}), rotateBy(0.025f, -15),
-                                          moveBy(0.05f, {0, -5}), rotateBy(0.025f, -15), moveBy(0.05f, {0, 5}),
-                                          rotateBy(0.025f, 15), moveBy(0.05f, {0, -5}))));
+    man->runAction(
+        repeatForever(sequence(rotateBy(0.025f, 15), moveBy(0.05f, {0, 5}), rotateBy(0.025f, -15),
+                               moveBy(0.05f, {0, -5}), rotateBy(0.025f, -15), moveBy(0.05f, {0, 5}),
+                               rotateBy(0.025f, 15), moveBy(0.05f, {0, -5}))));
     std::vector<Ptr<FiniteTimeAction>> walk;
     for (const Step& step : kWalks[static_cast<size_t>(random.uniformInt(1, 5) - 1)]) {
         walk.push_back(moveBy(step.t, {step.dx, step.dy}));

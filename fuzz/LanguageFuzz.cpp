@@ -9,7 +9,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The same document as the language's own file and as the English fallback.
     texts.loadFallbackFromText(json, "fuzz-en.json");
     texts.loadFromText(json, "fuzz.json");
-    for (const char* key : {"Play", "Missions", "Mission0", "Mission200", "TutorialStep2", "NewSkin", ""}) {
+    for (const char* key :
+         {"Play", "Missions", "Mission0", "Mission200", "TutorialStep2", "NewSkin", ""}) {
         (void)texts.getStringForKey(key);
     }
     return 0;

@@ -28,7 +28,8 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "replay: cannot read %s\n", file.c_str());
                 return 1;
             }
-            const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                             std::istreambuf_iterator<char>());
             LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
             ++inputs;
         }

@@ -22,13 +22,31 @@
 
 namespace {
 
-const char* const kSettingKeys[] = {
-    "Mission", "Counter", "TimeCounter", "AllTime", "NoRate", "FirstRate", "Year", "Month", "Days",
-    "Music", "Sounds", "FreakBody", "FreakPants", "FreakHands", "FreakHead", "FreakAccessory",
-    "ScrollerPosition", "bestScore", "freakIsUsed", "TutorialStep1", "TutorialStep5", "TutorialStep8"};
+const char* const kSettingKeys[] = {"Mission",
+                                    "Counter",
+                                    "TimeCounter",
+                                    "AllTime",
+                                    "NoRate",
+                                    "FirstRate",
+                                    "Year",
+                                    "Month",
+                                    "Days",
+                                    "Music",
+                                    "Sounds",
+                                    "FreakBody",
+                                    "FreakPants",
+                                    "FreakHands",
+                                    "FreakHead",
+                                    "FreakAccessory",
+                                    "ScrollerPosition",
+                                    "bestScore",
+                                    "freakIsUsed",
+                                    "TutorialStep1",
+                                    "TutorialStep5",
+                                    "TutorialStep8"};
 const char* const kTypes[] = {"int", "float", "bool", "text", ""};
-const char* const kItems[] = {"currency_coin", "currency_point", "Basic_id", "Grapplor_id", "Samurai_id",
-                              "Neanderthal_id", "Zeus_id"};
+const char* const kItems[] = {"currency_coin", "currency_point", "Basic_id", "Grapplor_id",
+                              "Samurai_id",    "Neanderthal_id", "Zeus_id"};
 
 // Reads the fuzzer's bytes in order; zeros once they run out.
 struct Bytes {
@@ -75,7 +93,8 @@ void bindValue(sqlite3_stmt* stmt, int index, Bytes& in) {
             sqlite3_bind_blob(stmt, index, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
             break;
         }
-        default: sqlite3_bind_null(stmt, index);
+        default:
+            sqlite3_bind_null(stmt, index);
     }
 }
 
@@ -83,9 +102,11 @@ void fill(engine::storage::Database& db, Bytes& in) {
     sqlite3* handle = db.handle();
     sqlite3_stmt* setting = nullptr;
     sqlite3_stmt* balance = nullptr;
-    sqlite3_prepare_v2(handle, "INSERT OR REPLACE INTO settings(key, type, value) VALUES(?, ?, ?)", -1, &setting, nullptr);
+    sqlite3_prepare_v2(handle, "INSERT OR REPLACE INTO settings(key, type, value) VALUES(?, ?, ?)",
+                       -1, &setting, nullptr);
     // The column is declared NOT NULL INTEGER, but SQLite keeps what it is given.
-    sqlite3_prepare_v2(handle, "INSERT OR REPLACE INTO balances(item_id, balance) VALUES(?, ?)", -1, &balance, nullptr);
+    sqlite3_prepare_v2(handle, "INSERT OR REPLACE INTO balances(item_id, balance) VALUES(?, ?)", -1,
+                       &balance, nullptr);
     for (int row = 0; row < 64 && !in.done(); ++row) {
         const uint8_t what = in.byte();
         if (what & 1) {
@@ -137,7 +158,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     require(month >= 0 && month <= 11);
     (void)storage.daysSinceStamp();
     (void)storage.shouldOpenRatePopUp(false);
-    for (const int part : {storage.getFreakBody(), storage.getFreakPants(), storage.getFreakHands(), storage.getFreakHead()}) {
+    for (const int part : {storage.getFreakBody(), storage.getFreakPants(), storage.getFreakHands(),
+                           storage.getFreakHead()}) {
         require(isRosterIndex(part));
     }
     const int accessory = storage.getFreakAccessory();

@@ -136,8 +136,7 @@ void Carousel::drag(const std::vector<Touch*>& touches) {
         }
     }
     if (!ui.inGame && ui.mainMenuShown) {
-        swipeDifference =
-            static_cast<int>(std::trunc(first.previousLocation.x - first.location.x));
+        swipeDifference = static_cast<int>(std::trunc(first.previousLocation.x - first.location.x));
     }
 }
 
@@ -197,7 +196,8 @@ void Carousel::snapTo(float selectedY) {
     if (selected < 0 || selected >= static_cast<int>(heroes.size())) {
         return;
     }
-    const float ox = game.getVisibleOrigin().x, oy = game.getVisibleOrigin().y, w = game.getVisibleSize().width;
+    const float ox = game.getVisibleOrigin().x, oy = game.getVisibleOrigin().y,
+                w = game.getVisibleSize().width;
     const float cx = heroes[static_cast<size_t>(selected)]->getPositionHeroX();
     for (size_t i = 0; i < heroes.size(); ++i) {
         if (static_cast<int>(i) == selected) {

@@ -77,7 +77,8 @@ void Game::onTouchesEnded(const std::vector<Touch*>& touches) {
     using Screen = UIManager::Screen;
     if (uiManager->acceptsTap(Screen::MainMenu) && !carousel->isDragged()) {
         const int slot = currentSkin;
-        const bool owned = Wallet::getInstance().getItemBalance(itemIdFor(currentHero().getName())) > 0;
+        const bool owned =
+            Wallet::getInstance().getItemBalance(itemIdFor(currentHero().getName())) > 0;
         if (owned || slot == kFirstFreeHero) {
             startGame();
         } else {
@@ -225,7 +226,8 @@ void Game::onKeyReleased(KeyCode key) {
     // The key goes to the screen on top and asks the same gate as its buttons: a pop-up
     // takes it (nothing beneath sees it), and a screen in flight ignores it.
     using Screen = UIManager::Screen;
-    const float ox = visibleOrigin.x, oy = visibleOrigin.y, w = visibleSize.width, h = visibleSize.height;
+    const float ox = visibleOrigin.x, oy = visibleOrigin.y, w = visibleSize.width,
+                h = visibleSize.height;
     const Screen top = uiManager->topScreen();
     if (top == Screen::RatePopUp) {
         uiManager->ratePopUp().rateLater();
@@ -267,6 +269,7 @@ void Game::onKeyReleased(KeyCode key) {
 void Game::hideQuitNotice() {
     quitArmed = false;
     if (Node* quit = getChildByName("QuitPopUp")) {
-        quit->setPosition(visibleOrigin.x + visibleSize.width * 0.5f, visibleOrigin.y - visibleSize.height * 0.25f);
+        quit->setPosition(visibleOrigin.x + visibleSize.width * 0.5f,
+                          visibleOrigin.y - visibleSize.height * 0.25f);
     }
 }

@@ -76,7 +76,8 @@ void Game::driftClouds() {
             continue;
         }
         const bool right = random.bit();
-        const int newSpeed = right ? 1 + static_cast<int>(random.bit()) : ~static_cast<int>(random.bit());
+        const int newSpeed =
+            right ? 1 + static_cast<int>(random.bit()) : ~static_cast<int>(random.bit());
         cloud->setTag(newSpeed);
         const auto span = static_cast<uint32_t>(std::max(1.0f, w));
         const auto q = static_cast<float>((random.next32() % span) / 5);

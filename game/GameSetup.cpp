@@ -10,6 +10,7 @@
 #include "engine/core/Services.h"
 #include "engine/render/Animation.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "engine/widgets/Button.h"
 #include "game/Carousel.h"
 #include "game/Game.h"
 #include "game/Playfield.h"
@@ -25,7 +26,6 @@
 #include "progress/Wallet.h"
 #include "services/PlatformServices.h"
 #include "services/SoundManager.h"
-#include "engine/widgets/Button.h"
 #include "ui/AfterDeathMenu.h"
 #include "ui/Hud.h"
 #include "ui/MainMenu.h"
@@ -117,10 +117,14 @@ bool Game::init() {
 
 void Game::loadResources(float) {
     Wallet& wallet = Wallet::getInstance();
-    walletListeners.push_back(wallet.addGoodBalanceListener(
-        [this](const std::string& item, int balance, int added) { onGoodBalanceChanged(item, balance, added); }));
-    walletListeners.push_back(wallet.addCurrencyBalanceListener(
-        [this](const std::string& item, int balance, int added) { onCurrencyBalanceChanged(item, balance, added); }));
+    walletListeners.push_back(
+        wallet.addGoodBalanceListener([this](const std::string& item, int balance, int added) {
+            onGoodBalanceChanged(item, balance, added);
+        }));
+    walletListeners.push_back(
+        wallet.addCurrencyBalanceListener([this](const std::string& item, int balance, int added) {
+            onCurrencyBalanceChanged(item, balance, added);
+        }));
 
     visibleSize = Director::getInstance().getVisibleSize();
     visibleOrigin = Director::getInstance().getVisibleOrigin();
@@ -139,11 +143,12 @@ void Game::loadResources(float) {
     const WeakPtr<Node> self = weak_from_this();
     for (const Sheet& sheet : kSheets) {
         const std::string plist = sheet.plist;
-        TextureCache::getInstance().addImageAsync(sheet.texture, [self, plist](Ptr<Texture> texture) {
-            if (const NodePtr layer = self.lock()) {
-                static_cast<Game*>(layer.get())->loaded(texture, plist);
-            }
-        });
+        TextureCache::getInstance().addImageAsync(
+            sheet.texture, [self, plist](Ptr<Texture> texture) {
+                if (const NodePtr layer = self.lock()) {
+                    static_cast<Game*>(layer.get())->loaded(texture, plist);
+                }
+            });
     }
 }
 
@@ -219,7 +224,8 @@ void Game::runSetUp() {
     Director::getInstance().getEventDispatcher().addListener(keys, this);
     scheduleUpdate();
     tutorial->onSetUpDone();
-    const std::chrono::duration<double, std::milli> sinceStart = std::chrono::steady_clock::now() - processStart;
+    const std::chrono::duration<double, std::milli> sinceStart =
+        std::chrono::steady_clock::now() - processStart;
     engine::log("game: set up %.0f ms after start, frame %llu", sinceStart.count(),
                 static_cast<unsigned long long>(Director::getInstance().getFrameCount()));
 }
@@ -233,8 +239,10 @@ void Game::buildMenus() {
     uiManager->videoWindow().build();
     uiManager->ratePopUp().build();
     uiManager->pauseMenu().initQuitPopUp();
-    uiManager->hud().setMission(missions->isMissionDone(), missions->getCounter(), missions->getCount());
-    uiManager->hud().setCoins(Wallet::getInstance().getItemBalance(std::string(HalvornStore::kCoin)));
+    uiManager->hud().setMission(missions->isMissionDone(), missions->getCounter(),
+                                missions->getCount());
+    uiManager->hud().setCoins(
+        Wallet::getInstance().getItemBalance(std::string(HalvornStore::kCoin)));
     uiManager->mainMenu().checkMusicSounds();
 }
 
@@ -251,7 +259,8 @@ void Game::insertCustomHero() {
 void Game::layOutCarousel() {
     const float ox = visibleOrigin.x, oy = visibleOrigin.y, w = visibleSize.width;
     for (size_t slot = 0; slot < heroes.size(); ++slot) {
-        const float x = ox + w * 0.5f * (static_cast<float>(slot) - static_cast<float>(currentSkin) + 1);
+        const float x =
+            ox + w * 0.5f * (static_cast<float>(slot) - static_cast<float>(currentSkin) + 1);
         heroes[slot]->setPositionXY(x, oy + kSideHeroY);
         heroes[slot]->setZorder(false);
     }
@@ -269,7 +278,8 @@ void Game::createClouds() {
         const char* frame = pick == 1 ? "Cloud2.png" : pick == 2 ? "Cloud3.png" : "Cloud1.png";
         auto cloud = Sprite::createWithSpriteFrameNameOrEmpty(frame);
         const bool right = random.bit();
-        const int speed = right ? static_cast<int>(random.bit()) + 1 : ~static_cast<int>(random.bit());
+        const int speed =
+            right ? static_cast<int>(random.bit()) + 1 : ~static_cast<int>(random.bit());
         const float r = random.uniform01();
         cloud->setTag(speed);
         cloud->setPositionX(speed > 0 ? r * 2 * w - w : r * 2 * w + w);
@@ -301,9 +311,13 @@ void Game::scheduleWaitPlay(float delay) {
     scheduleOnce([this](float dt) { waitPlay(dt); }, delay, "waitPlay");
 }
 
-Hero& Game::currentHero() const { return *heroes[static_cast<size_t>(currentSkin)]; }
+Hero& Game::currentHero() const {
+    return *heroes[static_cast<size_t>(currentSkin)];
+}
 
-Node* Game::currentFigure() const { return getChildByTag(currentSkin + kHeroTagBase); }
+Node* Game::currentFigure() const {
+    return getChildByTag(currentSkin + kHeroTagBase);
+}
 
 int Game::rosterIndexOfSlot(int slot) {
     if (slot > kFirstFreeHero && Storage::getInstance().getFreakIsUsed()) {
@@ -333,7 +347,8 @@ void Game::onGoodBalanceChanged(const std::string& itemId, int balance, int) {
     }
     if (figure && !figure->getOpen()) {
         figure->initHero();
-        figure->setPositionXY(visibleOrigin.x + 0.5f * visibleSize.width, visibleOrigin.y + kMiddleHeroY);
+        figure->setPositionXY(visibleOrigin.x + 0.5f * visibleSize.width,
+                              visibleOrigin.y + kMiddleHeroY);
     }
     inputEnabled = false;
     scheduleWaitPlay(0.5f);

@@ -373,8 +373,8 @@ void Playfield::launch(const NodePtr& shot) {
     shot->runAction(sequence(moveBy(kRiseTime, {0, kRise}), scaleBy(kWidenTime, kWiden, 1),
                              moveBy(kCrossTime, {0, h})));
     // A shot whose trail could not be made flies without one.
-    Node* trail =
-        game.getParticleBatch() ? game.getParticleBatch()->getChildByName(shot->getName()) : nullptr;
+    Node* trail = game.getParticleBatch() ? game.getParticleBatch()->getChildByName(shot->getName())
+                                          : nullptr;
     if (trail) {
         trail->runAction(sequence(delay(kTrailDelay),
                                   place({from.x, from.y + kTrailAbove * height}),

@@ -30,11 +30,11 @@ public:
     // Coins collected in the run so far.
     int getCoinsCollected() const { return coinsCollected; }
     // The frame's steps, in the order the game layer calls them.
-    void launchStep();     // the first queued shot leaves, at most one every 0.16 s
-    void collisions();     // shots against rocks and bubbles, rocks against the ground, the wave
-    void spawnStep();      // a rock, a coin bubble, a heart bubble when their time has come
-    void cleanUpShots();   // shots gone past the top
-    void clearFieldStep(); // empties the field when asked to
+    void launchStep();      // the first queued shot leaves, at most one every 0.16 s
+    void collisions();      // shots against rocks and bubbles, rocks against the ground, the wave
+    void spawnStep();       // a rock, a coin bubble, a heart bubble when their time has come
+    void cleanUpShots();    // shots gone past the top
+    void clearFieldStep();  // empties the field when asked to
     // The touches-ended tap in play that fires an ordinary shot.
     void fireShot(const std::vector<engine::Touch*>& touches);
     void createMeteorit(float t);

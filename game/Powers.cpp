@@ -56,22 +56,25 @@ Powers::Powers(Game& owner) : game(owner) {}
 
 Vec2 Powers::bluePowerPosition() const {
     const Hero& hero = game.currentHero();
-    return {game.getVisibleOrigin().x + 0.5f * game.getVisibleSize().width - 0.35f * hero.getWidth(),
-            game.getVisibleOrigin().y + hero.getPositionHeroY() - 0.3f * hero.getHeight()};
+    return {
+        game.getVisibleOrigin().x + 0.5f * game.getVisibleSize().width - 0.35f * hero.getWidth(),
+        game.getVisibleOrigin().y + hero.getPositionHeroY() - 0.3f * hero.getHeight()};
 }
 
 Vec2 Powers::redPowerPosition() const {
     const Hero& hero = game.currentHero();
-    return {game.getVisibleOrigin().x + 0.5f * game.getVisibleSize().width + 0.35f * hero.getWidth(),
-            game.getVisibleOrigin().y + hero.getPositionHeroY() - 0.3f * hero.getHeight()};
+    return {
+        game.getVisibleOrigin().x + 0.5f * game.getVisibleSize().width + 0.35f * hero.getWidth(),
+        game.getVisibleOrigin().y + hero.getPositionHeroY() - 0.3f * hero.getHeight()};
 }
 
 // Both halves are placed with the left piece's size; side is -1 for the left, +1 for the right.
 Vec2 Powers::crownPosition(float side) const {
     const Hero& hero = game.currentHero();
     const Size crown = superPowerL->getContentSize();
-    return {game.getVisibleOrigin().x + 0.5f * game.getVisibleSize().width + side * 0.5f * crown.width,
-            game.getVisibleOrigin().y + hero.getHeight() + 0.5f * crown.height};
+    return {
+        game.getVisibleOrigin().x + 0.5f * game.getVisibleSize().width + side * 0.5f * crown.width,
+        game.getVisibleOrigin().y + hero.getHeight() + 0.5f * crown.height};
 }
 
 void Powers::setPowers() {

@@ -120,8 +120,7 @@ constexpr float kNewHeroCloudSmallest = 0.5f;
 constexpr float kNewHeroCloudScaleStep = 0.05f;
 constexpr const char* kNewHeroCloudKeepsClearOf[] = {"skins", "raitings", "settings",
                                                      "moneyWithCount"};
-constexpr const char* kNewHeroCloudKeepsClearOfPictures[] = {"title", "tape",
-                                                             "mainMenuBestscore"};
+constexpr const char* kNewHeroCloudKeepsClearOfPictures[] = {"title", "tape", "mainMenuBestscore"};
 
 Ptr<Label> promptLabel(const std::string& key, float size, bool centred) {
     // The alignment goes in at creation: every setter draws the text again.
@@ -585,7 +584,8 @@ void Tutorial::heroGrantStep() {
         return;
     }
     carouselRelayout = true;
-    const float ox = game.getVisibleOrigin().x, oy = game.getVisibleOrigin().y, w = game.getVisibleSize().width;
+    const float ox = game.getVisibleOrigin().x, oy = game.getVisibleOrigin().y,
+                w = game.getVisibleSize().width;
     game.currentHero().runTwoActionHero(scaleTo(kStepAsideTime, 1),
                                         moveTo(kStepAsideTime, {ox + 0.5f * w, oy + kSideHeroY}));
     game.runAction(sequence(delay(kStepAsideTime), callFunc([this] { newSkinStep2(); })));
@@ -653,7 +653,8 @@ void Tutorial::placeNewHeroCloud(Node& cloud) const {
         return node->getNodeToWorldTransform().applyToRect({0, 0, s.width, s.height});
     };
     UIManager& ui = *game.getUIManager();
-    std::vector<Rect> keepClear = {boxOf(game.currentHero().getHead()), boxOf(ui.mainMenu().skipButton.get())};
+    std::vector<Rect> keepClear = {boxOf(game.currentHero().getHead()),
+                                   boxOf(ui.mainMenu().skipButton.get())};
     if (ui.mainMenu().mainMenu) {
         for (const char* item : kNewHeroCloudKeepsClearOf) {
             keepClear.push_back(boxOf(ui.mainMenu().mainMenu->getChildByName(item)));
@@ -690,8 +691,10 @@ void Tutorial::placeNewHeroCloud(Node& cloud) const {
         float bestDistance = 0;
         for (const float x : xs) {
             for (const float y : ys) {
-                const float distance = (x - usual.x) * (x - usual.x) + (y - usual.y) * (y - usual.y);
-                if (fits({x - 0.5f * cw, y - 0.5f * ch, cw, ch}) && (!found || distance < bestDistance)) {
+                const float distance =
+                    (x - usual.x) * (x - usual.x) + (y - usual.y) * (y - usual.y);
+                if (fits({x - 0.5f * cw, y - 0.5f * ch, cw, ch}) &&
+                    (!found || distance < bestDistance)) {
                     found = true;
                     best = {x, y};
                     bestDistance = distance;
@@ -721,7 +724,8 @@ void Tutorial::lookAt(Hero& hero, float x) const {
     const float half = 0.5f * game.getVisibleSize().width;
     const float d = x - game.getVisibleOrigin().x - half;
     hero.setScaleHero(2 - std::abs(d) / half);
-    hero.setPositionXY(x, kMiddleHeroY + (kSideHeroY - kMiddleHeroY) * std::abs(std::trunc(d)) / half);
+    hero.setPositionXY(x,
+                       kMiddleHeroY + (kSideHeroY - kMiddleHeroY) * std::abs(std::trunc(d)) / half);
 }
 
 void Tutorial::settleLineUp(int slot) {

@@ -24,9 +24,10 @@ int checkedPart(const char* key, const OwnedTest& owned) {
     }
     if (!owned(value)) {
         // An absent key reads as its default, the first hero: say which of the two it was.
-        engine::log("custom hero: \"%s\" %s %s, who is not owned; wearing the basic hero's part", key,
-                    engine::services::settings().has(key) ? "names" : "is absent, so its default names",
-                    rosterName(value).c_str());
+        engine::log(
+            "custom hero: \"%s\" %s %s, who is not owned; wearing the basic hero's part", key,
+            engine::services::settings().has(key) ? "names" : "is absent, so its default names",
+            rosterName(value).c_str());
         return kFirstFreeHero;
     }
     return value;

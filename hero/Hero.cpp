@@ -15,7 +15,6 @@
 
 using namespace engine;
 
-
 namespace {
 
 constexpr const char* kFallbackHero = "Basic";
@@ -23,9 +22,13 @@ constexpr const char* kNoAccessoryFrame = "AmazonAccessories.png";
 constexpr int kBodyZ = 4;
 constexpr int kBackZ = 3;
 
-std::string partFrame(const std::string& hero, const char* part) { return hero + part + ".png"; }
+std::string partFrame(const std::string& hero, const char* part) {
+    return hero + part + ".png";
+}
 
-bool frameExists(const std::string& frame) { return SpriteFrameCache::getInstance().hasFrame(frame); }
+bool frameExists(const std::string& frame) {
+    return SpriteFrameCache::getInstance().hasFrame(frame);
+}
 
 // The part of `hero`, or of the basic hero when that frame is missing (one log line).
 // `usedHero` learns whose part it is. Never null: with no frame at all the sprite is empty.
@@ -72,7 +75,9 @@ int safeIndex(int index) {
 
 // ===== construction and dressing =====
 
-Hero::Hero(Node* host, const std::string& heroName, int index) : hostLayer(host) { init(heroName, index); }
+Hero::Hero(Node* host, const std::string& heroName, int index) : hostLayer(host) {
+    init(heroName, index);
+}
 
 Hero::~Hero() = default;
 
@@ -149,7 +154,8 @@ void Hero::createParts(int index, bool fadeInParts) {
     }
     if (!extra) {
         if (hasAccessory(layout)) {
-            engine::log("hero: no frame %s, the accessory stays hidden", partFrame(name, "Accessories").c_str());
+            engine::log("hero: no frame %s, the accessory stays hidden",
+                        partFrame(name, "Accessories").c_str());
         }
         extra = Sprite::createWithSpriteFrameNameOrEmpty(kNoAccessoryFrame);
         extra->setScale(0);
@@ -214,7 +220,8 @@ void Hero::setFullSkin(const std::string& heroName, int index) {
     placeHead();
     const Size size = body->getContentSize();
     if (hasAccessory(layout) && accessory->setSpriteFrame(partFrame(heroName, "Accessories"))) {
-        accessory->setPosition(0.5f * size.width + layout.accessoryOffset.x, layout.accessoryOffset.y);
+        accessory->setPosition(0.5f * size.width + layout.accessoryOffset.x,
+                               layout.accessoryOffset.y);
         accessory->setLocalZOrder(layout.accessoryZ);
         accessory->setScale(1);
     } else {
@@ -272,7 +279,8 @@ void Hero::setAccessories(const std::string& heroName, int index) {
     }
     index = safeIndex(index);
     if (!accessory->setSpriteFrame(partFrame(heroName, "Accessories"))) {
-        engine::log("hero: no frame %s, the accessory stays hidden", partFrame(heroName, "Accessories").c_str());
+        engine::log("hero: no frame %s, the accessory stays hidden",
+                    partFrame(heroName, "Accessories").c_str());
         accessory->setScale(0);
         return;
     }
@@ -319,7 +327,8 @@ void Hero::placeShadow(int pantsIndex, int bodyIndex) {
         return;
     }
     const float p = pants->getContentSize().height;
-    const float y = -0.85f * p - partLayout(pantsIndex).pantsAnchor.y * p + (0.9f - partLayout(bodyIndex).pantsTuck) * p;
+    const float y = -0.85f * p - partLayout(pantsIndex).pantsAnchor.y * p +
+                    (0.9f - partLayout(bodyIndex).pantsTuck) * p;
     shadow->setPosition(0.5f * body->getContentSize().width, y);
 }
 
@@ -333,11 +342,14 @@ void Hero::start() {
         }
     }
     body->stopAllActions();
-    body->runAction(sequence(spawn(scaleTo(0.5f, 0.6f), moveTo(0.5f, {body->getPositionX(), 112.5f})),
-                             callFunc([this] { runPowers(); })));
+    body->runAction(
+        sequence(spawn(scaleTo(0.5f, 0.6f), moveTo(0.5f, {body->getPositionX(), 112.5f})),
+                 callFunc([this] { runPowers(); })));
 }
 
-Sprite* Hero::hostSprite(const char* spriteName) const { return hostLayer->getChildByName<Sprite>(spriteName); }
+Sprite* Hero::hostSprite(const char* spriteName) const {
+    return hostLayer->getChildByName<Sprite>(spriteName);
+}
 
 void Hero::runPowers() {
     for (const char* power : {"bluePower", "redPower"}) {
@@ -376,9 +388,13 @@ void Hero::shootGesture(Sprite* hand) {
     hand->runAction(sequence(scaleTo(0.1f, 1, -0.9f), scaleTo(0.1f, 1, -1)));
 }
 
-void Hero::leftShoot() { shootGesture(leftHand); }
+void Hero::leftShoot() {
+    shootGesture(leftHand);
+}
 
-void Hero::rightShoot() { shootGesture(rightHand); }
+void Hero::rightShoot() {
+    shootGesture(rightHand);
+}
 
 void Hero::showSuperPower() {
     std::vector<std::string> frames;
@@ -407,38 +423,61 @@ void Hero::showMissions() {
     }
 }
 
-void Hero::setPositionXY(float x, float y) { body->setPosition(x, y); }
+void Hero::setPositionXY(float x, float y) {
+    body->setPosition(x, y);
+}
 
-void Hero::addPositionX(float dx) { body->setPositionX(body->getPositionX() + dx); }
+void Hero::addPositionX(float dx) {
+    body->setPositionX(body->getPositionX() + dx);
+}
 
-void Hero::setScaleHero(float s) { body->setScale(std::min(s, 2.0f)); }
+void Hero::setScaleHero(float s) {
+    body->setScale(std::min(s, 2.0f));
+}
 
-void Hero::setZorder(bool front) { body->setLocalZOrder(front ? kBodyZ : kBackZ); }
+void Hero::setZorder(bool front) {
+    body->setLocalZOrder(front ? kBodyZ : kBackZ);
+}
 
-void Hero::setTag(int tag) { body->setTag(tag + 100); }
+void Hero::setTag(int tag) {
+    body->setTag(tag + 100);
+}
 
 void Hero::runTwoActionHero(Ptr<FiniteTimeAction> a, Ptr<FiniteTimeAction> b) {
     body->stopAllActions();
     body->runAction(spawn(std::move(a), std::move(b)));
 }
 
-void Hero::runThreeActionHero(Ptr<FiniteTimeAction> a, Ptr<FiniteTimeAction> b, Ptr<FiniteTimeAction> c) {
+void Hero::runThreeActionHero(Ptr<FiniteTimeAction> a, Ptr<FiniteTimeAction> b,
+                              Ptr<FiniteTimeAction> c) {
     body->runAction(spawn(std::move(a), std::move(b), std::move(c)));
 }
 
-bool Hero::haveActions() const { return body->getNumberOfRunningActions() > 0; }
+bool Hero::haveActions() const {
+    return body->getNumberOfRunningActions() > 0;
+}
 
 // ===== reads =====
 
-float Hero::getPositionHeroX() const { return body->getPositionX(); }
+float Hero::getPositionHeroX() const {
+    return body->getPositionX();
+}
 
-float Hero::getPositionHeroY() const { return body->getPositionY(); }
+float Hero::getPositionHeroY() const {
+    return body->getPositionY();
+}
 
-float Hero::getWidth() const { return body->getContentSize().width; }
+float Hero::getWidth() const {
+    return body->getContentSize().width;
+}
 
-float Hero::getHeight() const { return body->getContentSize().height; }
+float Hero::getHeight() const {
+    return body->getContentSize().height;
+}
 
-Sprite* Hero::getShadow() const { return body->getChildByName<Sprite>("heroShadow"); }
+Sprite* Hero::getShadow() const {
+    return body->getChildByName<Sprite>("heroShadow");
+}
 
 int Hero::getShadowEnd() const {
     const Sprite* shadow = getShadow();

@@ -54,8 +54,10 @@ public:
     void setScaleHero(float s);  // capped at 2
     void setZorder(bool front);
     void setTag(int tag);  // tags the body tag + 100
-    void runTwoActionHero(engine::Ptr<engine::FiniteTimeAction> a, engine::Ptr<engine::FiniteTimeAction> b);
-    void runThreeActionHero(engine::Ptr<engine::FiniteTimeAction> a, engine::Ptr<engine::FiniteTimeAction> b,
+    void runTwoActionHero(engine::Ptr<engine::FiniteTimeAction> a,
+                          engine::Ptr<engine::FiniteTimeAction> b);
+    void runThreeActionHero(engine::Ptr<engine::FiniteTimeAction> a,
+                            engine::Ptr<engine::FiniteTimeAction> b,
                             engine::Ptr<engine::FiniteTimeAction> c);
     bool haveActions() const;
 

@@ -51,11 +51,13 @@ int Wallet::getItemBalance(const std::string& itemId) {
         if (read.columnType(0) == Type::Real) {
             const double value = std::round(read.columnDouble(0));
             safe = std::isfinite(value) && value > 0
-                       ? (value >= static_cast<double>(ceiling) ? ceiling : static_cast<long long>(value))
+                       ? (value >= static_cast<double>(ceiling) ? ceiling
+                                                                : static_cast<long long>(value))
                        : 0;
         }
-        engine::log("wallet: the stored balance of %s is not a whole number (\"%s\"); reading it as %lld",
-                    itemId.c_str(), read.columnText(0).c_str(), safe);
+        engine::log(
+            "wallet: the stored balance of %s is not a whole number (\"%s\"); reading it as %lld",
+            itemId.c_str(), read.columnText(0).c_str(), safe);
         return static_cast<int>(safe);
     }
     const long long stored = read.columnInt(0);
@@ -102,7 +104,8 @@ bool Wallet::takeItem(const std::string& itemId, int amount) {
     return take(itemId, amount, nullptr);
 }
 
-bool Wallet::takeItemWith(const std::string& itemId, int amount, const std::function<bool()>& alongside) {
+bool Wallet::takeItemWith(const std::string& itemId, int amount,
+                          const std::function<bool()>& alongside) {
     return take(itemId, amount, &alongside);
 }
 

@@ -34,7 +34,8 @@ public:
     // the same transaction: the take and those writes are kept together or not at all.
     // `alongside` answers false when one of its writes failed. The take is announced once
     // committed.
-    bool takeItemWith(const std::string& itemId, int amount, const std::function<bool()>& alongside);
+    bool takeItemWith(const std::string& itemId, int amount,
+                      const std::function<bool()>& alongside);
     // Pays the hero's catalogue price in coins and makes it owned. Refused (nothing changes)
     // when the coins do not cover the price, the hero is a star hero or already owned.
     bool buyItem(const std::string& itemId);

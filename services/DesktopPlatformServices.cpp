@@ -9,8 +9,8 @@
 #include <thread>
 
 #include "engine/core/Director.h"
-#include "engine/core/Log.h"
 #include "engine/core/Files.h"
+#include "engine/core/Log.h"
 #include "engine/platform/storage/Database.h"
 #include "services/AdsManager.h"
 
@@ -30,12 +30,15 @@ EM_JS(void, offerDownload, (const char* path), {
     const file = UTF8ToString(path);
     const bytes = FS.readFile(file);
     const link = document.createElement("a");
-    link.href = URL.createObjectURL(new Blob([bytes], {type: "image/png"}));
+    link.href = URL.createObjectURL(new Blob([bytes], {
+        type:
+            "image/png"
+    }));
     link.download = file.substring(file.lastIndexOf("/") + 1);
     document.body.appendChild(link);
     link.click();
     link.remove();
-    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+    setTimeout(() = > URL.revokeObjectURL(link.href), 10000);
 });
 #endif
 

@@ -97,7 +97,8 @@ void DesktopServicesOverlay::showLeaderboard(const std::vector<int>& bestScores)
     }
     const engine::Size size = screen->getContentSize();
     const float x = size.width / 2;
-    screen->addChild(fitted(text(textFor("Leaderboard"), kBold, 90, {x, size.height * 0.82f}), size));
+    screen->addChild(
+        fitted(text(textFor("Leaderboard"), kBold, 90, {x, size.height * 0.82f}), size));
     if (bestScores.empty()) {
         screen->addChild(
             fitted(text(textFor("LeaderboardEmpty"), kLight, 60, {x, size.height * 0.6f}), size));

@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Device.h"
-#include "engine/core/Log.h"
 #include "engine/core/Files.h"
+#include "engine/core/Log.h"
 
 namespace {
 
@@ -154,10 +154,11 @@ bool LanguageManager::loadFromText(const std::string& json, const std::string& s
     reported_.clear();
     std::string error;
     if (!readTexts(json, texts_, error)) {
-        engine::log(fallback_.empty()
-                        ? "language: %s is not a valid language file (%s); every text will be empty"
-                        : "language: %s is not a valid language file (%s); the English texts are used",
-                    source.c_str(), error.c_str());
+        engine::log(
+            fallback_.empty()
+                ? "language: %s is not a valid language file (%s); every text will be empty"
+                : "language: %s is not a valid language file (%s); the English texts are used",
+            source.c_str(), error.c_str());
         return false;
     }
     return true;
@@ -182,7 +183,8 @@ std::string LanguageManager::getStringForKey(const std::string& key) {
     const auto english = fallback_.find(key);
     if (english != fallback_.end() && english->second) {
         if (reported_.insert(key).second) {
-            engine::log("language: no usable text for \"%s\"; the English one is shown", key.c_str());
+            engine::log("language: no usable text for \"%s\"; the English one is shown",
+                        key.c_str());
         }
         return *english->second;
     }

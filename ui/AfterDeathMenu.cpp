@@ -20,8 +20,8 @@
 #include "progress/Storage.h"
 #include "services/LanguageManager.h"
 #include "services/PlatformServices.h"
-#include "ui/MainMenu.h"
 #include "ui/Fit.h"
+#include "ui/MainMenu.h"
 #include "ui/UIManager.h"
 
 using namespace engine;
@@ -98,7 +98,8 @@ void AfterDeathMenu::build() {
 
     // On a screen narrower than the ribbon its ends run off the sides: the texts start inside
     // the part that shows.
-    const float labelX = std::max(kLabelX * t.width, 0.5f * (t.width - v.width) + kLabelMargin * v.width);
+    const float labelX =
+        std::max(kLabelX * t.width, 0.5f * (t.width - v.width) + kLabelMargin * v.width);
     auto score = Label::createWithTTF("score:00000", kLight, kScoreSize);
     score->setAnchorPoint({0, 0});
     score->setPosition(labelX, kLabelY * t.height);
@@ -132,18 +133,18 @@ void AfterDeathMenu::build() {
     shareText->setPosition(0.5f * s.width, 0.5f * s.height);
     shareButton->addChild(shareText);
 
-    auto raitings = MenuItemImage::createWithFrames(
-        "Raitings.png", {}, [this](Node* sender) {
-            if (ui.acceptsTap(UIManager::Screen::AfterDeath)) {
-                ui.mainMenu().menuRaitingsCallback(sender);
-            }
-        });
+    auto raitings = MenuItemImage::createWithFrames("Raitings.png", {}, [this](Node* sender) {
+        if (ui.acceptsTap(UIManager::Screen::AfterDeath)) {
+            ui.mainMenu().menuRaitingsCallback(sender);
+        }
+    });
     raitings->setName("adraitings");
     const Size r = raitings->getContentSize();
     raitings->setPosition(o.x + kHiddenFromEdge * r.width, o.y - kBelowScreen * r.height);
 
     // On a narrow screen the three buttons shrink to stand apart along the bottom edge.
-    const float halfRow = kItemFromEdge * std::max(r.width, n.width) + 0.5f * std::max(r.width, n.width) + 0.5f * s.width;
+    const float halfRow = kItemFromEdge * std::max(r.width, n.width) +
+                          0.5f * std::max(r.width, n.width) + 0.5f * s.width;
     const float fit = scaleToFit({halfRow, 1}, {0.5f * v.width - kItemGap * v.width, 1});
     for (MenuItemImage* item : {next.get(), shareButton.get(), raitings.get()}) {
         item->setScale(fit);
@@ -187,11 +188,12 @@ void AfterDeathMenu::open(int score) {
     raitingsItem->setPosition(o.x + kItemFromEdge * r.width, o.y + kItemHeight * r.height);
     tape->setPosition(o.x + 0.5f * v.width,
                       o.y + 0.5f * v.height + kTapeAboveMiddle * tape->getContentSize().height);
-    shareItem->setPosition(o.x + 0.5f * v.width,
-                           o.y + kItemHeight * shownSize(*shareItem).height);
+    shareItem->setPosition(o.x + 0.5f * v.width, o.y + kItemHeight * shownSize(*shareItem).height);
     const Size n = shownSize(*nextItem);
     nextItem->setPosition(o.x + v.width - kItemFromEdge * n.width, o.y + kItemHeight * n.height);
-    if (Node* money = ui.mainMenu().mainMenu ? ui.mainMenu().mainMenu->getChildByName("moneyWithCount") : nullptr) {
+    if (Node* money = ui.mainMenu().mainMenu
+                          ? ui.mainMenu().mainMenu->getChildByName("moneyWithCount")
+                          : nullptr) {
         money->stopAllActions();
         const Size m = money->getContentSize();
         money->setPosition(o.x + v.width - m.width / 1.5f, o.y + v.height - m.height);
@@ -243,7 +245,9 @@ void AfterDeathMenu::close() {
         item->runAction(slide({0, -2 * item->getContentSize().height}));
     }
     tape->runAction(slide({0, 0.5f * v.height}));
-    if (Node* money = ui.mainMenu().mainMenu ? ui.mainMenu().mainMenu->getChildByName("moneyWithCount") : nullptr) {
+    if (Node* money = ui.mainMenu().mainMenu
+                          ? ui.mainMenu().mainMenu->getChildByName("moneyWithCount")
+                          : nullptr) {
         money->runAction(slide({3 * money->getContentSize().width, 0}));
     }
     if (Node* city = host->getChildByName("backCity")) {
@@ -323,7 +327,9 @@ void AfterDeathMenu::setButtonsOpacity(uint8_t opacity) {
     for (Node* item : {shareItem, nextItem, raitingsItem}) {
         item->setOpacity(opacity);
     }
-    if (Node* money = ui.mainMenu().mainMenu ? ui.mainMenu().mainMenu->getChildByName("moneyWithCount") : nullptr) {
+    if (Node* money = ui.mainMenu().mainMenu
+                          ? ui.mainMenu().mainMenu->getChildByName("moneyWithCount")
+                          : nullptr) {
         money->setOpacity(opacity);
     }
 }
@@ -331,9 +337,8 @@ void AfterDeathMenu::setButtonsOpacity(uint8_t opacity) {
 void AfterDeathMenu::capture() {
     setButtonsOpacity(0);
     hideShareNotice();
-    captureScreen(
-        [this](bool success, const std::string& path) { afterCaptured(success, path); },
-        kCaptureFile);
+    captureScreen([this](bool success, const std::string& path) { afterCaptured(success, path); },
+                  kCaptureFile);
 }
 
 void AfterDeathMenu::afterCaptured(bool success, const std::string& path) {
@@ -368,7 +373,8 @@ void AfterDeathMenu::hideShareNotice() {
 // Tells where the picture went: saved on this machine (and where), or offered as a download.
 // A system share sheet is its own answer.
 void AfterDeathMenu::showShareNotice() {
-    const PlatformServices::SharedPicture shared = PlatformServices::getInstance().getLastSharedPicture();
+    const PlatformServices::SharedPicture shared =
+        PlatformServices::getInstance().getLastSharedPicture();
     if (shared.path.empty() || !shareNotice) {
         return;
     }
@@ -377,9 +383,10 @@ void AfterDeathMenu::showShareNotice() {
     const Vec2 o = ui.getVisibleOrigin();
     const Size v = ui.getVisibleSize();
     shareNotice->setString(message);
-    shareNotice->setPosition(o.x + 0.5f * v.width,
-                             shareItem->getPositionY() + kNoticeAbove * shownSize(*shareItem).height);
-    shareNotice->setScale(scaleToFit(shareNotice->getContentSize(), {kNoticeWidth * v.width, v.height}));
+    shareNotice->setPosition(o.x + 0.5f * v.width, shareItem->getPositionY() +
+                                                       kNoticeAbove * shownSize(*shareItem).height);
+    shareNotice->setScale(
+        scaleToFit(shareNotice->getContentSize(), {kNoticeWidth * v.width, v.height}));
     shareNotice->stopAllActions();
     shareNotice->setOpacity(255);
     shareNotice->runAction(sequence(delay(kNoticeTime), fadeOut(kSlideTime)));

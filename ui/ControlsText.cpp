@@ -15,7 +15,8 @@ constexpr std::array<std::string_view, 4> kControlTexts = {"TutorialStep1", "Tut
 
 std::string textForControls(const std::string& key) {
     LanguageManager& texts = LanguageManager::getInstance();
-    const bool named = std::find(kControlTexts.begin(), kControlTexts.end(), key) != kControlTexts.end();
+    const bool named =
+        std::find(kControlTexts.begin(), kControlTexts.end(), key) != kControlTexts.end();
     if (named && engine::device::controls() == engine::device::Controls::MouseAndKeys) {
         return texts.getStringForKey(key + "Keys");
     }

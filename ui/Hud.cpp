@@ -41,7 +41,7 @@ constexpr int kClipZ = 10;
 // Placement inside the panels, as fractions of the picture sizes.
 constexpr float kHeartScale = 0.75f;
 constexpr float kHeartX[3] = {0.5f, 1.4f, 2.3f};  // times the heart's width
-constexpr float kFitMargin = 0.94f;  // the share of the gap the score panel may fill
+constexpr float kFitMargin = 0.94f;               // the share of the gap the score panel may fill
 constexpr float kScorePanelStretch =
     1.4f;  // the score panel is this much wider than the lives panel
 constexpr float kBarX = 0.62f;
@@ -483,7 +483,7 @@ void Hud::changeMission() {
         LanguageManager& texts = LanguageManager::getInstance();
         setLabel(tape, "missionText", texts.getStringForKey("Mission" + std::to_string(n)));
         Node* skip = ui.mainMenu().skipButton ? static_cast<Node*>(ui.mainMenu().skipButton.get())
-                                   : tape->getChildByName("skipMission");
+                                              : tape->getChildByName("skipMission");
         setLabel(skip, "price", format("%d", Missions::skipPrice(n)));
         char text[96];
         std::snprintf(text, sizeof text, " %d/%d", n + 1, kMissionTotal);

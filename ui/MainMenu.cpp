@@ -2,8 +2,8 @@
 //
 // Sections: tables | building | open and close | settings panel and audio switches |
 //           ratings | mission skip | "New" badges | best score
-#include "ui/Hud.h"
 #include "ui/MainMenu.h"
+#include "ui/Hud.h"
 #include "ui/PauseMenu.h"
 #include "ui/SkinMenu.h"
 #include "ui/SplashScreen.h"
@@ -169,7 +169,8 @@ void MainMenu::build(int mission) {
         // Beside the hero's hand, clear of its face and of the skip button above; smaller on a
         // tall phone, where there is less room beside the hero.
         cloud->setPosition(o.x + 0.25f * v.width, o.y + kCloudY * v.height);
-        const float narrow = std::clamp((kWideView - v.width / v.height) / (kWideView - kTallView), 0.0f, 1.0f);
+        const float narrow =
+            std::clamp((kWideView - v.width / v.height) / (kWideView - kTallView), 0.0f, 1.0f);
         cloud->setScale(1 - narrow * (1 - kTallCloudScale));
         const Size c = cloud->getContentSize();
         // One size in both languages, shrunk where a longer text would leave the cloud.
@@ -288,12 +289,11 @@ void MainMenu::buildItems() {
     skinsItem->setPosition(o.x + 0.65f * sk.width, o.y + 0.75f * sk.height);
     skinsItem->setName("skins");
 
-    auto raitingsItem = MenuItemImage::createWithFrames(
-        "Raitings.png", {}, [this](Node* sender) {
-            if (ui.acceptsTap(UIManager::Screen::MainMenu)) {
-                menuRaitingsCallback(sender);
-            }
-        });
+    auto raitingsItem = MenuItemImage::createWithFrames("Raitings.png", {}, [this](Node* sender) {
+        if (ui.acceptsTap(UIManager::Screen::MainMenu)) {
+            menuRaitingsCallback(sender);
+        }
+    });
     const Size r = raitingsItem->getContentSize();
     raitingsItem->setPosition(o.x + v.width - 0.65f * r.width,
                               o.y + 0.5f * v.height - 0.25f * r.height);

@@ -1,8 +1,8 @@
 // The pause panel and the quit notice.
 //
 // Sections: building | pausing and closing | the two actions | quit notice
-#include "ui/MainMenu.h"
 #include "ui/PauseMenu.h"
+#include "ui/MainMenu.h"
 
 #include <algorithm>
 #include <cmath>

@@ -199,8 +199,8 @@ void SkinMenu::build() {
 
 void SkinMenu::menuSkinsCallback(Node* sender) {
     std::vector<std::shared_ptr<Hero>>& heroes = ui.getHeroes();
-    if (!ui.acceptsTap(UIManager::Screen::MainMenu) || (sender && sender->getNumberOfRunningActions() > 0) ||
-        ui.differenceSwipe() > 0 ||
+    if (!ui.acceptsTap(UIManager::Screen::MainMenu) ||
+        (sender && sender->getNumberOfRunningActions() > 0) || ui.differenceSwipe() > 0 ||
         ui.skinMenuOpen || heroes.empty()) {
         return;
     }

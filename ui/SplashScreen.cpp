@@ -39,8 +39,8 @@ void SplashScreen::build() {
     hostLayer->addChild(splash, 10, "splashScreen");
     Director::getInstance().setSurround(kSplashSurround);
 
-    SpriteFrameCache::getInstance().addSpriteFramesWithFile("MainMenu/Dots.plist",
-                                                            TextureCache::getInstance().addImage("MainMenu/Dots.png"));
+    SpriteFrameCache::getInstance().addSpriteFramesWithFile(
+        "MainMenu/Dots.plist", TextureCache::getInstance().addImage("MainMenu/Dots.png"));
     auto dots = Sprite::createWithSpriteFrameNameOrEmpty("Dot0001.png");
     // The dots keep their height from the bottom of the design area, not of the visible part.
     dots->setPosition(ox + vw / 2, 0.15f * vh);
@@ -57,7 +57,8 @@ void SplashScreen::build() {
                                         "fonts/Comfortaa-Bold.ttf", 55);
     if (caption) {
         caption->setTextColor({0, 0, 0, 255});
-        caption->setPosition(ox + vw / 2, dots->getPositionY() + 0.65f * caption->getContentSize().height + oy);
+        caption->setPosition(ox + vw / 2,
+                             dots->getPositionY() + 0.65f * caption->getContentSize().height + oy);
         hostLayer->addChild(caption, 11, "loading");
     }
 }

@@ -38,7 +38,8 @@ class UIManager {
 public:
     // The menus show and dress the game layer's hero line-up, `heroes`, whose selected slot is
     // `currentSkin`; both belong to the game layer.
-    UIManager(engine::Node* hostLayer, std::vector<std::shared_ptr<Hero>>& heroes, int& currentSkin);
+    UIManager(engine::Node* hostLayer, std::vector<std::shared_ptr<Hero>>& heroes,
+              int& currentSkin);
     ~UIManager();
     UIManager(const UIManager&) = delete;
     UIManager& operator=(const UIManager&) = delete;
@@ -46,7 +47,16 @@ public:
     // ===== the input gate (UIManager.cpp) =====
     // The screens whose buttons ask the gate. Run is the playfield of a run, with no screen
     // over it; Settings is the main menu's unfolded audio panel.
-    enum class Screen { Run, MainMenu, Settings, SkinMenu, Pause, AfterDeath, VideoWindow, RatePopUp };
+    enum class Screen {
+        Run,
+        MainMenu,
+        Settings,
+        SkinMenu,
+        Pause,
+        AfterDeath,
+        VideoWindow,
+        RatePopUp
+    };
     // The one question every button of every screen (and the game layer's menu taps and back
     // key) asks before it acts. Open only while `screen` is the one on top, at rest (none of its
     // nodes moving), with no modal pop-up over it, and nothing in flight: no screen sliding, no

@@ -2,9 +2,9 @@
 //
 // Sections: building | opening | the offer's icons | the result view | OK after the reward |
 //           closing
+#include "ui/VideoWindow.h"
 #include "ui/AfterDeathMenu.h"
 #include "ui/Hud.h"
-#include "ui/VideoWindow.h"
 
 #include <cstdio>
 #include <string>
@@ -306,8 +306,7 @@ void VideoWindow::lowerOrLift(bool lower) {
     const Size v = ui.getVisibleSize();
     const Size s = window->getContentSize();
     const float k = groupScale;
-    maskRopes->setPosition(o.x + 0.5f * v.width,
-                           o.y + 0.5f * v.height + k * kMaskAbove * s.height);
+    maskRopes->setPosition(o.x + 0.5f * v.width, o.y + 0.5f * v.height + k * kMaskAbove * s.height);
     for (int side = 0; side < 2; ++side) {
         const float sign = side == 0 ? -1.0f : 1.0f;
         Node* rope = ropes[side];

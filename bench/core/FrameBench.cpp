@@ -15,10 +15,9 @@ static void BM_FrameWith2000ActionNodes(benchmark::State& state) {
         auto node = Node::create();
         node->setPosition(static_cast<float>(i % 1536), static_cast<float>(i));
         scene->addChild(node, i % 5);
-        node->runAction(repeatForever(sequence(moveBy(0.5f, {30, 35}), rotateBy(0.025f, 15),
-                                               scaleTo(0.25f, 1.5f), fadeTo(0.25f, 128),
-                                               moveBy(0.5f, {-30, -35}), rotateBy(0.025f, -15),
-                                               scaleTo(0.25f, 1.0f), fadeIn(0.25f))));
+        node->runAction(repeatForever(sequence(
+            moveBy(0.5f, {30, 35}), rotateBy(0.025f, 15), scaleTo(0.25f, 1.5f), fadeTo(0.25f, 128),
+            moveBy(0.5f, {-30, -35}), rotateBy(0.025f, -15), scaleTo(0.25f, 1.0f), fadeIn(0.25f))));
     }
     for (auto _ : state) {
         director.mainLoop(1.0f / 60.0f);

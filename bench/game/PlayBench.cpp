@@ -70,7 +70,8 @@ public:
     }
 
     bool ready() const {
-        return game && game->isSetUp() && game->getUIManager()->inGame && game->getRunEnd().getLives() == 1;
+        return game && game->isSetUp() && game->getUIManager()->inGame &&
+               game->getRunEnd().getLives() == 1;
     }
 
     // The timed part: one frame of logic and the draw batches it leaves.

@@ -9,12 +9,13 @@
 // GG_SAVE_BENCH_SHOW=1 lists the frames over 4 ms with their CPU time, waits and preemptions
 // (GG_SAVE_BENCH_SHOW=2000: those over 2000 us);
 // GG_SAVE_BENCH_PROFILE=N has callgrind count only frame N (run under valgrind --tool=callgrind
-// --instr-atstart=no); GG_SAVE_BENCH_MEMORY=1 runs the same game on a save in memory, the floor to compare with. GG_SAVE_BENCH_FRAMES sets the frames (default 36000).
+// --instr-atstart=no); GG_SAVE_BENCH_MEMORY=1 runs the same game on a save in memory, the floor to
+// compare with. GG_SAVE_BENCH_FRAMES sets the frames (default 36000).
 
 #include <benchmark/benchmark.h>
-#include <valgrind/callgrind.h>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <valgrind/callgrind.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -62,12 +63,14 @@ int frameCount() {
 void BM_AutoplayedOnASaveFile(benchmark::State& state) {
     const int frames = frameCount();
     for (auto _ : state) {
-        const auto folder = std::filesystem::temp_directory_path() / ("gg-save-hitch-" + std::to_string(::getpid()));
+        const auto folder = std::filesystem::temp_directory_path() /
+                            ("gg-save-hitch-" + std::to_string(::getpid()));
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
-        auto save = std::getenv("GG_SAVE_BENCH_MEMORY")
-                        ? engine::storage::Database::inMemory()
-                        : std::make_unique<engine::storage::Database>((folder / "save.db").string());
+        auto save =
+            std::getenv("GG_SAVE_BENCH_MEMORY")
+                ? engine::storage::Database::inMemory()
+                : std::make_unique<engine::storage::Database>((folder / "save.db").string());
         DesktopPlatformServices platform(*save);
         DesktopServicesOverlay overlay;
         platform.configure(true, "watched");

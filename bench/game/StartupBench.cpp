@@ -32,15 +32,16 @@ Run startGame(const std::filesystem::path& dataDir) {
         std::freopen(log.c_str(), "w", stderr);
         std::freopen("/dev/null", "w", stdout);
         const std::string dir = dataDir.string();
-        execl(GG_GAME_BINARY, GG_GAME_BINARY, "--headless", "--seed", "1", "--frames", "4", "--data-dir", dir.c_str(),
-              static_cast<char*>(nullptr));
+        execl(GG_GAME_BINARY, GG_GAME_BINARY, "--headless", "--seed", "1", "--frames", "4",
+              "--data-dir", dir.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     int status = 0;
     rusage usage{};
     wait4(pid, &status, 0, &usage);
     Run run;
-    run.wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+    run.wallMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
     run.peakKiB = usage.ru_maxrss;
     std::ifstream in(log);
     std::stringstream text;
@@ -54,8 +55,8 @@ Run startGame(const std::filesystem::path& dataDir) {
 }
 
 void BM_StartToSetUp(benchmark::State& state) {
-    const std::filesystem::path dataDir =
-        std::filesystem::temp_directory_path() / ("giant-guard-startup-" + std::to_string(getpid()));
+    const std::filesystem::path dataDir = std::filesystem::temp_directory_path() /
+                                          ("giant-guard-startup-" + std::to_string(getpid()));
     double setUp = 0;
     long peak = 0;
     int runs = 0;

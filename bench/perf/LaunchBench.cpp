@@ -76,7 +76,8 @@ std::string readAll(const fs::path& path) {
 }
 
 fs::path freshDataDir() {
-    const fs::path dir = fs::temp_directory_path() / ("giant-guard-launch-" + std::to_string(getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("giant-guard-launch-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;
@@ -210,7 +211,8 @@ void interleaved(benchmark::State& state, const std::vector<Program>& programs,
     }
 }
 
-std::optional<Sample> startUp(const Program& program, bool twoCores, std::vector<std::string> more) {
+std::optional<Sample> startUp(const Program& program, bool twoCores,
+                              std::vector<std::string> more) {
     std::vector<std::string> args = kHeadless;
     args.insert(args.end(), {"--frames", "4"});
     for (const std::string& a : packArguments(program, std::move(more))) {
@@ -288,8 +290,8 @@ double framesPerSecond(const fs::path& log) {
 // `software`: SDL's software renderer in the window (a machine without a GPU).
 std::optional<Sample> windowFrameCpu(const Program& program, bool software) {
     const fs::path dataDir = freshDataDir();
-    std::vector<std::string> args = {"--seed", "1", "--stats", "off", "--data-dir",
-                                     dataDir.string()};
+    std::vector<std::string> args = {"--seed", "1",          "--stats",
+                                     "off",    "--data-dir", dataDir.string()};
     for (const std::string& a : packArguments(program)) {
         args.push_back(a);
     }
@@ -336,20 +338,29 @@ void add(const std::string& name, const std::vector<Program>& programs, Measure 
 }
 
 void registerAll(const std::vector<Program>& programs) {
-    add("StartToMenu/all", programs, [](const Program& p) { return startUp(p, false, {}); },
+    add(
+        "StartToMenu/all", programs, [](const Program& p) { return startUp(p, false, {}); },
         "setUpMs");
-    add("StartToMenu/2cores", programs, [](const Program& p) { return startUp(p, true, {}); },
+    add(
+        "StartToMenu/2cores", programs, [](const Program& p) { return startUp(p, true, {}); },
         "setUpMs");
-    add("StartToMenu/full", programs,
-        [](const Program& p) { return startUp(p, false, {"--window", "1536x2048", "--pack", "full"}); },
+    add(
+        "StartToMenu/full", programs,
+        [](const Program& p) {
+            return startUp(p, false, {"--window", "1536x2048", "--pack", "full"});
+        },
         "setUpMs");
-    add("MenuFrameCpu", programs, [](const Program& p) { return frameCpu(p, {}, 120, 600); },
+    add(
+        "MenuFrameCpu", programs, [](const Program& p) { return frameCpu(p, {}, 120, 600); },
         "cpuMsPerFrame");
-    add("PlayFrameCpu", programs,
+    add(
+        "PlayFrameCpu", programs,
         [](const Program& p) { return frameCpu(p, {"--autoplay"}, 900, 1200); }, "cpuMsPerFrame");
-    add("WindowFrameCpu", programs, [](const Program& p) { return windowFrameCpu(p, false); },
+    add(
+        "WindowFrameCpu", programs, [](const Program& p) { return windowFrameCpu(p, false); },
         "allThreadsMsPerFrame", true);
-    add("WindowSoftwareFrameCpu", programs,
+    add(
+        "WindowSoftwareFrameCpu", programs,
         [](const Program& p) { return windowFrameCpu(p, true); }, "allThreadsMsPerFrame", true);
 }
 

@@ -17,9 +17,13 @@ uint8_t lerpByte(uint8_t from, uint8_t to, float t) {
 
 // ===== base classes =====
 
-void Action::startWithTarget(Node* target) { target_ = target; }
+void Action::startWithTarget(Node* target) {
+    target_ = target;
+}
 
-void Action::stop() { target_ = nullptr; }
+void Action::stop() {
+    target_ = nullptr;
+}
 
 void FiniteTimeAction::startWithTarget(Node* target) {
     Action::startWithTarget(target);
@@ -115,7 +119,9 @@ void FadeTo::startWithTarget(Node* target) {
     from_ = target->getOpacity();
 }
 
-void FadeTo::update(float t) { target_->setOpacity(lerpByte(from_, to_, std::clamp(t, 0.0f, 1.0f))); }
+void FadeTo::update(float t) {
+    target_->setOpacity(lerpByte(from_, to_, std::clamp(t, 0.0f, 1.0f)));
+}
 
 void TintTo::startWithTarget(Node* target) {
     FiniteTimeAction::startWithTarget(target);
@@ -124,7 +130,8 @@ void TintTo::startWithTarget(Node* target) {
 
 void TintTo::update(float t) {
     const float c = std::clamp(t, 0.0f, 1.0f);
-    target_->setColor({lerpByte(from_.r, to_.r, c), lerpByte(from_.g, to_.g, c), lerpByte(from_.b, to_.b, c)});
+    target_->setColor(
+        {lerpByte(from_.r, to_.r, c), lerpByte(from_.g, to_.g, c), lerpByte(from_.b, to_.b, c)});
 }
 
 // ===== instant actions =====
@@ -135,11 +142,14 @@ void CallFunc::update(float) {
     }
 }
 
-void Place::update(float) { target_->setPosition(at_); }
+void Place::update(float) {
+    target_->setPosition(at_);
+}
 
 // ===== composition =====
 
-Sequence::Sequence(std::vector<Ptr<FiniteTimeAction>> actions) : FiniteTimeAction(0), actions_(std::move(actions)) {
+Sequence::Sequence(std::vector<Ptr<FiniteTimeAction>> actions)
+    : FiniteTimeAction(0), actions_(std::move(actions)) {
     std::erase(actions_, nullptr);
     float total = 0;
     for (const auto& a : actions_) {
@@ -199,7 +209,8 @@ Ptr<Action> Sequence::clone() const {
     return std::make_shared<Sequence>(std::move(copies));
 }
 
-Spawn::Spawn(std::vector<Ptr<FiniteTimeAction>> actions) : FiniteTimeAction(0), actions_(std::move(actions)) {
+Spawn::Spawn(std::vector<Ptr<FiniteTimeAction>> actions)
+    : FiniteTimeAction(0), actions_(std::move(actions)) {
     std::erase(actions_, nullptr);
     for (const auto& a : actions_) {
         duration_ = std::max(duration_, a->getDuration());
@@ -289,8 +300,8 @@ void Repeat::stop() {
 }
 
 Ptr<Action> Repeat::clone() const {
-    return std::make_shared<Repeat>(inner_ ? std::static_pointer_cast<FiniteTimeAction>(inner_->clone()) : nullptr,
-                                    times_);
+    return std::make_shared<Repeat>(
+        inner_ ? std::static_pointer_cast<FiniteTimeAction>(inner_->clone()) : nullptr, times_);
 }
 
 void RepeatForever::startWithTarget(Node* target) {
@@ -331,14 +342,17 @@ void RepeatForever::stop() {
 }
 
 Ptr<Action> RepeatForever::clone() const {
-    return std::make_shared<RepeatForever>(inner_ ? std::static_pointer_cast<FiniteTimeAction>(inner_->clone())
-                                                  : nullptr);
+    return std::make_shared<RepeatForever>(
+        inner_ ? std::static_pointer_cast<FiniteTimeAction>(inner_->clone()) : nullptr);
 }
 
 // ===== eases =====
 
 EaseAction::EaseAction(Ptr<FiniteTimeAction> inner, Curve curve, float parameter)
-    : FiniteTimeAction(inner ? inner->getDuration() : 0), inner_(std::move(inner)), curve_(curve), parameter_(parameter) {}
+    : FiniteTimeAction(inner ? inner->getDuration() : 0),
+      inner_(std::move(inner)),
+      curve_(curve),
+      parameter_(parameter) {}
 
 void EaseAction::startWithTarget(Node* target) {
     FiniteTimeAction::startWithTarget(target);
@@ -354,8 +368,9 @@ void EaseAction::update(float t) {
 }
 
 Ptr<Action> EaseAction::clone() const {
-    return std::make_shared<EaseAction>(inner_ ? std::static_pointer_cast<FiniteTimeAction>(inner_->clone()) : nullptr,
-                                        curve_, parameter_);
+    return std::make_shared<EaseAction>(
+        inner_ ? std::static_pointer_cast<FiniteTimeAction>(inner_->clone()) : nullptr, curve_,
+        parameter_);
 }
 
 void EaseAction::stop() {
@@ -380,7 +395,8 @@ float elasticIn(float t, float period) {
     }
     const double p = period;
     const double s = t - 1.0;
-    return static_cast<float>(-std::pow(2.0, 10.0 * s) * std::sin((s - p / 4.0) * 2.0 * std::numbers::pi / p));
+    return static_cast<float>(-std::pow(2.0, 10.0 * s) *
+                              std::sin((s - p / 4.0) * 2.0 * std::numbers::pi / p));
 }
 
 float elasticOut(float t, float period) {
@@ -388,30 +404,59 @@ float elasticOut(float t, float period) {
         return t <= 0 ? 0.0f : 1.0f;
     }
     const double p = period;
-    return static_cast<float>(std::pow(2.0, -10.0 * t) * std::sin((t - p / 4.0) * 2.0 * std::numbers::pi / p) + 1.0);
+    return static_cast<float>(
+        std::pow(2.0, -10.0 * t) * std::sin((t - p / 4.0) * 2.0 * std::numbers::pi / p) + 1.0);
 }
 
 }  // namespace ease
 
 // ===== builders =====
 
-Ptr<FiniteTimeAction> moveTo(float d, Vec2 to) { return std::make_shared<MoveTo>(d, to); }
-Ptr<FiniteTimeAction> moveBy(float d, Vec2 delta) { return std::make_shared<MoveBy>(d, delta); }
-Ptr<FiniteTimeAction> scaleTo(float d, float s) { return std::make_shared<ScaleTo>(d, s, s); }
-Ptr<FiniteTimeAction> scaleTo(float d, float sx, float sy) { return std::make_shared<ScaleTo>(d, sx, sy); }
-Ptr<FiniteTimeAction> scaleBy(float d, float s) { return std::make_shared<ScaleBy>(d, s, s); }
-Ptr<FiniteTimeAction> scaleBy(float d, float sx, float sy) { return std::make_shared<ScaleBy>(d, sx, sy); }
-Ptr<FiniteTimeAction> rotateBy(float d, float degrees) { return std::make_shared<RotateBy>(d, degrees); }
-Ptr<FiniteTimeAction> fadeIn(float d) { return std::make_shared<FadeTo>(d, 255); }
-Ptr<FiniteTimeAction> fadeOut(float d) { return std::make_shared<FadeTo>(d, 0); }
-Ptr<FiniteTimeAction> fadeTo(float d, uint8_t opacity) { return std::make_shared<FadeTo>(d, opacity); }
-Ptr<FiniteTimeAction> tintTo(float d, Color3B color) { return std::make_shared<TintTo>(d, color); }
-Ptr<FiniteTimeAction> delay(float d) { return std::make_shared<DelayTime>(d); }
-Ptr<FiniteTimeAction> callFunc(std::function<void(Node*)> fn) { return std::make_shared<CallFunc>(std::move(fn)); }
+Ptr<FiniteTimeAction> moveTo(float d, Vec2 to) {
+    return std::make_shared<MoveTo>(d, to);
+}
+Ptr<FiniteTimeAction> moveBy(float d, Vec2 delta) {
+    return std::make_shared<MoveBy>(d, delta);
+}
+Ptr<FiniteTimeAction> scaleTo(float d, float s) {
+    return std::make_shared<ScaleTo>(d, s, s);
+}
+Ptr<FiniteTimeAction> scaleTo(float d, float sx, float sy) {
+    return std::make_shared<ScaleTo>(d, sx, sy);
+}
+Ptr<FiniteTimeAction> scaleBy(float d, float s) {
+    return std::make_shared<ScaleBy>(d, s, s);
+}
+Ptr<FiniteTimeAction> scaleBy(float d, float sx, float sy) {
+    return std::make_shared<ScaleBy>(d, sx, sy);
+}
+Ptr<FiniteTimeAction> rotateBy(float d, float degrees) {
+    return std::make_shared<RotateBy>(d, degrees);
+}
+Ptr<FiniteTimeAction> fadeIn(float d) {
+    return std::make_shared<FadeTo>(d, 255);
+}
+Ptr<FiniteTimeAction> fadeOut(float d) {
+    return std::make_shared<FadeTo>(d, 0);
+}
+Ptr<FiniteTimeAction> fadeTo(float d, uint8_t opacity) {
+    return std::make_shared<FadeTo>(d, opacity);
+}
+Ptr<FiniteTimeAction> tintTo(float d, Color3B color) {
+    return std::make_shared<TintTo>(d, color);
+}
+Ptr<FiniteTimeAction> delay(float d) {
+    return std::make_shared<DelayTime>(d);
+}
+Ptr<FiniteTimeAction> callFunc(std::function<void(Node*)> fn) {
+    return std::make_shared<CallFunc>(std::move(fn));
+}
 Ptr<FiniteTimeAction> callFunc(std::function<void()> fn) {
     return std::make_shared<CallFunc>([fn = std::move(fn)](Node*) { fn(); });
 }
-Ptr<FiniteTimeAction> place(Vec2 at) { return std::make_shared<Place>(at); }
+Ptr<FiniteTimeAction> place(Vec2 at) {
+    return std::make_shared<Place>(at);
+}
 Ptr<FiniteTimeAction> sequence(std::vector<Ptr<FiniteTimeAction>> actions) {
     return std::make_shared<Sequence>(std::move(actions));
 }
@@ -421,7 +466,9 @@ Ptr<FiniteTimeAction> spawn(std::vector<Ptr<FiniteTimeAction>> actions) {
 Ptr<FiniteTimeAction> repeat(Ptr<FiniteTimeAction> action, unsigned times) {
     return std::make_shared<Repeat>(std::move(action), times);
 }
-Ptr<Action> repeatForever(Ptr<FiniteTimeAction> action) { return std::make_shared<RepeatForever>(std::move(action)); }
+Ptr<Action> repeatForever(Ptr<FiniteTimeAction> action) {
+    return std::make_shared<RepeatForever>(std::move(action));
+}
 Ptr<FiniteTimeAction> easeOut(Ptr<FiniteTimeAction> action, float rate) {
     return std::make_shared<EaseAction>(std::move(action), ease::out, rate);
 }

@@ -85,10 +85,13 @@ private:
 
 class ScaleTo : public FiniteTimeAction {
 public:
-    ScaleTo(float duration, float sx, float sy) : FiniteTimeAction(duration), endX_(sx), endY_(sy) {}
+    ScaleTo(float duration, float sx, float sy)
+        : FiniteTimeAction(duration), endX_(sx), endY_(sy) {}
     void startWithTarget(Node* target) override;
     void update(float t) override;
-    Ptr<Action> clone() const override { return std::make_shared<ScaleTo>(duration_, endX_, endY_); }
+    Ptr<Action> clone() const override {
+        return std::make_shared<ScaleTo>(duration_, endX_, endY_);
+    }
 
 protected:
     float endX_, endY_;

@@ -85,7 +85,8 @@ void ActionManager::removeAction(Action* action) {
     }
     for (const auto& entry : entries_) {
         auto& list = entry->actions;
-        const auto it = std::find_if(list.begin(), list.end(), [&](const Ptr<Action>& a) { return a.get() == action; });
+        const auto it = std::find_if(list.begin(), list.end(),
+                                     [&](const Ptr<Action>& a) { return a.get() == action; });
         if (it == list.end()) {
             continue;
         }
@@ -174,7 +175,8 @@ void ActionManager::update(float dt) {
                 continue;  // removed earlier this frame
             }
             action->step(dt);
-            if (k < entry->actions.size() && entry->actions[k].get() == action && action->isDone()) {
+            if (k < entry->actions.size() && entry->actions[k].get() == action &&
+                action->isDone()) {
                 Ptr<Action> done = std::move(entry->actions[k]);
                 if (done->getTarget()) {
                     done->stop();

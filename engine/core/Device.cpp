@@ -44,7 +44,9 @@ std::string language() {
     return "en";
 }
 
-void setLanguage(const std::string& code) { chosen() = twoLetters(code.c_str()); }
+void setLanguage(const std::string& code) {
+    chosen() = twoLetters(code.c_str());
+}
 
 namespace {
 Controls& controlsInUse() {

@@ -10,7 +10,8 @@ namespace {
 
 // Numbers every node of the tree in the order it is drawn: children with a negative z-order
 // before their parent, the rest after it.
-void numberInDrawOrder(const Node* node, size_t& next, std::unordered_map<const Node*, size_t>& out) {
+void numberInDrawOrder(const Node* node, size_t& next,
+                       std::unordered_map<const Node*, size_t>& out) {
     const auto& children = node->getChildren();
     size_t i = 0;
     for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) {
@@ -76,16 +77,19 @@ void EventDispatcher::clear() {
 }
 
 size_t EventDispatcher::getListenerCount() const {
-    return static_cast<size_t>(std::count_if(registrations_.begin(), registrations_.end(), [](const std::unique_ptr<Registration>& r) {
-        return !r->removed && !r->alive.expired();
-    }));
+    return static_cast<size_t>(std::count_if(
+        registrations_.begin(), registrations_.end(),
+        [](const std::unique_ptr<Registration>& r) { return !r->removed && !r->alive.expired(); }));
 }
 
 void EventDispatcher::prune() {
-    std::erase_if(registrations_, [](const std::unique_ptr<Registration>& r) { return r->removed || r->alive.expired(); });
+    std::erase_if(registrations_, [](const std::unique_ptr<Registration>& r) {
+        return r->removed || r->alive.expired();
+    });
     std::erase_if(claims_, [&](const Claim& c) {
-        return std::none_of(registrations_.begin(), registrations_.end(),
-                            [&](const std::unique_ptr<Registration>& r) { return r->single == c.listener; });
+        return std::none_of(
+            registrations_.begin(), registrations_.end(),
+            [&](const std::unique_ptr<Registration>& r) { return r->single == c.listener; });
     });
 }
 
@@ -116,8 +120,9 @@ std::vector<EventDispatcher::Registration*> EventDispatcher::listenersInPriority
     return out;
 }
 
-void EventDispatcher::setObservers(std::function<void(TouchPhase, const std::vector<Touch>&)> touches,
-                                   std::function<void(KeyCode, bool)> keys) {
+void EventDispatcher::setObservers(
+    std::function<void(TouchPhase, const std::vector<Touch>&)> touches,
+    std::function<void(KeyCode, bool)> keys) {
     touchObserver_ = std::move(touches);
     keyObserver_ = std::move(keys);
 }
@@ -128,7 +133,8 @@ void EventDispatcher::dispatchTouches(TouchPhase phase, std::vector<Touch> touch
     }
     // Fill in where each touch began and where it was last.
     for (Touch& t : touches) {
-        auto known = std::find_if(active_.begin(), active_.end(), [&](const Touch& a) { return a.id == t.id; });
+        auto known = std::find_if(active_.begin(), active_.end(),
+                                  [&](const Touch& a) { return a.id == t.id; });
         if (phase == TouchPhase::Began || known == active_.end()) {
             t.previousLocation = t.location;
             t.startLocation = t.location;
@@ -173,17 +179,19 @@ void EventDispatcher::dispatchTouches(TouchPhase phase, std::vector<Touch> touch
                         claimed = true;
                     }
                 } else {
-                    const auto c = std::find_if(claims_.begin(), claims_.end(), [&](const Claim& cl) {
-                        return cl.touchId == t->id && cl.listener == listener;
-                    });
+                    const auto c =
+                        std::find_if(claims_.begin(), claims_.end(), [&](const Claim& cl) {
+                            return cl.touchId == t->id && cl.listener == listener;
+                        });
                     if (c != claims_.end()) {
                         claimed = true;
                         if (phase != TouchPhase::Moved) {
                             claims_.erase(c);
                         }
-                        const auto& handler = phase == TouchPhase::Moved   ? listener->onTouchMoved
-                                              : phase == TouchPhase::Ended ? listener->onTouchEnded
-                                                                           : listener->onTouchCancelled;
+                        const auto& handler = phase == TouchPhase::Moved ? listener->onTouchMoved
+                                              : phase == TouchPhase::Ended
+                                                  ? listener->onTouchEnded
+                                                  : listener->onTouchCancelled;
                         if (handler) {
                             handler(*t);
                         }

@@ -15,7 +15,8 @@ namespace engine {
 
 struct Touch {
     Touch() = default;
-    Touch(int touchId, Vec2 at) : id(touchId), location(at), previousLocation(at), startLocation(at) {}
+    Touch(int touchId, Vec2 at)
+        : id(touchId), location(at), previousLocation(at), startLocation(at) {}
 
     int id = 0;
     Vec2 location;          // design points, y up

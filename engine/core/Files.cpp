@@ -29,9 +29,15 @@ std::string join(const std::string& dir, const std::string& relative) {
 
 }  // namespace
 
-void setResourceRoot(const std::string& dir) { rootDir() = dir; }
-const std::string& resourceRoot() { return rootDir(); }
-std::string resourcePath(const std::string& relative) { return join(rootDir(), relative); }
+void setResourceRoot(const std::string& dir) {
+    rootDir() = dir;
+}
+const std::string& resourceRoot() {
+    return rootDir();
+}
+std::string resourcePath(const std::string& relative) {
+    return join(rootDir(), relative);
+}
 
 void setWritableDir(const std::string& dir) {
     std::error_code ec;
@@ -50,7 +56,9 @@ const std::string& writableDir() {
     return dataDir();
 }
 
-std::string writablePath(const std::string& relative) { return join(writableDir(), relative); }
+std::string writablePath(const std::string& relative) {
+    return join(writableDir(), relative);
+}
 
 std::optional<std::string> readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -20,7 +20,9 @@ uint64_t nextArrival() {
 
 // ===== ownership =====
 
-Ptr<Node> Node::create() { return std::make_shared<Node>(); }
+Ptr<Node> Node::create() {
+    return std::make_shared<Node>();
+}
 
 Node::Node() = default;
 
@@ -42,7 +44,9 @@ void Node::addChild(NodePtr child) {
     addChild(std::move(child), z);
 }
 
-void Node::addChild(NodePtr child, int zOrder) { insertChild(std::move(child), zOrder); }
+void Node::addChild(NodePtr child, int zOrder) {
+    insertChild(std::move(child), zOrder);
+}
 
 void Node::addChild(NodePtr child, int zOrder, int tag) {
     if (child) {
@@ -226,7 +230,9 @@ void Node::setRotation(float degrees) {
     markTransformDirty();
 }
 
-void Node::markTransformDirty() { transformDirty_ = true; }
+void Node::markTransformDirty() {
+    transformDirty_ = true;
+}
 
 Rect Node::getBoundingBox() const {
     const Size size = getContentSize();
@@ -314,9 +320,13 @@ Action* Node::runAction(Ptr<Action> action) {
     return raw;
 }
 
-void Node::stopAllActions() { Director::getInstance().getActionManager().removeAllActionsFromTarget(this); }
+void Node::stopAllActions() {
+    Director::getInstance().getActionManager().removeAllActionsFromTarget(this);
+}
 
-void Node::stopAction(Action* action) { Director::getInstance().getActionManager().removeAction(action); }
+void Node::stopAction(Action* action) {
+    Director::getInstance().getActionManager().removeAction(action);
+}
 
 void Node::stopActionByTag(int tag) {
     Director::getInstance().getActionManager().removeActionByTag(tag, this);
@@ -332,21 +342,30 @@ size_t Node::getNumberOfRunningActions() const {
 
 void Node::update(float) {}
 
-void Node::scheduleUpdate() { Director::getInstance().getScheduler().scheduleUpdate(this); }
-
-void Node::unscheduleUpdate() { Director::getInstance().getScheduler().unscheduleUpdate(this); }
-
-void Node::scheduleOnce(std::function<void(float)> step, float delay, std::string key) {
-    Director::getInstance().getScheduler().scheduleOnce(this, std::move(key), delay, std::move(step));
+void Node::scheduleUpdate() {
+    Director::getInstance().getScheduler().scheduleUpdate(this);
 }
 
-void Node::unschedule(std::string_view key) { Director::getInstance().getScheduler().unschedule(this, key); }
+void Node::unscheduleUpdate() {
+    Director::getInstance().getScheduler().unscheduleUpdate(this);
+}
+
+void Node::scheduleOnce(std::function<void(float)> step, float delay, std::string key) {
+    Director::getInstance().getScheduler().scheduleOnce(this, std::move(key), delay,
+                                                        std::move(step));
+}
+
+void Node::unschedule(std::string_view key) {
+    Director::getInstance().getScheduler().unschedule(this, key);
+}
 
 bool Node::isScheduled(std::string_view key) const {
     return Director::getInstance().getScheduler().isScheduled(this, key);
 }
 
-void Node::unscheduleAllCallbacks() { Director::getInstance().getScheduler().unscheduleAll(this); }
+void Node::unscheduleAllCallbacks() {
+    Director::getInstance().getScheduler().unscheduleAll(this);
+}
 
 void Node::pause() {
     Director& director = Director::getInstance();
@@ -360,7 +379,9 @@ void Node::resume() {
     director.getScheduler().resumeTarget(this);
 }
 
-bool Node::isPaused() const { return Director::getInstance().getScheduler().isTargetPaused(this); }
+bool Node::isPaused() const {
+    return Director::getInstance().getScheduler().isTargetPaused(this);
+}
 
 // ===== lifecycle =====
 
@@ -418,10 +439,16 @@ Ptr<Layer> Layer::create() {
     return layer;
 }
 
-Layer::Layer() { setContentSize(Director::getInstance().getDesignResolution()); }
+Layer::Layer() {
+    setContentSize(Director::getInstance().getDesignResolution());
+}
 
-Ptr<Scene> Scene::create() { return std::make_shared<Scene>(); }
+Ptr<Scene> Scene::create() {
+    return std::make_shared<Scene>();
+}
 
-Scene::Scene() { setContentSize(Director::getInstance().getDesignResolution()); }
+Scene::Scene() {
+    setContentSize(Director::getInstance().getDesignResolution());
+}
 
 }  // namespace engine

@@ -31,9 +31,13 @@ float Random::uniform01() {
     return static_cast<float>(next32() >> 8) / 16777215.0f;
 }
 
-float Random::range(float a, float b) { return a + (b - a) * uniform01(); }
+float Random::range(float a, float b) {
+    return a + (b - a) * uniform01();
+}
 
-bool Random::bit() { return (next32() & 1u) != 0; }
+bool Random::bit() {
+    return (next32() & 1u) != 0;
+}
 
 int Random::uniformInt(int lo, int hi) {
     assert(hi >= lo);

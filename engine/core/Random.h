@@ -12,10 +12,10 @@ public:
 
     void seed(uint64_t seed);
 
-    uint32_t next32();           // uniform over all 32-bit values
-    float uniform01();           // uniform in [0, 1]
+    uint32_t next32();              // uniform over all 32-bit values
+    float uniform01();              // uniform in [0, 1]
     float range(float a, float b);  // uniform in [a, b]
-    bool bit();                  // one fresh random bit
+    bool bit();                     // one fresh random bit
 
     // Uniform integer in [lo, hi] by rejection: with n = hi - lo + 1 and
     // bucket = (2^32 - 1) / n, draw until a value is below n * bucket; answer value / bucket + lo.

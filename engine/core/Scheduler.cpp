@@ -21,11 +21,13 @@ void Scheduler::unscheduleUpdate(Node* target) {
     }
 }
 
-void Scheduler::scheduleOnce(Node* target, std::string key, float delay, std::function<void(float)> step) {
+void Scheduler::scheduleOnce(Node* target, std::string key, float delay,
+                             std::function<void(float)> step) {
     if (isScheduled(target, key)) {
         return;  // pending: same time, one call
     }
-    Step s{target, target->weak_from_this(), std::move(key), std::max(0.0f, delay), 0, std::move(step)};
+    Step s{target, target->weak_from_this(), std::move(key), std::max(0.0f, delay),
+           0,      std::move(step)};
     s.fresh = updating_;  // scheduled by this frame's work: it starts counting next frame
     steps_.push_back(std::move(s));
 }
@@ -54,11 +56,17 @@ void Scheduler::unscheduleAll(Node* target) {
     paused_.erase(target);
 }
 
-void Scheduler::pauseTarget(Node* target) { paused_.insert(target); }
+void Scheduler::pauseTarget(Node* target) {
+    paused_.insert(target);
+}
 
-void Scheduler::resumeTarget(Node* target) { paused_.erase(target); }
+void Scheduler::resumeTarget(Node* target) {
+    paused_.erase(target);
+}
 
-bool Scheduler::isTargetPaused(const Node* target) const { return paused_.count(target) != 0; }
+bool Scheduler::isTargetPaused(const Node* target) const {
+    return paused_.count(target) != 0;
+}
 
 void Scheduler::clear() {
     updates_.clear();

@@ -40,14 +40,28 @@ Clock* currentClock = &systemClock;
 
 namespace services {
 
-AudioEngine& audio() { return *currentAudio; }
-SettingsStore& settings() { return *currentSettings; }
-Clock& clock() { return *currentClock; }
-Random& random() { return Random::shared(); }
+AudioEngine& audio() {
+    return *currentAudio;
+}
+SettingsStore& settings() {
+    return *currentSettings;
+}
+Clock& clock() {
+    return *currentClock;
+}
+Random& random() {
+    return Random::shared();
+}
 
-void setAudio(AudioEngine* a) { currentAudio = a ? a : &silentAudio; }
-void setSettings(SettingsStore* s) { currentSettings = s ? s : &memorySettings; }
-void setClock(Clock* c) { currentClock = c ? c : &systemClock; }
+void setAudio(AudioEngine* a) {
+    currentAudio = a ? a : &silentAudio;
+}
+void setSettings(SettingsStore* s) {
+    currentSettings = s ? s : &memorySettings;
+}
+void setClock(Clock* c) {
+    currentClock = c ? c : &systemClock;
+}
 
 }  // namespace services
 }  // namespace engine

@@ -89,7 +89,8 @@ bool InputRouter::handleEvent(const SDL_Event& event) {
                 return true;  // a held key is one press
             }
             const SDL_Keycode key = event.key.keysym.sym;
-            if (pressed && (key == SDLK_LEFT || key == SDLK_a || key == SDLK_RIGHT || key == SDLK_d)) {
+            if (pressed &&
+                (key == SDLK_LEFT || key == SDLK_a || key == SDLK_RIGHT || key == SDLK_d)) {
                 device::setControls(device::Controls::MouseAndKeys);
             }
             if (key == SDLK_LEFT || key == SDLK_a) {

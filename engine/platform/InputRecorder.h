@@ -46,7 +46,7 @@ private:
     std::FILE* file_ = nullptr;
     std::string path_;
     double now_ = 0;
-    double written_ = 0;  // the script's clock: the sum of the waits written so far
+    double written_ = 0;          // the script's clock: the sum of the waits written so far
     std::map<int, int> fingers_;  // touch id -> script finger
     std::map<int, Vec2> lastAt_;  // script finger -> last position
 };

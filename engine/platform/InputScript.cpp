@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 
@@ -122,7 +122,8 @@ public:
             }
             clock += *seconds;
             if (clock > kLongestScript) {
-                return say("the waits add up to more than ", std::to_string(static_cast<int>(kLongestScript / 3600)),
+                return say("the waits add up to more than ",
+                           std::to_string(static_cast<int>(kLongestScript / 3600)),
                            " hours of run time");
             }
             return {};
@@ -164,7 +165,8 @@ public:
                 }
                 if (verb == "up" || verb == "cancel") {
                     down_.erase(*finger);
-                    command.kind = verb == "up" ? ScriptCommand::Kind::Up : ScriptCommand::Kind::Cancel;
+                    command.kind =
+                        verb == "up" ? ScriptCommand::Kind::Up : ScriptCommand::Kind::Cancel;
                 } else {
                     command.kind = ScriptCommand::Kind::Move;
                 }
@@ -258,7 +260,8 @@ std::optional<InputScript> loadInputScript(const std::string& path, std::string&
         return std::nullopt;
     }
     if (!std::filesystem::is_regular_file(status)) {
-        error = say(escaped(path), ": cannot be read", ec ? say(" (", ec.message(), ")") : std::string());
+        error = say(escaped(path), ": cannot be read",
+                    ec ? say(" (", ec.message(), ")") : std::string());
         return std::nullopt;
     }
     if (std::filesystem::file_size(path, ec) > kLargestScript) {

@@ -27,7 +27,7 @@
 
 namespace engine {
 
-inline constexpr double kLongestScript = 4 * 3600;   // seconds of run time
+inline constexpr double kLongestScript = 4 * 3600;  // seconds of run time
 inline constexpr size_t kLargestScript = 4u << 20;  // bytes
 
 struct ScriptCommand {

@@ -16,11 +16,11 @@
 
 #include "engine/core/Device.h"
 #include "engine/core/Director.h"
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Services.h"
 #include "engine/platform/Display.h"
-#include "engine/core/Files.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/InputRecorder.h"
 #include "engine/platform/InputScript.h"
@@ -36,7 +36,7 @@
 // frame, or (with the tab hidden, where those stop) a tenth of a second later, so that the
 // hidden and shown events still reach the game.
 EM_ASYNC_JS(void, waitForBrowserFrame, (), {
-    await new Promise(resolve => {
+    await new Promise(resolve = > {
         if (document.hidden) {
             setTimeout(resolve, 100);
         } else {
@@ -74,9 +74,10 @@ std::string resourceFolder() {
 bool setUpFiles(const RunOptions& options) {
     const std::string resources = resourceFolder();
     if (!std::filesystem::is_directory(resources)) {
-        engine::log("run: the resource folder %s is missing; build the pack or set GG_RESOURCES to "
-                    "the folder that holds it",
-                    resources.c_str());
+        engine::log(
+            "run: the resource folder %s is missing; build the pack or set GG_RESOURCES to "
+            "the folder that holds it",
+            resources.c_str());
         return false;
     }
     files::setResourceRoot(resources);
@@ -107,8 +108,8 @@ constexpr const char* kHalfPack = "half";
 constexpr float kDesignWidth = 1536, kDesignHeight = 2048;
 
 void choosePicturePack(const RunOptions& options) {
-    const float scale = std::max(options.windowWidth / kDesignWidth,
-                                 options.windowHeight / kDesignHeight);
+    const float scale =
+        std::max(options.windowWidth / kDesignWidth, options.windowHeight / kDesignHeight);
     const bool half = options.pack == "half" || (options.pack == "auto" && scale <= 0.5f);
     const bool present = std::filesystem::is_directory(files::resourcePath(kHalfPack));
     if (half && !present) {
@@ -432,7 +433,9 @@ bool Session::startRecording() {
         return false;
     }
     Director::getInstance().getEventDispatcher().setObservers(
-        [this](TouchPhase phase, const std::vector<Touch>& touches) { recorder_.touches(phase, touches); },
+        [this](TouchPhase phase, const std::vector<Touch>& touches) {
+            recorder_.touches(phase, touches);
+        },
         [this](KeyCode key, bool pressed) { recorder_.key(key, pressed); });
     return true;
 }

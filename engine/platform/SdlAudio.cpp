@@ -13,9 +13,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
-#include "engine/core/Files.h"
 
 namespace engine {
 namespace {
@@ -51,8 +51,8 @@ struct SdlAudio::Impl {
     mutable std::recursive_mutex mutex;
     bool device = false;
     bool paused = false;
-    std::map<int, Waiting> waiting;       // by instance id
-    std::set<std::string> decoding;       // long files on their decoder thread
+    std::map<int, Waiting> waiting;  // by instance id
+    std::set<std::string> decoding;  // long files on their decoder thread
     std::vector<std::thread> decoders;
     std::unordered_map<std::string, Mix_Chunk*> chunks;
     std::set<std::string> unloadable;                          // said once in the log, not retried

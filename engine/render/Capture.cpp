@@ -1,9 +1,9 @@
 #include "engine/render/Capture.h"
 
 #include "engine/core/Director.h"
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
-#include "engine/core/Files.h"
 
 namespace engine {
 

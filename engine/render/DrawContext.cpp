@@ -167,7 +167,8 @@ int DrawContext::QuadRun::openBatch() {
     std::vector<Batch>& batches = context_.batches_;
     if (context_.forceNewBatch_ || batches.empty() || batches.back().texture != drawn_ ||
         batches.back().blend != blend_ || !batches.back().clip.none()) {
-        batches.push_back({drawn_, blend_, ClipRect{}, static_cast<int>(context_.vertices_.size()), 0});
+        batches.push_back(
+            {drawn_, blend_, ClipRect{}, static_cast<int>(context_.vertices_.size()), 0});
         context_.forceNewBatch_ = false;
     }
     return static_cast<int>(batches.size()) - 1;
@@ -179,14 +180,12 @@ int DrawContext::QuadRun::openBatch() {
 // (turned at an angle) keep the clip. The caller knows the quad reaches into the rectangle.
 bool DrawContext::cropToClip(Vertex v[4], const ClipRect& clip) {
     constexpr float kSquare = 1e-3f;  // pixels
-    const bool edgesAlongX = std::fabs(v[0].y - v[1].y) < kSquare &&
-                             std::fabs(v[2].y - v[3].y) < kSquare &&
-                             std::fabs(v[0].x - v[3].x) < kSquare &&
-                             std::fabs(v[1].x - v[2].x) < kSquare;
-    const bool edgesAlongY = std::fabs(v[0].x - v[1].x) < kSquare &&
-                             std::fabs(v[2].x - v[3].x) < kSquare &&
-                             std::fabs(v[0].y - v[3].y) < kSquare &&
-                             std::fabs(v[1].y - v[2].y) < kSquare;
+    const bool edgesAlongX =
+        std::fabs(v[0].y - v[1].y) < kSquare && std::fabs(v[2].y - v[3].y) < kSquare &&
+        std::fabs(v[0].x - v[3].x) < kSquare && std::fabs(v[1].x - v[2].x) < kSquare;
+    const bool edgesAlongY =
+        std::fabs(v[0].x - v[1].x) < kSquare && std::fabs(v[2].x - v[3].x) < kSquare &&
+        std::fabs(v[0].y - v[3].y) < kSquare && std::fabs(v[1].y - v[2].y) < kSquare;
     if (!edgesAlongX && !edgesAlongY) {
         return false;
     }

@@ -170,8 +170,8 @@ inline void DrawContext::QuadRun::add(const Vec2 corners[4], Color4B color) {
     const float minY = std::min(std::min(p[0].y, p[1].y), std::min(p[2].y, p[3].y));
     const float maxY = std::max(std::max(p[0].y, p[1].y), std::max(p[2].y, p[3].y));
     const Size& out = context_.output_;
-    if (maxX <= 0 || maxY <= 0 || minX >= out.width || minY >= out.height ||
-        maxX - minX < 1e-3f || maxY - minY < 1e-3f) {
+    if (maxX <= 0 || maxY <= 0 || minX >= out.width || minY >= out.height || maxX - minX < 1e-3f ||
+        maxY - minY < 1e-3f) {
         return;
     }
     if (batch_ < 0) {

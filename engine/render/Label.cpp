@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Log.h"
 #include "engine/core/Files.h"
+#include "engine/core/Log.h"
 #include "engine/platform/gfx/Font.h"
 #include "engine/render/DrawContext.h"
 

@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <numbers>
 
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Services.h"
-#include "engine/core/Files.h"
 #include "engine/platform/gfx/ImageCodec.h"
 #include "engine/render/DrawContext.h"
 #include "engine/render/Plist.h"

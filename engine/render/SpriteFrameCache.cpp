@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Log.h"
 #include "engine/core/Files.h"
+#include "engine/core/Log.h"
 #include "engine/render/Plist.h"
 
 namespace engine {
@@ -203,9 +203,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Ptr<Tex
         log("Sprite sheet \"%s\" was given no texture", plist.c_str());
         return false;
     }
-    const std::optional<std::string> text = texture->getPointsPerPixel() != 1.0f
-                                                ? readSheetOfPack(plist)
-                                                : files::readResource(plist);
+    const std::optional<std::string> text =
+        texture->getPointsPerPixel() != 1.0f ? readSheetOfPack(plist) : files::readResource(plist);
     if (!text) {
         log("Sprite sheet \"%s\" cannot be read", plist.c_str());
         return false;

@@ -14,9 +14,9 @@
 #endif
 
 #include "engine/core/Device.h"
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
-#include "engine/core/Files.h"
 #include "engine/platform/gfx/Graphics.h"
 #include "engine/platform/gfx/ImageCodec.h"
 
@@ -424,8 +424,8 @@ void TextureCache::startWorkers() {
 #endif
 
 void TextureCache::decode(Job job) {
-    Decoded result{job.path,   job.fullPath, job.pointsPerPixel, std::nullopt,
-                   std::move(job.done), false, nullptr};
+    Decoded result{job.path, job.fullPath, job.pointsPerPixel, std::nullopt, std::move(job.done),
+                   false,    nullptr};
     if (!job.path.empty() && !getTextureForKey(job.path)) {
         result.image = gfx::decodeImageFile(job.fullPath);
     }

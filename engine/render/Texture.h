@@ -242,19 +242,19 @@ private:
 
     std::string packFolder_;
     float packPointsPerPixel_ = 1.0f;
-    TextureAtlas atlas_;  // the main thread's
+    TextureAtlas atlas_;                      // the main thread's
     std::vector<Ptr<Texture>> awaitingPage_;  // arrived, placed when their batch is complete
     mutable std::mutex texturesMutex_;
     std::unordered_map<std::string, Ptr<Texture>> textures_;
 
     mutable std::mutex jobsMutex_;
     std::condition_variable jobsReady_;
-    std::deque<Job> jobs_;                 // waiting for a worker
+    std::deque<Job> jobs_;  // waiting for a worker
     // Finished, by ticket, until their turn comes; the same ones in arrived_ until uploaded.
     std::map<uint64_t, std::shared_ptr<Decoded>> decoded_;
     std::vector<std::shared_ptr<Decoded>> arrived_;
-    uint64_t nextTicket_ = 0;              // given to the next request
-    uint64_t nextToPost_ = 0;              // the oldest request not yet handed over
+    uint64_t nextTicket_ = 0;  // given to the next request
+    uint64_t nextToPost_ = 0;  // the oldest request not yet handed over
     bool stopping_ = false;
     std::vector<std::thread> workers_;
 };

@@ -24,8 +24,7 @@ bool TextureAtlas::suits(int width, int height, float pointsPerPixel) const {
 
 bool TextureAtlas::place(const Ptr<Texture>& picture) {
     if (!picture || picture->isPage() || picture->getPage() || !picture->isAntiAliased() ||
-        !suits(picture->getPixelsWide(), picture->getPixelsHigh(),
-               picture->getPointsPerPixel())) {
+        !suits(picture->getPixelsWide(), picture->getPixelsHigh(), picture->getPointsPerPixel())) {
         return false;
     }
     const float ppp = picture->getPointsPerPixel();

@@ -12,11 +12,11 @@
 // different points per pixel never share a page. A picture suits a page when neither side is
 // more than five eighths of the page's and its area is at most a sixth of it (on a full-size
 // page: up to 2560 on a side and 2.8 million pixels, a sheet of the size of the game's object
-// sheets, not the hero's). Pictures are placed as they come into the free rectangle they fit most snugly
-// (maximal rectangles, best short side). Filtering at a picture's edge must see what it saw on
-// a texture of its own: a picture whose outermost pixels on a side are all
-// transparent there needs nothing more on that side; on any other side it is written with a
-// border of one pixel repeating its edge. A picture that finds no room starts a new page.
+// sheets, not the hero's). Pictures are placed as they come into the free rectangle they fit most
+// snugly (maximal rectangles, best short side). Filtering at a picture's edge must see what it saw
+// on a texture of its own: a picture whose outermost pixels on a side are all transparent there
+// needs nothing more on that side; on any other side it is written with a border of one pixel
+// repeating its edge. A picture that finds no room starts a new page.
 
 #include <cstddef>
 #include <vector>

@@ -28,7 +28,9 @@ public:
         calls.push_back({"play", path, loop, volume, id});
         return id;
     }
-    void setVolume(int id, float volume) override { calls.push_back({"setVolume", "", false, volume, id}); }
+    void setVolume(int id, float volume) override {
+        calls.push_back({"setVolume", "", false, volume, id});
+    }
     void stop(int id) override { calls.push_back({"stop", "", false, 0, id}); }
     void stopAll() override { calls.push_back({"stopAll", "", false, 0, -1}); }
     void pauseAll() override { calls.push_back({"pauseAll", "", false, 0, -1}); }

@@ -63,8 +63,7 @@ const Chunk* find(const std::vector<Chunk>& chunks, const std::string& type) {
 }
 
 void fixCrc(std::vector<uint8_t>& file, const Chunk& c) {
-    putBe32(&file[c.at + 8 + c.length],
-            uint32_t(crc32(0, &file[c.at + 4], uInt(c.length + 4))));
+    putBe32(&file[c.at + 8 + c.length], uint32_t(crc32(0, &file[c.at + 4], uInt(c.length + 4))));
 }
 
 class PiecedPng : public ::testing::Test {
@@ -141,7 +140,8 @@ TEST_F(PiecedPng, DecodesInPiecesToTheSamePixelsLibpngReads) {
         engine::gfx::decodePiecedPng(file_.data(), file_.size(), "big.png");
     const std::vector<uint8_t> plain = withoutTable();
     ASSERT_FALSE(engine::gfx::isPiecedPng(plain.data(), plain.size()));
-    const std::optional<engine::Image> byLibpng = engine::gfx::decodeImageFile(write("plain.png", plain));
+    const std::optional<engine::Image> byLibpng =
+        engine::gfx::decodeImageFile(write("plain.png", plain));
     ASSERT_TRUE(pieced && byLibpng);
     EXPECT_EQ(pieced->width, 1100);
     EXPECT_EQ(pieced->height, 700);
@@ -187,9 +187,11 @@ TEST_F(PiecedPng, DamageIsCaughtAndAWrongTableFallsBackToLibpng) {
     putBe32(secondOffset, be32(secondOffset) + 1);
     fixCrc(shifted, *table);
     EXPECT_FALSE(engine::gfx::decodePiecedPng(shifted.data(), shifted.size(), "shifted.png"));
-    const std::optional<engine::Image> whole = engine::gfx::decodeImageFile(write("shifted.png", shifted));
+    const std::optional<engine::Image> whole =
+        engine::gfx::decodeImageFile(write("shifted.png", shifted));
     const std::vector<uint8_t> plain = withoutTable();
-    const std::optional<engine::Image> byLibpng = engine::gfx::decodeImageFile(write("plain.png", plain));
+    const std::optional<engine::Image> byLibpng =
+        engine::gfx::decodeImageFile(write("plain.png", plain));
     ASSERT_TRUE(whole && byLibpng);
     EXPECT_EQ(whole->rgba, byLibpng->rgba);
     EXPECT_FALSE(logs_.empty());

@@ -38,9 +38,10 @@ protected:
     int game(const std::string& name, const std::string& args) {
         const fs::path data = root / name;
         fs::create_directories(data);
-        const std::string command = std::string("\"") + GG_GAME_BINARY + "\" --headless --window 384x512 --stats off --data-dir \"" +
-                                    data.string() + "\" " + args + " > \"" + (data / "log.txt").string() +
-                                    "\" 2>&1";
+        const std::string command = std::string("\"") + GG_GAME_BINARY +
+                                    "\" --headless --window 384x512 --stats off --data-dir \"" +
+                                    data.string() + "\" " + args + " > \"" +
+                                    (data / "log.txt").string() + "\" 2>&1";
         return std::system(command.c_str());
     }
     std::string file(const std::string& name, const std::string& leaf) const {
@@ -111,12 +112,14 @@ TEST_F(AutoplayRun, WithCoinsToSpareItBuysCoinHeroesAndSkipsAMission) {
         for (int step = 1; step <= 8; ++step) {
             settings.setBool("TutorialStep" + std::to_string(step), true);
         }
-        ASSERT_TRUE(db.exec("INSERT OR REPLACE INTO balances (item_id, balance) VALUES ('currency_coin', 3000)"));
+        ASSERT_TRUE(db.exec(
+            "INSERT OR REPLACE INTO balances (item_id, balance) VALUES ('currency_coin', 3000)"));
     }
     ASSERT_EQ(game("rich", "--seed 8 --autoplay --frames 18000"), 0) << file("rich", "log.txt");
 
     engine::storage::Database db((root / "rich" / "save.db").string());
-    auto owned = db.prepare("SELECT COUNT(*) FROM balances WHERE item_id LIKE '%\\_id' ESCAPE '\\' AND balance > 0");
+    auto owned = db.prepare(
+        "SELECT COUNT(*) FROM balances WHERE item_id LIKE '%\\_id' ESCAPE '\\' AND balance > 0");
     ASSERT_TRUE(owned.next());
     EXPECT_GE(owned.columnInt(0), 4) << "Basic and at least three bought";
     auto coins = db.prepare("SELECT balance FROM balances WHERE item_id = 'currency_coin'");
@@ -160,11 +163,11 @@ TEST_F(AutoplayRun, OneSeedIsOneRunFrameForFrame) {
 
 TEST_F(AutoplayRun, ARecordedSessionReplaysToTheSameEnd) {
     const fs::path script = root / "session.txt";
-    ASSERT_EQ(game("played", "--seed 31 --autoplay --frames 3600 --record " + script.string() + " --screenshot " +
-                                 (root / "played" / "end.png").string()),
+    ASSERT_EQ(game("played", "--seed 31 --autoplay --frames 3600 --record " + script.string() +
+                                 " --screenshot " + (root / "played" / "end.png").string()),
               0);
-    ASSERT_EQ(game("replayed", "--seed 31 --frames 3600 --script " + script.string() + " --screenshot " +
-                                   (root / "replayed" / "end.png").string()),
+    ASSERT_EQ(game("replayed", "--seed 31 --frames 3600 --script " + script.string() +
+                                   " --screenshot " + (root / "replayed" / "end.png").string()),
               0)
         << file("replayed", "log.txt");
 

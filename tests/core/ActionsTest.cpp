@@ -13,7 +13,8 @@ TEST_F(Actions, MoveBySequenceEndsExactlyOnTarget) {
     auto node = Node::create();
     scene->addChild(node);
     node->setPosition(100, 200);
-    node->runAction(sequence(moveBy(0.35f, {0, -2048}), moveBy(0.1f, {0, 102.4f}), moveBy(0.1f, {0, -102.4f})));
+    node->runAction(
+        sequence(moveBy(0.35f, {0, -2048}), moveBy(0.1f, {0, 102.4f}), moveBy(0.1f, {0, -102.4f})));
     seconds(1.0f);
     EXPECT_FLOAT_EQ(node->getPositionX(), 100);
     EXPECT_FLOAT_EQ(node->getPositionY(), 200 - 2048);
@@ -36,8 +37,8 @@ TEST_F(Actions, WalkingLoopReturnsToItsStartEveryRound) {
     auto node = Node::create();
     scene->addChild(node);
     node->setPosition(500, 300);
-    node->runAction(repeatForever(sequence(moveBy(0.5f, {30, 35}), moveBy(0.46f, {70, -60}),
-                                           moveBy(0.5f, {-100, 25}))));
+    node->runAction(repeatForever(
+        sequence(moveBy(0.5f, {30, 35}), moveBy(0.46f, {70, -60}), moveBy(0.5f, {-100, 25}))));
     seconds(1.46f * 20);
     EXPECT_NEAR(node->getPositionX(), 500, 0.05);
     EXPECT_NEAR(node->getPositionY(), 300, 0.05);
@@ -162,7 +163,8 @@ TEST_F(Actions, NodeRemovedByItsOwnCallbackStopsSafely) {
     scene->addChild(node);
     std::weak_ptr<Node> watch = node;
     int after = 0;
-    node->runAction(sequence(moveBy(0.1f, {10, 0}), callFunc([](Node* n) { n->removeFromParent(); }),
+    node->runAction(sequence(moveBy(0.1f, {10, 0}),
+                             callFunc([](Node* n) { n->removeFromParent(); }),
                              callFunc([&] { ++after; })));
     node.reset();  // the scene is the only owner now
     seconds(0.5f);

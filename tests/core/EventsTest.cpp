@@ -21,8 +21,12 @@ TEST_F(Events, FrontListenerSwallowsWhatItClaims) {
     std::vector<std::string> log;
 
     auto game = std::make_shared<MultiTouchListener>();
-    game->onTouchesBegan = [&](const std::vector<Touch*>& t) { log.push_back("game began " + std::to_string(t.size())); };
-    game->onTouchesEnded = [&](const std::vector<Touch*>& t) { log.push_back("game ended " + std::to_string(t.size())); };
+    game->onTouchesBegan = [&](const std::vector<Touch*>& t) {
+        log.push_back("game began " + std::to_string(t.size()));
+    };
+    game->onTouchesEnded = [&](const std::vector<Touch*>& t) {
+        log.push_back("game ended " + std::to_string(t.size()));
+    };
     Director::getInstance().getEventDispatcher().addListener(game, layer.get());
 
     auto button = std::make_shared<TouchListener>();
@@ -44,9 +48,13 @@ TEST_F(Events, NegativeZChildIsBehindItsParent) {
     scene->addChild(parent);
     parent->addChild(behind, -1);
     std::vector<std::string> order;
-    for (auto [node, name] : {std::pair{behind.get(), "behind"}, std::pair{parent.get(), "parent"}}) {
+    for (auto [node, name] :
+         {std::pair{behind.get(), "behind"}, std::pair{parent.get(), "parent"}}) {
         auto l = std::make_shared<TouchListener>();
-        l->onTouchBegan = [&order, n = std::string(name)](Touch&) { order.push_back(n); return false; };
+        l->onTouchBegan = [&order, n = std::string(name)](Touch&) {
+            order.push_back(n);
+            return false;
+        };
         Director::getInstance().getEventDispatcher().addListener(l, node);
     }
     touch(TouchPhase::Began, 0, {1, 1});
@@ -60,7 +68,8 @@ TEST_F(Events, MultiTouchKeepsIdsAndStartLocations) {
     auto l = std::make_shared<MultiTouchListener>();
     l->onTouchesMoved = [&](const std::vector<Touch*>& ts) {
         for (Touch* t : ts) {
-            log.push_back(std::to_string(t->id) + " from " + std::to_string(int(t->startLocation.x)) + " prev " +
+            log.push_back(std::to_string(t->id) + " from " +
+                          std::to_string(int(t->startLocation.x)) + " prev " +
                           std::to_string(int(t->previousLocation.x)));
         }
     };
@@ -89,7 +98,10 @@ TEST_F(Events, ListenerMayRemoveItsOwnNodeWhileHandling) {
     auto node = Node::create();
     scene->addChild(node);
     auto l = std::make_shared<MultiTouchListener>();
-    l->onTouchesEnded = [&](const std::vector<Touch*>&) { node->removeFromParent(); node.reset(); };
+    l->onTouchesEnded = [&](const std::vector<Touch*>&) {
+        node->removeFromParent();
+        node.reset();
+    };
     Director::getInstance().getEventDispatcher().addListener(l, node.get());
     touch(TouchPhase::Began, 0, {1, 1});
     touch(TouchPhase::Ended, 0, {1, 1});

@@ -71,8 +71,8 @@ TEST_F(Nodes, WorldSpaceComposesParents) {
     shadow->setPosition(100, -30);
     body->addChild(shadow);
     const Vec2 world = shadow->getParent()->convertToWorldSpace(shadow->getPosition());
-    EXPECT_FLOAT_EQ(world.x, 768);   // centre of the body
-    EXPECT_FLOAT_EQ(world.y, 315);   // 375 - 2 * 30
+    EXPECT_FLOAT_EQ(world.x, 768);  // centre of the body
+    EXPECT_FLOAT_EQ(world.y, 315);  // 375 - 2 * 30
     EXPECT_EQ(body->convertToNodeSpace(world), Vec2(100, -30));
     // Moving the parent later moves the child's world position (no stale cache).
     body->setPositionX(0);

@@ -12,7 +12,12 @@ TEST_F(Scheduling, PendingStepScheduledAgainKeepsItsTimeAndRunsOnce) {
     scene->addChild(node);
     int calls = 0;
     float argument = 0;
-    node->scheduleOnce([&](float dt) { ++calls; argument = dt; }, 0.5f, "waitPlay");
+    node->scheduleOnce(
+        [&](float dt) {
+            ++calls;
+            argument = dt;
+        },
+        0.5f, "waitPlay");
     seconds(0.25f);
     node->scheduleOnce([&](float) { calls += 100; }, 0.5f, "waitPlay");
     seconds(0.25f);
@@ -48,7 +53,8 @@ TEST_F(Scheduling, StepScheduledByAStepWaitsForItsOwnDelay) {
     auto node = Node::create();
     scene->addChild(node);
     int second = 0;
-    node->scheduleOnce([&](float) { node->scheduleOnce([&](float) { ++second; }, 0, "b"); }, 0, "a");
+    node->scheduleOnce([&](float) { node->scheduleOnce([&](float) { ++second; }, 0, "b"); }, 0,
+                       "a");
     frames(1);
     EXPECT_EQ(second, 0);
     frames(1);
@@ -58,7 +64,9 @@ TEST_F(Scheduling, StepScheduledByAStepWaitsForItsOwnDelay) {
 TEST_F(Scheduling, FrameOrderIsActionsThenUpdatesThenSteps) {
     struct Probe : Node {
         std::vector<std::string>* log = nullptr;
-        void update(float) override { log->push_back("update x=" + std::to_string(int(getPositionX()))); }
+        void update(float) override {
+            log->push_back("update x=" + std::to_string(int(getPositionX())));
+        }
     };
     std::vector<std::string> log;
     auto probe = std::make_shared<Probe>();
@@ -96,7 +104,8 @@ TEST_F(Scheduling, DirectorPauseStopsEverythingButTouches) {
 
     Director::getInstance().pause();
     seconds(1);
-    Director::getInstance().getEventDispatcher().dispatchTouches(TouchPhase::Began, {{0, {10, 10}}});
+    Director::getInstance().getEventDispatcher().dispatchTouches(TouchPhase::Began,
+                                                                 {{0, {10, 10}}});
     EXPECT_EQ(steps, 0);
     EXPECT_EQ(node->getPositionX(), 0);
     EXPECT_EQ(touches, 1);

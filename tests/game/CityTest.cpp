@@ -23,7 +23,8 @@ protected:
         return n;
     }
     bool shows(const char* node, const char* frame) {
-        return child(node)->isFrameDisplayed(SpriteFrameCache::getInstance().getSpriteFrameByName(frame).get());
+        return child(node)->isFrameDisplayed(
+            SpriteFrameCache::getInstance().getSpriteFrameByName(frame).get());
     }
     std::unique_ptr<City> city;
 };

@@ -26,9 +26,10 @@ protected:
 
     int run(const std::string& script, const std::string& extra = "") {
         std::ofstream(dir / "script.txt") << script;
-        const std::string command = std::string("\"") + GG_GAME_BINARY + "\" --headless --seed 5 --data-dir \"" +
-                                    dir.string() + "\" --script \"" + (dir / "script.txt").string() + "\" " + extra +
-                                    " > \"" + (dir / "log.txt").string() + "\" 2>&1";
+        const std::string command = std::string("\"") + GG_GAME_BINARY +
+                                    "\" --headless --seed 5 --data-dir \"" + dir.string() +
+                                    "\" --script \"" + (dir / "script.txt").string() + "\" " +
+                                    extra + " > \"" + (dir / "log.txt").string() + "\" 2>&1";
         return std::system(command.c_str());
     }
     std::vector<std::string> analytics(const std::string& needle) const {
@@ -52,7 +53,9 @@ protected:
 };
 
 TEST_F(DesktopRun, BackgroundAndForegroundReportTheSessionsGames) {
-    ASSERT_EQ(run("wait 1\nbackground\nwait 0.5\nforeground\nwait 0.5\nbackground\nwait 0.2\nforeground\nwait 0.2\n"), 0)
+    ASSERT_EQ(run("wait 1\nbackground\nwait 0.5\nforeground\nwait 0.5\nbackground\nwait "
+                  "0.2\nforeground\nwait 0.2\n"),
+              0)
         << log();
     const auto flurry = analytics("GamesInSession");
     ASSERT_EQ(flurry.size(), 2u) << log();

@@ -11,9 +11,9 @@
 #include <thread>
 
 #include "engine/core/Director.h"
+#include "engine/core/Files.h"
 #include "engine/core/Random.h"
 #include "engine/core/Services.h"
-#include "engine/core/Files.h"
 #include "engine/platform/storage/Database.h"
 #include "engine/platform/storage/SqliteSettings.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -79,15 +79,18 @@ protected:
 
     // Input as the platform delivers it: design points, through the event dispatcher.
     void touch(engine::TouchPhase phase, int id, float x, float y) {
-        engine::Director::getInstance().getEventDispatcher().dispatchTouches(phase, {engine::Touch(id, {x, y})});
+        engine::Director::getInstance().getEventDispatcher().dispatchTouches(
+            phase, {engine::Touch(id, {x, y})});
     }
     void tap(float x, float y, int id = 0) {
         touch(engine::TouchPhase::Began, id, x, y);
         touch(engine::TouchPhase::Ended, id, x, y);
     }
     void backKey() {
-        engine::Director::getInstance().getEventDispatcher().dispatchKey(engine::KeyCode::Back, true);
-        engine::Director::getInstance().getEventDispatcher().dispatchKey(engine::KeyCode::Back, false);
+        engine::Director::getInstance().getEventDispatcher().dispatchKey(engine::KeyCode::Back,
+                                                                         true);
+        engine::Director::getInstance().getEventDispatcher().dispatchKey(engine::KeyCode::Back,
+                                                                         false);
     }
     // Marks every tutorial step done, for scenarios of ordinary play (call before boot()).
     void skipTutorial() {

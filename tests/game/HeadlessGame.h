@@ -15,9 +15,9 @@
 #include <thread>
 
 #include "engine/core/Director.h"
+#include "engine/core/Files.h"
 #include "engine/core/Random.h"
 #include "engine/core/Services.h"
-#include "engine/core/Files.h"
 #include "engine/platform/storage/Database.h"
 #include "engine/platform/storage/SqliteSettings.h"
 #include "engine/testing/Recording.h"

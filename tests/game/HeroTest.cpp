@@ -30,7 +30,10 @@ TEST_F(Figures, OwnedFigureIsBuiltFromPartsAroundTheBody) {
     EXPECT_FLOAT_EQ(samurai->getAccessory()->getScale(), 1);
     // The hands are drawn behind the body, the pants over the hands, the head in front.
     const auto& parts = body->getChildren();
-    const auto at = [&](const Node* n) { return std::find_if(parts.begin(), parts.end(), [&](auto& p) { return p.get() == n; }) - parts.begin(); };
+    const auto at = [&](const Node* n) {
+        return std::find_if(parts.begin(), parts.end(), [&](auto& p) { return p.get() == n; }) -
+               parts.begin();
+    };
     EXPECT_LT(at(samurai->getLeftHand()), at(samurai->getPants()));
     EXPECT_LT(at(samurai->getPants()), at(samurai->getHead()));
 }
@@ -51,7 +54,8 @@ TEST_F(Figures, LockedFigureShowsSilhouetteAndPrice) {
         EXPECT_EQ(label->getString(), hero == star.get() ? "1" : "10");
     }
     auto* badge = dynamic_cast<Sprite*>(star->getBody()->getChildByName("price"));
-    EXPECT_TRUE(badge->isFrameDisplayed(SpriteFrameCache::getInstance().getSpriteFrameByName("Stars.png").get()));
+    EXPECT_TRUE(badge->isFrameDisplayed(
+        SpriteFrameCache::getInstance().getSpriteFrameByName("Stars.png").get()));
     EXPECT_EQ(star->getLeftHand(), nullptr);
 }
 
@@ -104,7 +108,8 @@ TEST_F(Figures, ShadowEndIsTheFeetInWorldSpace) {
     hero->setScaleHero(2);
     Sprite* shadow = hero->getShadow();
     const float worldY = hero->getBody()->convertToWorldSpace(shadow->getPosition()).y;
-    EXPECT_EQ(hero->getShadowEnd(), static_cast<int>(worldY - 0.9f * shadow->getContentSize().height));
+    EXPECT_EQ(hero->getShadowEnd(),
+              static_cast<int>(worldY - 0.9f * shadow->getContentSize().height));
     // A figure placed so that its shadow sits at world y 300.
     hero->setScaleHero(1);
     hero->setPositionXY(768, 300 - shadow->getPositionY());
@@ -115,7 +120,8 @@ TEST_F(Figures, MissingPartFramesFallBackToTheBasicHero) {
     auto hero = owned("Samurai");
     hero->setHead("Nobody");
     hero->setHands("Nobody", 3);
-    EXPECT_TRUE(hero->getHead()->isFrameDisplayed(SpriteFrameCache::getInstance().getSpriteFrameByName("BasicHead.png").get()));
+    EXPECT_TRUE(hero->getHead()->isFrameDisplayed(
+        SpriteFrameCache::getInstance().getSpriteFrameByName("BasicHead.png").get()));
     EXPECT_EQ(hero->getLeftHand()->getAnchorPoint(), partLayout(10).handAnchor);
     hero->setAccessories("Nobody", 5);
     EXPECT_FLOAT_EQ(hero->getAccessory()->getScale(), 0);

@@ -49,7 +49,8 @@ TEST_F(Input, TapOnTheOwnedHeroStartsARunAndReportsTheHero) {
 TEST_F(Input, CustomHeroAboveSlotTenReportsTheRosterHeroOneBelowTheSlot) {
     skipTutorial();
     settings->setBool("freakIsUsed", true);
-    settings->setInt("ScrollerPosition", 12);  // slot 12 holds roster entry 11 with the custom hero at 10
+    settings->setInt("ScrollerPosition",
+                     12);  // slot 12 holds roster entry 11 with the custom hero at 10
     Wallet::getInstance().giveItem("Neanderthal_id", 1);
     bootInMenu();
     startRun();

@@ -9,11 +9,13 @@ TEST_F(Lifecycle, GamesCountRestartsAtEveryForeground) {
     app.applicationDidEnterBackground();
     app.applicationWillEnterForeground();
     app.applicationDidEnterBackground();
-    EXPECT_EQ(platform.callsOf("flurryLogEventWithParameters"),
-              (std::vector<std::string>{"flurryLogEventWithParameters(GamesInSession, {Games: 2})",
-                                        "flurryLogEventWithParameters(GamesInSession, {Games: 0})"}));
-    EXPECT_EQ(platform.callsOf("gaSendEvent"), (std::vector<std::string>{"gaSendEvent(Game, SessionParameters, Games, 2)",
-                                                                         "gaSendEvent(Game, SessionParameters, Games, 0)"}));
+    EXPECT_EQ(
+        platform.callsOf("flurryLogEventWithParameters"),
+        (std::vector<std::string>{"flurryLogEventWithParameters(GamesInSession, {Games: 2})",
+                                  "flurryLogEventWithParameters(GamesInSession, {Games: 0})"}));
+    EXPECT_EQ(platform.callsOf("gaSendEvent"),
+              (std::vector<std::string>{"gaSendEvent(Game, SessionParameters, Games, 2)",
+                                        "gaSendEvent(Game, SessionParameters, Games, 0)"}));
 }
 
 TEST_F(Lifecycle, PlayTimeIsAddedOnceAndSoundsPauseAndResume) {

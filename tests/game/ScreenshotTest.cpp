@@ -48,7 +48,8 @@ TEST_F(Screenshot, MainElementsAreDrawnWhereTheSceneSaysTheyAre) {
     int seen = 0;
     for (const auto& cloud : game->getClouds()) {
         const Rect box = worldBox(*cloud);
-        const bool behind = std::any_of(panels.begin(), panels.end(), [&](const Rect& p) { return p.intersectsRect(box); });
+        const bool behind = std::any_of(panels.begin(), panels.end(),
+                                        [&](const Rect& p) { return p.intersectsRect(box); });
         if (box.getMinX() > 0 && box.getMaxX() < 1536 && !behind) {
             EXPECT_GT(drawnShare(*cloud), 0.1);
             ++seen;
@@ -60,9 +61,10 @@ TEST_F(Screenshot, MainElementsAreDrawnWhereTheSceneSaysTheyAre) {
 TEST_F(Screenshot, TheGameWritesAHeadlessScreenshot) {
     const std::string shot = (dataDir / "shot.png").string();
     std::filesystem::create_directories(dataDir);
-    const std::string command = std::string("\"") + GG_GAME_BINARY + "\" --headless --seed 7 --frames 90 --data-dir \"" +
-                                dataDir.string() + "\" --screenshot \"" + shot + "\" > \"" + (dataDir / "log.txt").string() +
-                                "\" 2>&1";
+    const std::string command = std::string("\"") + GG_GAME_BINARY +
+                                "\" --headless --seed 7 --frames 90 --data-dir \"" +
+                                dataDir.string() + "\" --screenshot \"" + shot + "\" > \"" +
+                                (dataDir / "log.txt").string() + "\" 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     const auto image = gfx::decodeImageFile(shot);
     ASSERT_TRUE(image.has_value());
@@ -71,7 +73,8 @@ TEST_F(Screenshot, TheGameWritesAHeadlessScreenshot) {
     // Not a blank frame: many distinct colours.
     std::set<uint32_t> colours;
     for (size_t i = 0; i + 3 < image->rgba.size(); i += 4 * 97) {
-        colours.insert(static_cast<uint32_t>(image->rgba[i]) << 16 | image->rgba[i + 1] << 8 | image->rgba[i + 2]);
+        colours.insert(static_cast<uint32_t>(image->rgba[i]) << 16 | image->rgba[i + 1] << 8 |
+                       image->rgba[i + 2]);
     }
     EXPECT_GT(colours.size(), 50u);
     EXPECT_TRUE(std::filesystem::exists(dataDir / "save.db"));

@@ -40,7 +40,8 @@ void useCustomOutfit(SettingsStore& s) {
     s.setInt("FreakPants", 22);      // Amfibia
     s.setInt("FreakAccessory", 19);  // Minotaur
     // The custom hero wears only parts of heroes the player owns.
-    for (const char* item : {"Samurai_id", "KingKong_id", "StoneGolem_id", "Amfibia_id", "Minotaur_id"}) {
+    for (const char* item :
+         {"Samurai_id", "KingKong_id", "StoneGolem_id", "Amfibia_id", "Minotaur_id"}) {
         Wallet::getInstance().giveItem(item, 1);
     }
 }
@@ -68,10 +69,14 @@ TEST_F(Startup, NothingIsBuiltBeforeTheLastSheet) {
     Director::getInstance().runWithScene(scene);
     game = dynamic_cast<Game*>(scene->getChildren().front().get());
     const std::vector<std::pair<std::string, std::string>> sheets = {
-        {"Parts/Parts1.png", "Parts/Parts1.plist"},       {"Parts/Parts2.png", "Parts/Parts2.plist"},
-        {"Parts/Parts3.png", "Parts/Parts3.plist"},       {"Close/GrayClose1.png", "Close/GrayClose1.plist"},
-        {"Close/GrayClose2.png", "Close/GrayClose2.plist"}, {"Close/YellowClose.png", "Close/YellowClose.plist"},
-        {"City/GameObjects2.png", "City/GameObjects2.plist"}, {"MainMenu/MainMenu.png", "MainMenu/MainMenu.plist"},
+        {"Parts/Parts1.png", "Parts/Parts1.plist"},
+        {"Parts/Parts2.png", "Parts/Parts2.plist"},
+        {"Parts/Parts3.png", "Parts/Parts3.plist"},
+        {"Close/GrayClose1.png", "Close/GrayClose1.plist"},
+        {"Close/GrayClose2.png", "Close/GrayClose2.plist"},
+        {"Close/YellowClose.png", "Close/YellowClose.plist"},
+        {"City/GameObjects2.png", "City/GameObjects2.plist"},
+        {"MainMenu/MainMenu.png", "MainMenu/MainMenu.plist"},
         {"MarketWindow/PopUP.png", "MarketWindow/PopUP.plist"}};
     for (const auto& [texture, plist] : sheets) {
         game->loaded(TextureCache::getInstance().addImage(texture), plist);
@@ -80,7 +85,8 @@ TEST_F(Startup, NothingIsBuiltBeforeTheLastSheet) {
         EXPECT_EQ(game->getCity(), nullptr);
         EXPECT_EQ(game->getChildByName("backCity"), nullptr);
     }
-    game->loaded(TextureCache::getInstance().addImage("GameObjects/GameObjects.png"), "GameObjects/GameObjects.plist");
+    game->loaded(TextureCache::getInstance().addImage("GameObjects/GameObjects.png"),
+                 "GameObjects/GameObjects.plist");
     EXPECT_TRUE(game->isSetUp());
     EXPECT_EQ(heroTags(*game), range(100, 140));
 }
@@ -167,7 +173,8 @@ TEST_F(Startup, SevenCloudsDriftAndWrap) {
     std::vector<float> before;
     for (const auto& cloud : game->getClouds()) {
         EXPECT_EQ(cloud->getLocalZOrder(), -1);
-        EXPECT_TRUE(cloud->getTag() == 1 || cloud->getTag() == 2 || cloud->getTag() == -1 || cloud->getTag() == -2);
+        EXPECT_TRUE(cloud->getTag() == 1 || cloud->getTag() == 2 || cloud->getTag() == -1 ||
+                    cloud->getTag() == -2);
         before.push_back(cloud->getPositionX());
     }
     frames(1);
@@ -178,8 +185,10 @@ TEST_F(Startup, SevenCloudsDriftAndWrap) {
     // After long enough every cloud has wrapped at least once and stays near the screen.
     seconds(120);
     for (const auto& cloud : game->getClouds()) {
-        EXPECT_GT(cloud->getPositionX(), -0.2f * 1536 - 1536 / 5.0f - cloud->getContentSize().width);
-        EXPECT_LT(cloud->getPositionX(), 1.25f * 1536 + 1536 / 5.0f + cloud->getContentSize().width);
+        EXPECT_GT(cloud->getPositionX(),
+                  -0.2f * 1536 - 1536 / 5.0f - cloud->getContentSize().width);
+        EXPECT_LT(cloud->getPositionX(),
+                  1.25f * 1536 + 1536 / 5.0f + cloud->getContentSize().width);
     }
 }
 
@@ -220,12 +229,14 @@ TEST_F(Startup, TearingTheSceneDownWhileSheetsLoadIsSafe) {
 // or a page too full, splits them again.
 TEST_F(Startup, ThePicturesOfARunShareOneTexturePage) {
     std::vector<std::string> pictures = {
-        "GameObjects/GameObjects.png", "MainMenu/MainMenu.png", "City/GameObjects2.png",
-        "SuperPower/SuperPower.png", "Gameplay/BluePower.png", "Gameplay/RedPower.png",
-        "Gameplay/Particle.png", "Gameplay/particle_texture.png", "Gameplay/BlueAttack0001.png",
-        "Gameplay/RedAttack0001.png", "City/Background.png", "City/Background1.png",
-        "City/Background2.png", "City/Background3.png", "MainMenu/score (2).png",
-        "Booster/Flash.png"};
+        "GameObjects/GameObjects.png", "MainMenu/MainMenu.png",
+        "City/GameObjects2.png",       "SuperPower/SuperPower.png",
+        "Gameplay/BluePower.png",      "Gameplay/RedPower.png",
+        "Gameplay/Particle.png",       "Gameplay/particle_texture.png",
+        "Gameplay/BlueAttack0001.png", "Gameplay/RedAttack0001.png",
+        "City/Background.png",         "City/Background1.png",
+        "City/Background2.png",        "City/Background3.png",
+        "MainMenu/score (2).png",      "Booster/Flash.png"};
     for (const std::string& sheet : City::sheetTextures()) {
         if (sheet.rfind("Houses/", 0) == 0) {
             pictures.push_back(sheet);

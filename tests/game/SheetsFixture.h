@@ -9,9 +9,10 @@ class SheetsTest : public GameScenario {
 protected:
     void SetUp() override {
         GameScenario::SetUp();
-        for (const char* sheet : {"Parts/Parts1", "Parts/Parts2", "Parts/Parts3", "Close/GrayClose1", "Close/GrayClose2",
-                                  "Close/YellowClose", "City/GameObjects2", "MainMenu/MainMenu", "MarketWindow/PopUP",
-                                  "GameObjects/GameObjects"}) {
+        for (const char* sheet :
+             {"Parts/Parts1", "Parts/Parts2", "Parts/Parts3", "Close/GrayClose1",
+              "Close/GrayClose2", "Close/YellowClose", "City/GameObjects2", "MainMenu/MainMenu",
+              "MarketWindow/PopUP", "GameObjects/GameObjects"}) {
             const std::string name = sheet;
             engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(
                 name + ".plist", engine::TextureCache::getInstance().addImage(name + ".png"));

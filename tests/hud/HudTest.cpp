@@ -474,11 +474,13 @@ TEST_P(HudOnScreen, ARunInProgressShowsHeartsScoreBarAndPause) {
         << "a lost heart is not drawn";
     EXPECT_GT(drawnShare(lightning()), 0.2);
     EXPECT_GT(drawnShare(barFull()), 0.2) << "six hits show part of the bar";
-    Node* pause = ui->mainMenu().mainMenu ? ui->mainMenu().mainMenu->getChildByName("pause") : nullptr;
+    Node* pause =
+        ui->mainMenu().mainMenu ? ui->mainMenu().mainMenu->getChildByName("pause") : nullptr;
     ASSERT_NE(pause, nullptr) << "the main menu built no pause button";
     EXPECT_LE(worldBox(*pause).getMaxY(), screen.getMaxY() + 0.5f);
     // Side by side, never over each other, however narrow the screen.
-    EXPECT_LE(worldBox(node("substrateLifes")).getMaxX(), worldBox(node("substrateScore")).getMinX());
+    EXPECT_LE(worldBox(node("substrateLifes")).getMaxX(),
+              worldBox(node("substrateScore")).getMinX());
     EXPECT_LE(worldBox(node("substrateScore")).getMaxX(), worldBox(*pause).getMinX());
     EXPECT_GT(drawnShare(*pause), 0.3);
     ASSERT_NE(ui->mainMenu().scoreAtlas, nullptr) << "the main menu built no score display";

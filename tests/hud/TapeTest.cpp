@@ -10,8 +10,8 @@
 #include "engine/widgets/MenuItem.h"
 #include "engine/widgets/ScrollView.h"
 #include "progress/MissionTable.h"
-#include "progress/Storage.h"
 #include "progress/Missions.h"
+#include "progress/Storage.h"
 #include "ui/Hud.h"
 #include "ui/MainMenu.h"
 #include "ui/SkinMenu.h"
@@ -46,8 +46,8 @@ protected:
         tape->addChild(badge, 0, "bage");
         ui->mainMenu().skipButton = Button::create();
         tape->addChild(ui->mainMenu().skipButton, 0, "skipMission");
-        ui->mainMenu().skipButton->addChild(Label::createWithTTF("", "fonts/Comfortaa-Light.ttf", 40), 0,
-                                 "price");
+        ui->mainMenu().skipButton->addChild(
+            Label::createWithTTF("", "fonts/Comfortaa-Light.ttf", 40), 0, "price");
 
         ui->mainMenu().coinsLabel = Label::createWithTTF("10000", "fonts/Comfortaa-Light.ttf", 40);
         layer->addChild(ui->mainMenu().coinsLabel, 0, "coins");
@@ -62,7 +62,9 @@ protected:
     }
 
     std::string text(const char* name) { return tape->getChildByName<Label>(name)->getString(); }
-    std::string price() { return ui->mainMenu().skipButton->getChildByName<Label>("price")->getString(); }
+    std::string price() {
+        return ui->mainMenu().skipButton->getChildByName<Label>("price")->getString();
+    }
     float barScale() { return tape->getChildByName("progressBar")->getScaleX(); }
     Node& flash() { return *layer->getChildByName("flash"); }
     // Log lines with `word` in them while `body` runs.

@@ -22,7 +22,9 @@ protected:
         seconds(1.2f);
         ASSERT_TRUE(ui().afterDeathOpen);
     }
-    Node& button(const char* name) { return item(ui().afterDeathMenu().afterDeathMenu.get(), name); }
+    Node& button(const char* name) {
+        return item(ui().afterDeathMenu().afterDeathMenu.get(), name);
+    }
     Node& ribbon() { return node("AfterDieTape"); }
 };
 
@@ -154,7 +156,9 @@ TEST_F(AfterDeath, ShareSaysWhereThePictureWent) {
     auto& label = dynamic_cast<Label&>(notice);
     EXPECT_EQ(notice.getOpacity(), 255);
     EXPECT_NE(label.getString().find(requests[0].path), std::string::npos) << label.getString();
-    EXPECT_EQ(label.getString().rfind(LanguageManager::getInstance().getStringForKey("SharedSaved"), 0), 0u);
+    EXPECT_EQ(
+        label.getString().rfind(LanguageManager::getInstance().getStringForKey("SharedSaved"), 0),
+        0u);
     const Rect screen = {game->getVisibleOrigin(), game->getVisibleSize()};
     const Size s = notice.getContentSize();
     const Rect box = notice.getNodeToWorldTransform().applyToRect({0, 0, s.width, s.height});

@@ -117,7 +117,8 @@ protected:
         out << "screens inGame " << ui().inGame << " menu " << ui().mainMenuShown << " pause "
             << ui().pauseOpen << " afterDeath " << ui().afterDeathOpen << " skins "
             << ui().skinMenuOpen << " ad " << ui().videoWindow().isAdWindowUp() << " rate "
-            << ui().ratePopUp().isOpen() << " settings " << ui().mainMenu().settingsMenu->isEnabled() << "\n";
+            << ui().ratePopUp().isOpen() << " settings "
+            << ui().mainMenu().settingsMenu->isEnabled() << "\n";
         const auto where = [&out](const char* name, const Node* n) {
             if (n) {
                 const Vec2 p = n->convertToWorldSpace({0, 0});
@@ -265,25 +266,41 @@ const std::vector<Tap>& TapAtAMoment::taps() {
     static const std::vector<Tap> list = {
         {"MenuSettings",
          [](TapAtAMoment& g) { return g.named(g.ui().mainMenu().mainMenu.get(), "settings"); }},
-        {"MenuSkins", [](TapAtAMoment& g) { return g.named(g.ui().mainMenu().mainMenu.get(), "skins"); }},
-        {"MenuRatings", [](TapAtAMoment& g) { return g.named(g.ui().mainMenu().mainMenu.get(), "raitings"); }},
+        {"MenuSkins",
+         [](TapAtAMoment& g) { return g.named(g.ui().mainMenu().mainMenu.get(), "skins"); }},
+        {"MenuRatings",
+         [](TapAtAMoment& g) { return g.named(g.ui().mainMenu().mainMenu.get(), "raitings"); }},
         {"MenuSkip", [](TapAtAMoment& g) -> Node* { return g.ui().mainMenu().skipButton.get(); }},
         {"SettingsMusic",
          [](TapAtAMoment& g) { return g.named(g.ui().mainMenu().settingsMenu.get(), "musicOn"); }},
         {"SettingsSounds",
          [](TapAtAMoment& g) { return g.named(g.ui().mainMenu().settingsMenu.get(), "soundsOn"); }},
-        {"PauseMenu", [](TapAtAMoment& g) { return g.named(g.ui().pauseMenu().pauseMenu.get(), "menu"); }},
-        {"PausePlay", [](TapAtAMoment& g) { return g.named(g.ui().pauseMenu().pauseMenu.get(), "play"); }},
-        {"PauseMusic", [](TapAtAMoment& g) { return g.named(g.ui().pauseMenu().pauseMenu.get(), "musicOn"); }},
+        {"PauseMenu",
+         [](TapAtAMoment& g) { return g.named(g.ui().pauseMenu().pauseMenu.get(), "menu"); }},
+        {"PausePlay",
+         [](TapAtAMoment& g) { return g.named(g.ui().pauseMenu().pauseMenu.get(), "play"); }},
+        {"PauseMusic",
+         [](TapAtAMoment& g) { return g.named(g.ui().pauseMenu().pauseMenu.get(), "musicOn"); }},
         {"AfterDeathNext",
-         [](TapAtAMoment& g) { return g.named(g.ui().afterDeathMenu().afterDeathMenu.get(), "next"); }},
+         [](TapAtAMoment& g) {
+             return g.named(g.ui().afterDeathMenu().afterDeathMenu.get(), "next");
+         }},
         {"AfterDeathShare",
-         [](TapAtAMoment& g) { return g.named(g.ui().afterDeathMenu().afterDeathMenu.get(), "share"); }},
+         [](TapAtAMoment& g) {
+             return g.named(g.ui().afterDeathMenu().afterDeathMenu.get(), "share");
+         }},
         {"AfterDeathRatings",
-         [](TapAtAMoment& g) { return g.named(g.ui().afterDeathMenu().afterDeathMenu.get(), "adraitings"); }},
+         [](TapAtAMoment& g) {
+             return g.named(g.ui().afterDeathMenu().afterDeathMenu.get(), "adraitings");
+         }},
         {"VideoClose",
-         [](TapAtAMoment& g) { return g.named(g.ui().videoWindow().adWindowMenu.get(), "adClose"); }},
-        {"VideoPlay", [](TapAtAMoment& g) { return g.named(g.ui().videoWindow().adWindowMenu.get(), "adPlay"); }},
+         [](TapAtAMoment& g) {
+             return g.named(g.ui().videoWindow().adWindowMenu.get(), "adClose");
+         }},
+        {"VideoPlay",
+         [](TapAtAMoment& g) {
+             return g.named(g.ui().videoWindow().adWindowMenu.get(), "adPlay");
+         }},
         {"VideoOk",
          [](TapAtAMoment& g) { return g.named(g.game->getChildByName("AdWindow"), "okButton"); }},
         {"RateLater",
@@ -387,7 +404,8 @@ TEST_F(InputGate, ASkipTappedWhileTheTapeChangesMissionWaitsForTheTapeAtRest) {
     EXPECT_EQ(settings->getInt("Mission", -1), 19);
 
     ASSERT_TRUE(waitForGate(Screen::MainMenu));
-    EXPECT_EQ(text(ui().mainMenu().skipButton.get(), "price"), "20") << "the price of the mission on screen";
+    EXPECT_EQ(text(ui().mainMenu().skipButton.get(), "price"), "20")
+        << "the price of the mission on screen";
     tapOn(*ui().mainMenu().skipButton);
     EXPECT_EQ(coins(), 80);
     EXPECT_EQ(settings->getInt("Mission", -1), 20);

@@ -250,7 +250,8 @@ TEST_F(MainMenu_, ANewHeroLightsTheSkinsBadgeAndATabBadgePerPart) {
     ui().mainMenu().setNew(rosterName(without));
     EXPECT_EQ(skinsBadge.getOpacity(), 255);
     EXPECT_EQ(ui().skinMenu().newAccessories.size(), 0u);
-    for (auto* list : {&ui().skinMenu().newHands, &ui().skinMenu().newHeads, &ui().skinMenu().newPants, &ui().skinMenu().newTshirts}) {
+    for (auto* list : {&ui().skinMenu().newHands, &ui().skinMenu().newHeads,
+                       &ui().skinMenu().newPants, &ui().skinMenu().newTshirts}) {
         EXPECT_EQ(*list, std::vector<std::string>{rosterName(without)});
     }
     if (Menu* tabs = ui().skinMenu().skinMenuTabs.get()) {
@@ -267,7 +268,8 @@ TEST_F(MainMenu_, ANewHeroLightsTheSkinsBadgeAndATabBadgePerPart) {
     }
     if (withAccessory >= 0) {
         ui().mainMenu().setNew(rosterName(withAccessory));
-        EXPECT_EQ(ui().skinMenu().newAccessories, std::vector<std::string>{rosterName(withAccessory)});
+        EXPECT_EQ(ui().skinMenu().newAccessories,
+                  std::vector<std::string>{rosterName(withAccessory)});
     }
 }
 
@@ -352,7 +354,8 @@ TEST_P(MainMenuOnScreen, TheMainElementsStandWholeOnScreenWithTheirTextsOnTheirP
         EXPECT_GE(box.getMinY(), area.getMinY() - 0.5f) << what;
         EXPECT_LE(box.getMaxY(), area.getMaxY() + 0.5f) << what;
     };
-    std::vector<Node*> whole = {&node("title"), &node("mainMenuBestscore"), ui().mainMenu().skipButton.get()};
+    std::vector<Node*> whole = {&node("title"), &node("mainMenuBestscore"),
+                                ui().mainMenu().skipButton.get()};
     for (const char* name : {"settings", "skins", "raitings", "moneyWithCount"}) {
         whole.push_back(&item(ui().mainMenu().mainMenu.get(), name));
     }

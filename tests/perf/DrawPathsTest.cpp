@@ -74,7 +74,8 @@ protected:
         const Image copies = draw(true);
         const Difference d = compare(triangles, copies, kOffBy);
         if (const char* dump = std::getenv("GG_DUMP_DRAW_PATHS")) {
-            const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+            const std::string name =
+                ::testing::UnitTest::GetInstance()->current_test_info()->name();
             gfx::writePngFile(triangles, std::string(dump) + "/" + name + "-triangles.png");
             gfx::writePngFile(copies, std::string(dump) + "/" + name + "-copies.png");
         }
@@ -128,7 +129,8 @@ TEST_F(DrawPaths, TurnedMirroredAndAdditiveSpritesMatch) {
 }
 
 TEST_F(DrawPaths, ClippedSpritesStayInsideTheirRectangleOnBothPaths) {
-    auto stencil = Sprite::createWithTexture(Texture::create(solidImage(120, 80, {255, 255, 255, 255})));
+    auto stencil =
+        Sprite::createWithTexture(Texture::create(solidImage(120, 80, {255, 255, 255, 255})));
     auto clip = ClippingNode::create(stencil);
     clip->setPosition(200, 150);
     for (int i = 0; i < 3; ++i) {

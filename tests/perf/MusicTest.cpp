@@ -49,7 +49,8 @@ protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         dir_ = std::filesystem::temp_directory_path() /
-               ("gg-music-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("gg-music-" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::create_directories(dir_ / "Sounds");
         writeWav(dir_ / "Sounds/menu.wav", 4);
         writeWav(dir_ / "Sounds/game.wav", 4);

@@ -41,8 +41,8 @@ protected:
         const fs::path data = dir_ / ("data" + std::to_string(runs_++));
         fs::create_directories(data);
         const fs::path log = data / "log.txt";
-        std::vector<std::string> args = {GG_GAME_BINARY, "--headless", "--seed", "7", "--stats",
-                                         "off",          "--data-dir", data.string()};
+        std::vector<std::string> args = {GG_GAME_BINARY, "--headless", "--seed",     "7",
+                                         "--stats",      "off",        "--data-dir", data.string()};
         args.insert(args.end(), more.begin(), more.end());
         const pid_t pid = fork();
         if (pid == 0) {

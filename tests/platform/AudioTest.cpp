@@ -13,8 +13,8 @@
 #include <fstream>
 #include <vector>
 
-#include "engine/core/Log.h"
 #include "engine/core/Files.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 namespace {

@@ -39,12 +39,29 @@ TEST(CommandLine, DefaultsWithoutArguments) {
 
 TEST(CommandLine, ReadsEveryOption) {
     std::string error;
-    const auto options =
-        parse({"--data-dir", "/tmp/gg", "--lang", "ru", "--seed", "18446744073709551615",
-               "--window=600x800", "--headless", "--frames", "120", "--screenshot", "out.png",
-               "--script=play.txt", "--video-available", "no", "--video-outcome", "closed",
-               "--autoplay", "--record", "me.txt", "--stats", "off"},
-              error);
+    const auto options = parse({"--data-dir",
+                                "/tmp/gg",
+                                "--lang",
+                                "ru",
+                                "--seed",
+                                "18446744073709551615",
+                                "--window=600x800",
+                                "--headless",
+                                "--frames",
+                                "120",
+                                "--screenshot",
+                                "out.png",
+                                "--script=play.txt",
+                                "--video-available",
+                                "no",
+                                "--video-outcome",
+                                "closed",
+                                "--autoplay",
+                                "--record",
+                                "me.txt",
+                                "--stats",
+                                "off"},
+                               error);
     ASSERT_TRUE(options) << error;
     EXPECT_EQ(options->dataDir, "/tmp/gg");
     EXPECT_EQ(options->lang, "ru");
@@ -97,11 +114,11 @@ TEST(CommandLine, MistakesSayWhatIsWrong) {
 TEST(CommandLine, HelpListsEveryOptionAndScriptCommand) {
     const std::string help = commandLineHelp();
     for (const char* word :
-         {"--data-dir",  "--lang",       "--seed",     "--window",          "--headless",
-          "--frames",    "--screenshot", "--script",   "--video-available", "--video-outcome",
-          "--help",      "wait S",       "tap X Y",    "down ID X Y",       "move ID X Y",
-          "up ID X Y",   "back",         "background", "foreground",        "screenshot FILE",
-          "GG_RESOURCES", "--autoplay", "--record", "--stats", "cancel ID X Y"}) {
+         {"--data-dir",   "--lang",       "--seed",     "--window",          "--headless",
+          "--frames",     "--screenshot", "--script",   "--video-available", "--video-outcome",
+          "--help",       "wait S",       "tap X Y",    "down ID X Y",       "move ID X Y",
+          "up ID X Y",    "back",         "background", "foreground",        "screenshot FILE",
+          "GG_RESOURCES", "--autoplay",   "--record",   "--stats",           "cancel ID X Y"}) {
         EXPECT_NE(help.find(word), std::string::npos) << word;
     }
 }

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "engine/core/Director.h"
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Services.h"
-#include "engine/core/Files.h"
 #include "engine/platform/InputScript.h"
 #include "engine/platform/Runner.h"
 #include "engine/platform/gfx/ImageCodec.h"
@@ -236,8 +236,13 @@ public:
         b.id = 7;
         b.location = {1234.5f, 999.75f};
         switch (++frame_) {
-            case 3: events.dispatchTouches(TouchPhase::Began, {a}); break;
-            case 4: a.location = {310.5f, 420.0f}; events.dispatchTouches(TouchPhase::Moved, {a}); break;
+            case 3:
+                events.dispatchTouches(TouchPhase::Began, {a});
+                break;
+            case 4:
+                a.location = {310.5f, 420.0f};
+                events.dispatchTouches(TouchPhase::Moved, {a});
+                break;
             case 5:
                 events.dispatchTouches(TouchPhase::Began, {b});
                 events.dispatchTouches(TouchPhase::Ended, {b});
@@ -246,8 +251,11 @@ public:
                 events.dispatchKey(KeyCode::Back, true);
                 events.dispatchKey(KeyCode::Back, false);
                 break;
-            case 9: events.dispatchTouches(TouchPhase::Ended, {a}); break;
-            default: break;
+            case 9:
+                events.dispatchTouches(TouchPhase::Ended, {a});
+                break;
+            default:
+                break;
         }
     }
 
@@ -257,8 +265,9 @@ private:
 
 TEST_F(HeadlessRun, ARecordedRunReplaysAsTheSameRun) {
     PaintApp played;
-    ASSERT_EQ(run(played, {"--seed", "5", "--frames", "20", "--autoplay", "--record",
-                           file("recorded.txt"), "--screenshot", file("played.png")},
+    ASSERT_EQ(run(played,
+                  {"--seed", "5", "--frames", "20", "--autoplay", "--record", file("recorded.txt"),
+                   "--screenshot", file("played.png")},
                   [] { return std::make_unique<Fingers>(); }),
               0);
     EXPECT_EQ(played.backs, 1);

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <unistd.h>
+#include <cstdio>
 
 #include <filesystem>
 #include <fstream>
@@ -124,7 +124,8 @@ TEST(InputScript, FileErrorsNameTheFileAndLine) {
 }
 
 TEST(InputScript, AFolderOrAnOversizedFileIsNoScript) {
-    const auto dir = std::filesystem::temp_directory_path() / ("gg-script-folder-" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("gg-script-folder-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     std::string error;
     EXPECT_FALSE(loadInputScript(dir.string(), error));

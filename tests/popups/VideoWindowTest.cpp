@@ -34,7 +34,9 @@ class VideoOffer : public PopupsScenario {
 protected:
     Node* window() const { return node("AdWindow"); }
     Node* part(const char* name) const { return window()->getChildByName(name); }
-    Node* icon(const char* name) const { return ui().videoWindow().adWindowMenu->getChildByName(name); }
+    Node* icon(const char* name) const {
+        return ui().videoWindow().adWindowMenu->getChildByName(name);
+    }
     Button* okButton() const { return window()->getChildByName<Button>("okButton"); }
     int coins() const { return Wallet::getInstance().getItemBalance("currency_coin"); }
     bool windowCentred() const { return window()->getPosition() == Vec2(768, 1024); }

@@ -184,10 +184,8 @@ TEST_F(WalletTest, StoredBalancesOfTheWrongKindTakeTheNearestSafeValueWithALogLi
     };
     const Case cases[] = {
         {"99999999999", INT_MAX, "outside"},  // too large for an int
-        {"'lots'", 0, "not a whole number"},
-        {"1e30", INT_MAX, "not a whole number"},
-        {"41.6", 42, "not a whole number"},
-        {"X'00'", 0, "not a whole number"},
+        {"'lots'", 0, "not a whole number"}, {"1e30", INT_MAX, "not a whole number"},
+        {"41.6", 42, "not a whole number"},  {"X'00'", 0, "not a whole number"},
     };
     for (const Case& c : cases) {
         logLines.clear();

@@ -1,7 +1,7 @@
 // Faults the monkey, the kills and the fuzzers found, each replayed from its input on the real
 // game so that it stays fixed.
-#include "tests/game/GameHarness.h"
 #include "progress/Roster.h"
+#include "tests/game/GameHarness.h"
 #include "ui/Hud.h"
 #include "ui/UIManager.h"
 
@@ -24,10 +24,13 @@ TEST_F(FoundFaults, MenuSettlingDuringAHeroPresentationStartsNoSecondOne) {
         }
         frames(1);
         ASSERT_GE(game->getCurrentSkin(), 0) << "frame " << i;
-        ASSERT_LT(game->getCurrentSkin(), static_cast<int>(game->getHeroes().size())) << "frame " << i;
+        ASSERT_LT(game->getCurrentSkin(), static_cast<int>(game->getHeroes().size()))
+            << "frame " << i;
     }
     for (int i = 0; i < kStarHeroCount; ++i) {
-        EXPECT_EQ(Wallet::getInstance().getItemBalance(std::string(kRoster[static_cast<size_t>(i)].name) + "_id"), 1)
+        EXPECT_EQ(Wallet::getInstance().getItemBalance(
+                      std::string(kRoster[static_cast<size_t>(i)].name) + "_id"),
+                  1)
             << kRoster[static_cast<size_t>(i)].name;
     }
 }

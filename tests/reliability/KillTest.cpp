@@ -8,12 +8,12 @@
 // GG_KILLS (default 10) and GG_KILL_SEED (default 7) set the count and the dice.
 #include <gtest/gtest.h>
 
-#include "tests/reliability/LongForm.h"
 #include <signal.h>
 #include <spawn.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include "tests/reliability/LongForm.h"
 
 #include <fcntl.h>
 
@@ -72,12 +72,16 @@ SaveState readSave(const fs::path& file, bool checkIntegrity) {
         });
     }
     ok = ok && each("SELECT item_id, balance FROM balances", [&](sqlite3_stmt* s) {
-        state.balances[reinterpret_cast<const char*>(sqlite3_column_text(s, 0))] = sqlite3_column_int64(s, 1);
-    });
-    ok = ok && each("SELECT key, value FROM settings WHERE key IN ('Mission', 'bestScore', 'AllTime') OR key LIKE 'TutorialStep%'",
-                    [&](sqlite3_stmt* s) {
-                        state.progress[reinterpret_cast<const char*>(sqlite3_column_text(s, 0))] = sqlite3_column_double(s, 1);
-                    });
+             state.balances[reinterpret_cast<const char*>(sqlite3_column_text(s, 0))] =
+                 sqlite3_column_int64(s, 1);
+         });
+    ok = ok && each(
+                   "SELECT key, value FROM settings WHERE key IN ('Mission', 'bestScore', "
+                   "'AllTime') OR key LIKE 'TutorialStep%'",
+                   [&](sqlite3_stmt* s) {
+                       state.progress[reinterpret_cast<const char*>(sqlite3_column_text(s, 0))] =
+                           sqlite3_column_double(s, 1);
+                   });
     sqlite3_close(db);
     state.read = ok;
     return state;
@@ -160,16 +164,20 @@ TEST(KillAtAnyMoment, ASaveKilledAtRandomMomentsKeepsAllThatWasCommitted) {
     const long kills = envNumber("GG_KILLS", 10);
     const long seed = envNumber("GG_KILL_SEED", 7);
     std::mt19937_64 dice(static_cast<uint64_t>(seed));
-    const fs::path dir = fs::temp_directory_path() / ("giant-guard-kill-" + std::to_string(::getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("giant-guard-kill-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "copy");
     const fs::path save = dir / "save.db";
-    const std::vector<std::string> common = {"--headless", "--stats", "off", "--window", "96x128", "--data-dir", dir.string()};
+    const std::vector<std::string> common = {"--headless", "--stats",    "off",       "--window",
+                                             "96x128",     "--data-dir", dir.string()};
 
     // A first launch makes the save, then a player some way into the missions: the star heroes
     // due are granted at the next start and the kills land among mission completions, grants
     // and coin-hero purchases.
-    ASSERT_TRUE(makeSave(dir, common, "INSERT OR REPLACE INTO settings(key, type, value) VALUES('Mission', 'int', 20)"));
+    ASSERT_TRUE(
+        makeSave(dir, common,
+                 "INSERT OR REPLACE INTO settings(key, type, value) VALUES('Mission', 'int', 20)"));
 
     SaveState committed = readSave(save, false);
     ASSERT_TRUE(committed.read);
@@ -187,8 +195,8 @@ TEST(KillAtAnyMoment, ASaveKilledAtRandomMomentsKeepsAllThatWasCommitted) {
             }
         }
         auto args = common;
-        args.insert(args.end(), {"--autoplay", "--seed", std::to_string(seed * 1000 + k), "--frames", "100000000",
-                                 "--script", script.string()});
+        args.insert(args.end(), {"--autoplay", "--seed", std::to_string(seed * 1000 + k),
+                                 "--frames", "100000000", "--script", script.string()});
         const fs::path log = dir / ("run" + std::to_string(k) + ".log");
         const pid_t pid = spawnGame(args, log);
         ASSERT_GT(pid, 0);
@@ -211,7 +219,8 @@ TEST(KillAtAnyMoment, ASaveKilledAtRandomMomentsKeepsAllThatWasCommitted) {
         for (const char* suffix : {"", "-wal", "-shm"}) {
             const fs::path from = save.string() + suffix;
             if (fs::exists(from)) {
-                fs::copy_file(from, dir / "copy" / (std::string("save.db") + suffix), fs::copy_options::overwrite_existing);
+                fs::copy_file(from, dir / "copy" / (std::string("save.db") + suffix),
+                              fs::copy_options::overwrite_existing);
             } else {
                 fs::remove(dir / "copy" / (std::string("save.db") + suffix));
             }
@@ -234,7 +243,8 @@ TEST(KillAtAnyMoment, ASaveKilledAtRandomMomentsKeepsAllThatWasCommitted) {
         const SaveState left = readSave(dir / "copy" / "save.db", true);
         ASSERT_TRUE(left.read) << "kill " << k << " after " << ms << " ms: the save cannot be read";
         EXPECT_EQ(left.integrity, "ok") << "kill " << k << " after " << ms << " ms";
-        EXPECT_EQ(lost(committed, left), "") << "kill " << k << " after " << ms << " ms\n" << tail(log, 15);
+        EXPECT_EQ(lost(committed, left), "") << "kill " << k << " after " << ms << " ms\n"
+                                             << tail(log, 15);
 
         // Opened again by the game itself: it must start on that save and keep it all.
         auto again = common;
@@ -244,7 +254,8 @@ TEST(KillAtAnyMoment, ASaveKilledAtRandomMomentsKeepsAllThatWasCommitted) {
         const SaveState reopened = readSave(save, true);
         ASSERT_TRUE(reopened.read);
         EXPECT_EQ(reopened.integrity, "ok");
-        EXPECT_EQ(lost(committed, reopened), "") << "kill " << k << " after " << ms << " ms\n" << tail(reopenLog, 15);
+        EXPECT_EQ(lost(committed, reopened), "") << "kill " << k << " after " << ms << " ms\n"
+                                                 << tail(reopenLog, 15);
         std::ifstream in(reopenLog);
         for (std::string line; std::getline(in, line);) {
             EXPECT_EQ(line.find("storage:"), std::string::npos) << "kill " << k << ": " << line;
@@ -254,10 +265,12 @@ TEST(KillAtAnyMoment, ASaveKilledAtRandomMomentsKeepsAllThatWasCommitted) {
             FAIL() << "kill " << k << " (seed " << seed << "), logs in " << dir;
         }
     }
-    std::printf("kill: %ld kills, %d frozen reads, final coins %lld, mission %.0f, heroes owned %d\n", kills,
-                frozenReads, committed.balances["currency_coin"], committed.progress["Mission"],
-                static_cast<int>(std::count_if(committed.balances.begin(), committed.balances.end(),
-                                               [](const auto& b) { return b.first.ends_with("_id") && b.second > 0; })));
+    std::printf(
+        "kill: %ld kills, %d frozen reads, final coins %lld, mission %.0f, heroes owned %d\n",
+        kills, frozenReads, committed.balances["currency_coin"], committed.progress["Mission"],
+        static_cast<int>(
+            std::count_if(committed.balances.begin(), committed.balances.end(),
+                          [](const auto& b) { return b.first.ends_with("_id") && b.second > 0; })));
     fs::remove_all(dir);
 }
 
@@ -267,7 +280,8 @@ TEST(KillAtAnyMoment, ASaveKilledAtRandomMomentsKeepsAllThatWasCommitted) {
 TEST(KillAtAnyMoment, AKillDuringARestoreLeavesTheOldStateOrTheRestoredOne) {
     const long kills = envNumber("GG_KILLS", 10);
     std::mt19937_64 dice(static_cast<uint64_t>(envNumber("GG_KILL_SEED", 7)));
-    const fs::path dir = fs::temp_directory_path() / ("giant-guard-restore-kill-" + std::to_string(::getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("giant-guard-restore-kill-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     const fs::path save = dir / "save.db";
@@ -284,7 +298,8 @@ TEST(KillAtAnyMoment, AKillDuringARestoreLeavesTheOldStateOrTheRestoredOne) {
             "INSERT INTO balances VALUES ('currency_coin', 777), ('Basic_id', 1), ('Punk_id', 1);"
             "BEGIN;";
         for (int i = 0; i < 60000; ++i) {
-            sql += "INSERT INTO leaderboard VALUES ('board', " + std::to_string(i) + ", " + std::to_string(i) + ");";
+            sql += "INSERT INTO leaderboard VALUES ('board', " + std::to_string(i) + ", " +
+                   std::to_string(i) + ");";
         }
         sql += "COMMIT;";
         ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
@@ -292,7 +307,8 @@ TEST(KillAtAnyMoment, AKillDuringARestoreLeavesTheOldStateOrTheRestoredOne) {
     }
     const SaveState progress = readSave(backup, true);
     ASSERT_TRUE(progress.read);
-    const std::vector<std::string> common = {"--headless", "--stats", "off", "--window", "96x128", "--data-dir", dir.string()};
+    const std::vector<std::string> common = {"--headless", "--stats",    "off",       "--window",
+                                             "96x128",     "--data-dir", dir.string()};
     int midRestore = 0;  // kills that left the restored file unfinished
     for (long k = 0; k < kills; ++k) {
         for (const char* suffix : {"", "-wal", "-shm"}) {
@@ -310,7 +326,8 @@ TEST(KillAtAnyMoment, AKillDuringARestoreLeavesTheOldStateOrTheRestoredOne) {
         while (!fs::exists(building) && std::chrono::steady_clock::now() < giveUp) {
             std::this_thread::sleep_for(std::chrono::microseconds(100));
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 50000)(dice)));
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(std::uniform_int_distribution<int>(0, 50000)(dice)));
         ::kill(pid, SIGKILL);
         waitFor(pid);
         midRestore += fs::exists(building) ? 1 : 0;
@@ -323,7 +340,8 @@ TEST(KillAtAnyMoment, AKillDuringARestoreLeavesTheOldStateOrTheRestoredOne) {
         const SaveState reopened = readSave(save, true);
         ASSERT_TRUE(reopened.read) << "kill " << k << "\n" << tail(reopenLog, 15);
         EXPECT_EQ(reopened.integrity, "ok");
-        EXPECT_EQ(lost(progress, reopened), "") << "kill " << k << "\n" << tail(log, 10) << tail(reopenLog, 10);
+        EXPECT_EQ(lost(progress, reopened), "") << "kill " << k << "\n"
+                                                << tail(log, 10) << tail(reopenLog, 10);
         if (HasFailure()) {
             FAIL() << "kill " << k << ", logs in " << dir;
         }
@@ -337,15 +355,18 @@ TEST(KillAtAnyMoment, AKillDuringARestoreLeavesTheOldStateOrTheRestoredOne) {
 // The second meets the first one's lock, says so and keeps its own progress in memory; nothing
 // the first committed ever goes back.
 TEST(TwoCopies, TheSecondCopyNeverUndoesTheFirstOnesCommits) {
-    const fs::path dir = fs::temp_directory_path() / ("giant-guard-two-" + std::to_string(::getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("giant-guard-two-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     const fs::path save = dir / "save.db";
-    const std::vector<std::string> common = {"--headless", "--stats", "off", "--window", "96x128", "--data-dir", dir.string()};
-    ASSERT_TRUE(makeSave(dir, common,
-                         "INSERT OR REPLACE INTO settings(key, type, value) VALUES ('Mission', 'int', 5), "
-                         "('TutorialStep1', 'bool', 1);"
-                         "INSERT OR REPLACE INTO balances VALUES ('currency_coin', 500)"));
+    const std::vector<std::string> common = {"--headless", "--stats",    "off",       "--window",
+                                             "96x128",     "--data-dir", dir.string()};
+    ASSERT_TRUE(
+        makeSave(dir, common,
+                 "INSERT OR REPLACE INTO settings(key, type, value) VALUES ('Mission', 'int', 5), "
+                 "('TutorialStep1', 'bool', 1);"
+                 "INSERT OR REPLACE INTO balances VALUES ('currency_coin', 500)"));
     auto playing = common;
     playing.insert(playing.end(), {"--autoplay", "--seed", "5", "--frames", "100000000"});
     const pid_t first = spawnGame(playing, dir / "a.log");
@@ -395,11 +416,12 @@ TEST(TwoCopies, TheSecondCopyNeverUndoesTheFirstOnesCommits) {
 // A hang-up (the terminal closed) ends the game as SIGTERM does: the loop finishes, the session
 // closes and the process exits with status 0.
 TEST(Signals, AHangUpEndsTheGameCleanly) {
-    const fs::path dir = fs::temp_directory_path() / ("giant-guard-hup-" + std::to_string(::getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("giant-guard-hup-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
-    const pid_t pid = spawnGame({"--headless", "--stats", "off", "--window", "96x128", "--data-dir", dir.string(),
-                                 "--autoplay", "--frames", "100000000"},
+    const pid_t pid = spawnGame({"--headless", "--stats", "off", "--window", "96x128", "--data-dir",
+                                 dir.string(), "--autoplay", "--frames", "100000000"},
                                 dir / "hup.log");
     ASSERT_GT(pid, 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
@@ -416,7 +438,8 @@ TEST(Signals, AHangUpEndsTheGameCleanly) {
 
 // A font that cannot be read fails every label drawn with it: the log says so once, with a count.
 TEST(LogNoise, ARepeatedLoaderFailureIsLoggedOnceWithACount) {
-    const fs::path dir = fs::temp_directory_path() / ("giant-guard-noise-" + std::to_string(::getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("giant-guard-noise-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "resources" / "fonts");
     for (const auto& entry : fs::directory_iterator(GG_RESOURCE_DIR)) {
@@ -425,11 +448,13 @@ TEST(LogNoise, ARepeatedLoaderFailureIsLoggedOnceWithACount) {
         }
     }
     const fs::path fonts = fs::path(GG_RESOURCE_DIR) / "fonts";
-    fs::copy_file(fonts / "Comfortaa-Light.ttf", dir / "resources" / "fonts" / "Comfortaa-Light.ttf");
+    fs::copy_file(fonts / "Comfortaa-Light.ttf",
+                  dir / "resources" / "fonts" / "Comfortaa-Light.ttf");
     std::ofstream(dir / "resources" / "fonts" / "Comfortaa-Bold.ttf") << "not a font";
     ::setenv("GG_RESOURCES", (dir / "resources").c_str(), 1);
-    const pid_t pid = spawnGame({"--headless", "--stats", "off", "--data-dir", (dir / "data").string(), "--frames", "30"},
-                                dir / "noise.log");
+    const pid_t pid = spawnGame(
+        {"--headless", "--stats", "off", "--data-dir", (dir / "data").string(), "--frames", "30"},
+        dir / "noise.log");
     ::unsetenv("GG_RESOURCES");
     ASSERT_EQ(waitFor(pid), 0) << tail(dir / "noise.log", 10);
     std::ifstream in(dir / "noise.log");

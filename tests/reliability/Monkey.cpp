@@ -14,14 +14,22 @@ constexpr size_t kRecent = 40;
 
 const char* kindName(Action::Kind kind) {
     switch (kind) {
-        case Action::Kind::Down: return "down";
-        case Action::Kind::Move: return "move";
-        case Action::Kind::Up: return "up";
-        case Action::Kind::Cancel: return "cancel";
-        case Action::Kind::Back: return "back";
-        case Action::Kind::Background: return "background";
-        case Action::Kind::Foreground: return "foreground";
-        case Action::Kind::VideoOutcome: return "video";
+        case Action::Kind::Down:
+            return "down";
+        case Action::Kind::Move:
+            return "move";
+        case Action::Kind::Up:
+            return "up";
+        case Action::Kind::Cancel:
+            return "cancel";
+        case Action::Kind::Back:
+            return "back";
+        case Action::Kind::Background:
+            return "background";
+        case Action::Kind::Foreground:
+            return "foreground";
+        case Action::Kind::VideoOutcome:
+            return "video";
     }
     return "?";
 }
@@ -49,7 +57,8 @@ std::string describe(const Action& action) {
     return text;
 }
 
-Monkey::Monkey(uint64_t seed, World world) : state_(seed * 0x9E3779B97F4A7C15ull + 1), world_(std::move(world)) {}
+Monkey::Monkey(uint64_t seed, World world)
+    : state_(seed * 0x9E3779B97F4A7C15ull + 1), world_(std::move(world)) {}
 
 long Monkey::step(long frame) {
     if (pending_.empty() && frame >= idleUntil_) {
@@ -123,16 +132,23 @@ void Monkey::tapTarget(long frame) {
         tapAnywhere(frame);
         return;
     }
-    const Vec2 at = jitter(targets[static_cast<size_t>(range(0, static_cast<int>(targets.size()) - 1))], 10);
+    const Vec2 at =
+        jitter(targets[static_cast<size_t>(range(0, static_cast<int>(targets.size()) - 1))], 10);
     const int finger = range(0, 1);
     push({frame, Action::Kind::Down, finger, at});
     push({frame + range(0, 10), Action::Kind::Up, finger, jitter(at, 4)});
 }
 
 void Monkey::drag(long frame, bool swipe) {
-    const Vec2 from = range(0, 1) ? anywhere() : jitter({world_.visible.getMidX(), world_.visible.getMinY() + world_.visible.size.height * 0.35f}, 300);
-    const Vec2 to = swipe ? Vec2{from.x + (range(0, 1) ? 1 : -1) * uniform() * world_.visible.size.width, from.y + (uniform() - 0.5f) * 200}
-                          : anywhere();
+    const Vec2 from = range(0, 1)
+                          ? anywhere()
+                          : jitter({world_.visible.getMidX(),
+                                    world_.visible.getMinY() + world_.visible.size.height * 0.35f},
+                                   300);
+    const Vec2 to =
+        swipe ? Vec2{from.x + (range(0, 1) ? 1 : -1) * uniform() * world_.visible.size.width,
+                     from.y + (uniform() - 0.5f) * 200}
+              : anywhere();
     const int steps = swipe ? range(2, 8) : range(5, 40);
     const int finger = range(0, 1);
     push({frame, Action::Kind::Down, finger, from});
@@ -141,7 +157,8 @@ void Monkey::drag(long frame, bool swipe) {
         push({frame + i, Action::Kind::Move, finger, from + (to - from) * t});
     }
     const bool cancelled = range(0, 19) == 0;
-    push({frame + steps + range(0, 3), cancelled ? Action::Kind::Cancel : Action::Kind::Up, finger, to});
+    push({frame + steps + range(0, 3), cancelled ? Action::Kind::Cancel : Action::Kind::Up, finger,
+          to});
 }
 
 void Monkey::severalFingers(long frame) {
@@ -158,7 +175,8 @@ void Monkey::severalFingers(long frame) {
         // Often one finger on each half, as a player releasing the super power does.
         Vec2 p = anywhere();
         if (i < 2 && range(0, 1)) {
-            p.x = world_.visible.getMinX() + world_.visible.size.width * (i == 0 ? 0.25f : 0.75f) + (uniform() - 0.5f) * 200;
+            p.x = world_.visible.getMinX() + world_.visible.size.width * (i == 0 ? 0.25f : 0.75f) +
+                  (uniform() - 0.5f) * 200;
         }
         at.push_back(p);
         last = frame + range(0, 6) * i;

@@ -78,7 +78,7 @@ private:
     World world_;
     std::vector<Action> pending_;  // sorted by frame
     std::deque<Action> recent_;
-    std::vector<int> down_;        // fingers down, as the platform would know them
+    std::vector<int> down_;  // fingers down, as the platform would know them
     long events_ = 0;
     long idleUntil_ = 0;
 };

@@ -15,13 +15,13 @@
 #include "Monkey.h"
 #include "SceneCensus.h"
 #include "app/AppLifecycle.h"
-#include "tests/game/GameHarness.h"
-#include "tests/reliability/LongForm.h"
 #include "engine/render/Label.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
 #include "progress/MissionTable.h"
 #include "progress/Roster.h"
+#include "tests/game/GameHarness.h"
+#include "tests/reliability/LongForm.h"
 #include "ui/UIManager.h"
 #include "ui/VideoWindow.h"
 
@@ -48,7 +48,9 @@ constexpr Save kSaves[] = {
     {"LastMission", 44, true, 150, 200, false, false},
 };
 
-void PrintTo(const Save& save, std::ostream* out) { *out << save.name; }
+void PrintTo(const Save& save, std::ostream* out) {
+    *out << save.name;
+}
 
 std::string heroItem(int index) {
     return std::string(kRoster[static_cast<size_t>(index)].name) + "_id";
@@ -101,15 +103,27 @@ protected:
         EventDispatcher& events = Director::getInstance().getEventDispatcher();
         using Kind = monkey::Action::Kind;
         switch (action.kind) {
-            case Kind::Down: events.dispatchTouches(TouchPhase::Began, {Touch(action.finger, action.at)}); break;
-            case Kind::Move: events.dispatchTouches(TouchPhase::Moved, {Touch(action.finger, action.at)}); break;
-            case Kind::Up: events.dispatchTouches(TouchPhase::Ended, {Touch(action.finger, action.at)}); break;
+            case Kind::Down:
+                events.dispatchTouches(TouchPhase::Began, {Touch(action.finger, action.at)});
+                break;
+            case Kind::Move:
+                events.dispatchTouches(TouchPhase::Moved, {Touch(action.finger, action.at)});
+                break;
+            case Kind::Up:
+                events.dispatchTouches(TouchPhase::Ended, {Touch(action.finger, action.at)});
+                break;
             case Kind::Cancel:
                 events.dispatchTouches(TouchPhase::Cancelled, {Touch(action.finger, action.at)});
                 break;
-            case Kind::Back: backKey(); break;
-            case Kind::Background: app.applicationDidEnterBackground(); break;
-            case Kind::Foreground: app.applicationWillEnterForeground(); break;
+            case Kind::Back:
+                backKey();
+                break;
+            case Kind::Background:
+                app.applicationDidEnterBackground();
+                break;
+            case Kind::Foreground:
+                app.applicationWillEnterForeground();
+                break;
             case Kind::VideoOutcome:
                 if (action.finger % 2 == 0) {
                     onRewardedVideoViewedAdColony(action.flag);
@@ -187,8 +201,10 @@ protected:
             why << "play time went back from " << memory.allTime << " to " << allTime << "; ";
         }
         memory.allTime = allTime;
-        if (game && (game->getCurrentSkin() < 0 || game->getCurrentSkin() >= static_cast<int>(game->getHeroes().size()))) {
-            why << "the selected hero " << game->getCurrentSkin() << " is off the line-up of " << game->getHeroes().size() << "; ";
+        if (game && (game->getCurrentSkin() < 0 ||
+                     game->getCurrentSkin() >= static_cast<int>(game->getHeroes().size()))) {
+            why << "the selected hero " << game->getCurrentSkin() << " is off the line-up of "
+                << game->getHeroes().size() << "; ";
         }
         why << settingsOutOfRange();
         why << sceneFaults();
@@ -252,17 +268,21 @@ protected:
     // nothing is expected of that name.
     static const char* expectedKind(const Node& node) {
         static const std::map<std::string, int> kExpected = {
-            {"lbr", 0}, {"mbr", 0}, {"bbr", 0}, {"lrr", 0}, {"mrr", 0}, {"brr", 0},
-            {"TutorialCloud", 0}, {"heroShadow", 0}, {"tape", 0}, {"paritcles", 1},
-            {"missionText", 2}, {"missionCount", 2}, {"coins", 2}};
+            {"lbr", 0},  {"mbr", 0},       {"bbr", 0},           {"lrr", 0},
+            {"mrr", 0},  {"brr", 0},       {"TutorialCloud", 0}, {"heroShadow", 0},
+            {"tape", 0}, {"paritcles", 1}, {"missionText", 2},   {"missionCount", 2},
+            {"coins", 2}};
         const auto it = kExpected.find(node.getName());
         if (it == kExpected.end()) {
             return "";
         }
         switch (it->second) {
-            case 0: return dynamic_cast<const Sprite*>(&node) ? "" : "sprite";
-            case 1: return dynamic_cast<const ParticleSystem*>(&node) ? "" : "particle system";
-            default: return dynamic_cast<const Label*>(&node) ? "" : "label";
+            case 0:
+                return dynamic_cast<const Sprite*>(&node) ? "" : "sprite";
+            case 1:
+                return dynamic_cast<const ParticleSystem*>(&node) ? "" : "particle system";
+            default:
+                return dynamic_cast<const Label*>(&node) ? "" : "label";
         }
     }
 
@@ -275,7 +295,8 @@ protected:
 
 TEST_P(Monkey, RandomInputBreaksNothingThePlayerTrusts) {
     const Save& save = GetParam();
-    const uint64_t seed = static_cast<uint64_t>(envNumber("GG_MONKEY_SEED", static_cast<long>(save.seed)));
+    const uint64_t seed =
+        static_cast<uint64_t>(envNumber("GG_MONKEY_SEED", static_cast<long>(save.seed)));
     const long events = envNumber("GG_MONKEY_EVENTS", 1000);
     prepare(save);
     boot();
@@ -320,8 +341,9 @@ TEST_P(Monkey, RandomInputBreaksNothingThePlayerTrusts) {
             for (const monkey::Action& a : player.recent()) {
                 recent += "  " + monkey::describe(a) + "\n";
             }
-            FAIL() << why << "\nsave " << save.name << ", seed " << seed << ", event " << player.events()
-                   << ", frame " << frame << "; replay with GG_MONKEY_SEED=" << seed
+            FAIL() << why << "\nsave " << save.name << ", seed " << seed << ", event "
+                   << player.events() << ", frame " << frame
+                   << "; replay with GG_MONKEY_SEED=" << seed
                    << " GG_MONKEY_EVENTS=" << player.events() << "\nlast input:\n"
                    << recent;
         }
@@ -329,12 +351,17 @@ TEST_P(Monkey, RandomInputBreaksNothingThePlayerTrusts) {
     player.liftAll(frame);
     frames(2);
     EXPECT_EQ(broken(), "");
-    std::printf("monkey %s: %ld events, %ld frames, %d runs started, %d reopenings, at most %zu nodes; frames on "
-                "menu %ld, run %ld, pause %ld, skin menu %ld, after death %ld, video offer %ld, tutorial or hero "
-                "prompt %ld\n",
-                save.name, player.events(), frame, runs, reopened, mostNodes, screens[0], screens[1], screens[2],
-                screens[3], screens[4], screens[5], screens[6]);
+    std::printf(
+        "monkey %s: %ld events, %ld frames, %d runs started, %d reopenings, at most %zu nodes; "
+        "frames on "
+        "menu %ld, run %ld, pause %ld, skin menu %ld, after death %ld, video offer %ld, tutorial "
+        "or hero "
+        "prompt %ld\n",
+        save.name, player.events(), frame, runs, reopened, mostNodes, screens[0], screens[1],
+        screens[2], screens[3], screens[4], screens[5], screens[6]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Saves, Monkey, ::testing::ValuesIn(kSaves),
-                         [](const ::testing::TestParamInfo<Save>& p) { return std::string(p.param.name); });
+                         [](const ::testing::TestParamInfo<Save>& p) {
+                             return std::string(p.param.name);
+                         });

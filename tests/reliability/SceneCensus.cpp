@@ -31,8 +31,8 @@ void collect(Node* node, const Rect& visible, std::vector<Vec2>& out) {
         const Vec2 b = node->convertToWorldSpace({content.width, content.height});
         const Vec2 mid{(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f};
         const bool seen = std::abs(b.x - a.x) > 4 && std::abs(b.y - a.y) > 4;
-        if (seen && mid.x >= visible.getMinX() && mid.x <= visible.getMaxX() && mid.y >= visible.getMinY() &&
-            mid.y <= visible.getMaxY()) {
+        if (seen && mid.x >= visible.getMinX() && mid.x <= visible.getMaxX() &&
+            mid.y >= visible.getMinY() && mid.y <= visible.getMaxY()) {
             out.push_back(mid);
         }
     }

@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
-#include <string>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "SceneCensus.h"
@@ -56,7 +56,8 @@ protected:
         countPaths(scene.get(), "", names);
         return names;
     }
-    static void countPaths(Node* node, const std::string& path, std::map<std::string, size_t>& names) {
+    static void countPaths(Node* node, const std::string& path,
+                           std::map<std::string, size_t>& names) {
         const std::string here = path + "/" + node->getName();
         ++names[here];
         for (const NodePtr& child : node->getChildren()) {
@@ -91,7 +92,8 @@ TEST_F(Soak, RunAfterRunLeavesMemoryTexturesNodesAndListenersFlat) {
     std::vector<Sample> samples;
     bool wasInGame = false;
     double now = 0;
-    const long frameLimit = 60L * 60 * 10 + runs * 60L * 60 * 4;  // four minutes a run on average at most
+    const long frameLimit =
+        60L * 60 * 10 + runs * 60L * 60 * 4;  // four minutes a run on average at most
     long frame = 0;
     for (; frame < frameLimit && static_cast<long>(samples.size()) < runs; ++frame) {
         player->step(now);
@@ -118,7 +120,8 @@ TEST_F(Soak, RunAfterRunLeavesMemoryTexturesNodesAndListenersFlat) {
             now += 2.0;
             samples.push_back({residentKiB(), TextureCache::getInstance().getTextureCount(),
                                reliability::countScene(scene.get()).nodes,
-                               Director::getInstance().getEventDispatcher().getListenerCount(), heroesOwned()});
+                               Director::getInstance().getEventDispatcher().getListenerCount(),
+                               heroesOwned()});
             if (samples.size() == 10 || static_cast<long>(samples.size()) == runs) {
                 (samples.size() == 10 ? namesAtTen : namesAtEnd) = namesOnScene();
             }
@@ -129,12 +132,15 @@ TEST_F(Soak, RunAfterRunLeavesMemoryTexturesNodesAndListenersFlat) {
     }
     const UIManager& ui = *game->getUIManager();
     ASSERT_EQ(static_cast<long>(samples.size()), runs)
-        << "the player stopped finishing runs after " << frame << " frames; menu " << ui.mainMenuShown << ", run "
-        << ui.inGame << ", pause " << ui.pauseOpen << ", skin menu " << ui.skinMenuOpen << ", after death "
-        << ui.afterDeathOpen << ", video offer " << ui.videoWindow().isAdOfferOpen() << ", menu input " << ui.menuInputEnabled
-        << ", game touch " << ui.gameTouchEnabled << ", engine paused " << Director::getInstance().isPaused()
-        << ", prompt " << (game->getChildByName("TutorialCloud") != nullptr) << ", coins "
-        << Wallet::getInstance().getItemBalance("currency_coin") << ", mission " << settings->getInt("Mission", 0);
+        << "the player stopped finishing runs after " << frame << " frames; menu "
+        << ui.mainMenuShown << ", run " << ui.inGame << ", pause " << ui.pauseOpen << ", skin menu "
+        << ui.skinMenuOpen << ", after death " << ui.afterDeathOpen << ", video offer "
+        << ui.videoWindow().isAdOfferOpen() << ", menu input " << ui.menuInputEnabled
+        << ", game touch " << ui.gameTouchEnabled << ", engine paused "
+        << Director::getInstance().isPaused() << ", prompt "
+        << (game->getChildByName("TutorialCloud") != nullptr) << ", coins "
+        << Wallet::getInstance().getItemBalance("currency_coin") << ", mission "
+        << settings->getInt("Mission", 0);
 
     // From the tenth run on: the settled state every later run must come back to.
     const Sample base = samples[9];
@@ -146,13 +152,18 @@ TEST_F(Soak, RunAfterRunLeavesMemoryTexturesNodesAndListenersFlat) {
         most.listeners = std::max(most.listeners, samples[i].listeners);
     }
     const Sample& last = samples.back();
-    std::printf("soak: %ld runs, %ld frames, %d player restarts; resident %zu KiB after run 10, %zu at most after, %zu at the end (%+.2f %%); "
-                "textures %zu/%zu, nodes %zu/%zu, listeners %zu/%zu (run 10 / most after), heroes owned %zu/%zu\n",
-                runs, frame, playerRestarts, base.kib, most.kib, last.kib,
-                100.0 * (static_cast<double>(last.kib) - static_cast<double>(base.kib)) / static_cast<double>(base.kib),
-                base.textures, most.textures, base.nodes, most.nodes, base.listeners, most.listeners, base.heroesOwned,
-                last.heroesOwned);
-    EXPECT_LE(last.kib, base.kib + base.kib / 20) << "resident memory grew more than 5 % after run 10";
+    std::printf(
+        "soak: %ld runs, %ld frames, %d player restarts; resident %zu KiB after run 10, %zu at "
+        "most after, %zu at the end (%+.2f %%); "
+        "textures %zu/%zu, nodes %zu/%zu, listeners %zu/%zu (run 10 / most after), heroes owned "
+        "%zu/%zu\n",
+        runs, frame, playerRestarts, base.kib, most.kib, last.kib,
+        100.0 * (static_cast<double>(last.kib) - static_cast<double>(base.kib)) /
+            static_cast<double>(base.kib),
+        base.textures, most.textures, base.nodes, most.nodes, base.listeners, most.listeners,
+        base.heroesOwned, last.heroesOwned);
+    EXPECT_LE(last.kib, base.kib + base.kib / 20)
+        << "resident memory grew more than 5 % after run 10";
     EXPECT_LE(most.textures, base.textures);
     // The scene differs a little from one menu to the next (a new badge, a cloud), and a
     // hero the player comes to own is drawn with six more nodes (its shadow and dressed
@@ -160,7 +171,8 @@ TEST_F(Soak, RunAfterRunLeavesMemoryTexturesNodesAndListenersFlat) {
     std::string grown;
     for (const auto& [name, count] : namesAtEnd) {
         if (count > namesAtTen[name]) {
-            grown += " \"" + name + "\" " + std::to_string(namesAtTen[name]) + " -> " + std::to_string(count) + ";";
+            grown += " \"" + name + "\" " + std::to_string(namesAtTen[name]) + " -> " +
+                     std::to_string(count) + ";";
         }
     }
     EXPECT_LE(last.nodes, base.nodes + 50 + 6 * (last.heroesOwned - base.heroesOwned))

@@ -36,10 +36,9 @@ TEST(TextureAtlasPacking, PicturesTakeSeparatePlacesInsideTheirPage) {
     TextureAtlas atlas(256);  // pages of 256 x 256 at one point per pixel
     std::vector<Ptr<Texture>> placed;
     // Mixed sizes in an order that would scatter them: 19 pictures, about 60 % of the page.
-    const int sizes[][2] = {{40, 30}, {128, 20}, {10, 100}, {64, 64}, {90, 50}, {33, 77},
-                            {7, 7},   {120, 60}, {50, 50},  {16, 128}, {80, 12}, {25, 25},
-                            {60, 90}, {3, 3},    {100, 40}, {45, 45},  {1, 1},   {70, 30},
-                            {20, 60}};
+    const int sizes[][2] = {{40, 30},  {128, 20}, {10, 100}, {64, 64}, {90, 50}, {33, 77}, {7, 7},
+                            {120, 60}, {50, 50},  {16, 128}, {80, 12}, {25, 25}, {60, 90}, {3, 3},
+                            {100, 40}, {45, 45},  {1, 1},    {70, 30}, {20, 60}};
     for (const auto& size : sizes) {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wrestrict"  // GCC 12's false positive on "literal" + string&&
@@ -197,7 +196,8 @@ TEST_F(AtlasDrawing, SmallPicturesDrawFromOnePageExactlyAsOnTheirOwn) {
         const Image image = checker(4 + i, 3 + i, i);
         writePng("pictures/p" + std::to_string(i) + ".png", image);
         own.push_back(Texture::create(image, "own" + std::to_string(i)));
-        shared.push_back(TextureCache::getInstance().addImage("pictures/p" + std::to_string(i) + ".png"));
+        shared.push_back(
+            TextureCache::getInstance().addImage("pictures/p" + std::to_string(i) + ".png"));
         ASSERT_NE(shared.back(), nullptr);
         ASSERT_NE(shared.back()->getPage(), nullptr);
         EXPECT_EQ(own.back()->getPage(), nullptr);  // made in code: drawn on its own
@@ -310,8 +310,8 @@ TEST_F(AtlasDrawing, AQuadSquareToTheScreenIsCutToItsClipAndBatchesWithWhatCameB
         minV = std::min(minV, cut[i].v);
     }
     EXPECT_FLOAT_EQ(minX, 73);
-    EXPECT_FLOAT_EQ(maxX, 80);  // the clip's right edge
-    EXPECT_FLOAT_EQ(minY, 20);  // and its top (y down)
+    EXPECT_FLOAT_EQ(maxX, 80);       // the clip's right edge
+    EXPECT_FLOAT_EQ(minY, 20);       // and its top (y down)
     EXPECT_NEAR(maxU, 0.7f, 1e-5f);  // seven of the ten columns
     EXPECT_NEAR(minV, 0.2f, 1e-5f);  // the top two rows cut away
 
@@ -326,9 +326,9 @@ TEST_F(AtlasDrawing, AQuadSquareToTheScreenIsCutToItsClipAndBatchesWithWhatCameB
             const bool inClip = x >= 40 && x < 80 && y >= 20 && y < 60;
             if (inClip) {
                 const Color4B a = pixelAt(clipped, x, y), b = pixelAt(whole, x, y);
-                ASSERT_TRUE(near(a, b, 2)) << x << "," << y << ": " << int(a.r) << "," << int(a.g)
-                                           << "," << int(a.b) << " vs " << int(b.r) << ","
-                                           << int(b.g) << "," << int(b.b);
+                ASSERT_TRUE(near(a, b, 2))
+                    << x << "," << y << ": " << int(a.r) << "," << int(a.g) << "," << int(a.b)
+                    << " vs " << int(b.r) << "," << int(b.g) << "," << int(b.b);
             } else {
                 ASSERT_EQ(pixelAt(clipped, x, y), kBlack) << x << "," << y;
             }

@@ -191,7 +191,8 @@ TEST_F(TextureCacheTest, DirectorFrameDeliversAsyncCompletions) {
 
 size_t threadsOfThisProcess() {
     size_t n = 0;
-    for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    for ([[maybe_unused]] const auto& task :
+         std::filesystem::directory_iterator("/proc/self/task")) {
         ++n;
     }
     return n;

@@ -52,8 +52,10 @@ TEST_F(SaveNoticeScenario, TheMenuSaysWhyProgressIsNotSavedAndNothingOnceItIs) {
         engine::SaveState state;
         const char* key;
     };
-    for (const Case& c : {Case{engine::SaveState::InUse, "SaveInUse"}, Case{engine::SaveState::ReadOnly, "SaveReadOnly"},
-                          Case{engine::SaveState::Full, "SaveFull"}, Case{engine::SaveState::Failing, "SaveFailing"}}) {
+    for (const Case& c : {Case{engine::SaveState::InUse, "SaveInUse"},
+                          Case{engine::SaveState::ReadOnly, "SaveReadOnly"},
+                          Case{engine::SaveState::Full, "SaveFull"},
+                          Case{engine::SaveState::Failing, "SaveFailing"}}) {
         reporting.state = c.state;
         frames(1);
         EXPECT_TRUE(notice()->isVisible()) << c.key;

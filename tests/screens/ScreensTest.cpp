@@ -42,8 +42,10 @@ struct Shape {
     const char* name;
     int width, height;
 };
-constexpr Shape kShapes[] = {
-    {"390x844", 390, 844}, {"768x1024", 768, 1024}, {"1024x768", 1024, 768}, {"1280x800", 1280, 800}};
+constexpr Shape kShapes[] = {{"390x844", 390, 844},
+                             {"768x1024", 768, 1024},
+                             {"1024x768", 1024, 768},
+                             {"1280x800", 1280, 800}};
 constexpr const char* kLanguages[] = {"en", "ru"};
 
 // Half a design point either way is rounding, not a fault.
@@ -53,7 +55,7 @@ constexpr float kSlack = 1;
 struct Element {
     std::string what;  // the node's name path, for the messages
     const Node* node;
-    Rect box;          // design points
+    Rect box;  // design points
     bool text;
 };
 
@@ -63,7 +65,8 @@ Rect worldBox(const Node& node) {
 }
 
 bool contains(const Rect& outer, const Rect& inner, float slack = kSlack) {
-    return inner.getMinX() >= outer.getMinX() - slack && inner.getMaxX() <= outer.getMaxX() + slack &&
+    return inner.getMinX() >= outer.getMinX() - slack &&
+           inner.getMaxX() <= outer.getMaxX() + slack &&
            inner.getMinY() >= outer.getMinY() - slack && inner.getMaxY() <= outer.getMaxY() + slack;
 }
 
@@ -117,8 +120,10 @@ Rect plateBox(const Node& plate) {
     for (const auto& child : plate.getChildren()) {
         if (dynamic_cast<const Sprite*>(child.get()) && child->isVisible()) {
             const Rect piece = worldBox(*child);
-            const float x0 = std::min(box.getMinX(), piece.getMinX()), y0 = std::min(box.getMinY(), piece.getMinY());
-            const float x1 = std::max(box.getMaxX(), piece.getMaxX()), y1 = std::max(box.getMaxY(), piece.getMaxY());
+            const float x0 = std::min(box.getMinX(), piece.getMinX()),
+                        y0 = std::min(box.getMinY(), piece.getMinY());
+            const float x1 = std::max(box.getMaxX(), piece.getMaxX()),
+                        y1 = std::max(box.getMaxY(), piece.getMaxY());
             box = {x0, y0, x1 - x0, y1 - y0};
         }
     }
@@ -174,12 +179,13 @@ protected:
     // what is parked wholly out of sight or at scale 0 belongs to a screen that is not up.
     std::vector<Element> elements(const Node* root) const {
         std::vector<Element> out;
-        const std::function<void(const Node&, float, Rect)> walk = [&](const Node& node, float opacity, Rect seen) {
+        const std::function<void(const Node&, float, Rect)> walk = [&](const Node& node,
+                                                                       float opacity, Rect seen) {
             if (!node.isVisible() || node.getScaleX() == 0 || node.getScaleY() == 0) {
                 return;
             }
-            if (const auto* clip = dynamic_cast<const ClippingNode*>(&node); clip && clip->getStencil() &&
-                                                                              !clip->isInverted()) {
+            if (const auto* clip = dynamic_cast<const ClippingNode*>(&node);
+                clip && clip->getStencil() && !clip->isInverted()) {
                 seen = intersection(seen, worldBox(*clip->getStencil()));
             }
             const float shown = opacity * node.getOpacity() / 255.0f;
@@ -190,7 +196,8 @@ protected:
                 return;  // a scrolling line is cut by its own frame by design
             }
             const auto* label = dynamic_cast<const Label*>(&node);
-            const bool pressable = dynamic_cast<const MenuItem*>(&node) || dynamic_cast<const Button*>(&node);
+            const bool pressable =
+                dynamic_cast<const MenuItem*>(&node) || dynamic_cast<const Button*>(&node);
             if ((label && !label->getString().empty()) || pressable) {
                 const Rect box = worldBox(node);
                 if (box.size.width > 0 && box.size.height > 0 && overlapArea(box, seen) > 0) {
@@ -207,7 +214,8 @@ protected:
 
     // The checks, and the picture when one is asked for. With a pop-up up, only the pop-up's
     // own elements (it covers the screen beneath by design).
-    void checkScreen(const std::string& screen, const Node* popUp = nullptr, const Allowed& allowed = {}) {
+    void checkScreen(const std::string& screen, const Node* popUp = nullptr,
+                     const Allowed& allowed = {}) {
         const auto& overlapsByDesign = allowed.overlaps;
         const auto& cutByDesign = allowed.cut;
         SCOPED_TRACE(screen + " at " + shape().name + " in " + language());
@@ -215,7 +223,8 @@ protected:
         keepPicture("GG_SCREENS_DIR", screen + "-" + shape().name + "-" + language() + ".png");
         const std::vector<Element> shown = elements(popUp);
         if (popUp && !allowed.band) {
-            EXPECT_TRUE(contains(visible(), worldBox(*popUp))) << screen << " is cut by the edge of the screen";
+            EXPECT_TRUE(contains(visible(), worldBox(*popUp)))
+                << screen << " is cut by the edge of the screen";
         }
         EXPECT_FALSE(shown.empty());
         const auto matches = [](const Element& e, const std::string& name) {
@@ -227,14 +236,17 @@ protected:
         };
         for (const Element& e : shown) {
             if (!allowedCut(e)) {
-                EXPECT_TRUE(contains(visible(), e.box)) << e.what << " is cut by the edge of the screen";
+                EXPECT_TRUE(contains(visible(), e.box))
+                    << e.what << " is cut by the edge of the screen";
             }
             // A text written on a picture (its middle is on it) stays on it.
             const Node* plate = e.node->getParent();
-            if (e.text && plate && (dynamic_cast<const Sprite*>(plate) || dynamic_cast<const MenuItem*>(plate) ||
-                                    dynamic_cast<const Button*>(plate))) {
+            if (e.text && plate &&
+                (dynamic_cast<const Sprite*>(plate) || dynamic_cast<const MenuItem*>(plate) ||
+                 dynamic_cast<const Button*>(plate))) {
                 const Rect back = plateBox(*plate);
-                if (back.size.width > 0 && back.size.height > 0 && back.containsPoint({e.box.getMidX(), e.box.getMidY()})) {
+                if (back.size.width > 0 && back.size.height > 0 &&
+                    back.containsPoint({e.box.getMidX(), e.box.getMidY()})) {
                     EXPECT_TRUE(contains(back, e.box, 2)) << e.what << " spills out of its picture";
                 }
             }
@@ -328,7 +340,8 @@ TEST_P(Screens, TheFirstLaunchMenuAndItsPromptStandWholeAndApart) {
     checkScreen("first-launch", nullptr, {{}, kLineUpCut});
     // The prompt keeps off the skip button.
     const Rect cloud = worldBox(*node("TutorialCloud"));
-    EXPECT_EQ(overlapArea(cloud, worldBox(*ui().mainMenu().skipButton)), 0) << "the prompt covers the skip button";
+    EXPECT_EQ(overlapArea(cloud, worldBox(*ui().mainMenu().skipButton)), 0)
+        << "the prompt covers the skip button";
     TearDown();
     SetUp();
 }
@@ -359,8 +372,10 @@ TEST_P(Screens, ARunItsPauseAndItsEndStandWholeAndApart) {
     // The angels hold the ropes beside the window, on screen.
     for (const char* angel : {"LeftAngle", "RightAngle"}) {
         ASSERT_NE(node(angel), nullptr);
-        EXPECT_TRUE(contains(visible(), worldBox(*node(angel)))) << angel << " is cut by the edge of the screen";
-        EXPECT_EQ(overlapArea(worldBox(*node(angel)), worldBox(*node("AdWindow"))), 0) << angel << " covers the window";
+        EXPECT_TRUE(contains(visible(), worldBox(*node(angel))))
+            << angel << " is cut by the edge of the screen";
+        EXPECT_EQ(overlapArea(worldBox(*node(angel)), worldBox(*node("AdWindow"))), 0)
+            << angel << " covers the window";
     }
     for (const char* icon : {"adOk", "adPlay"}) {
         MenuItem* item = menuItem(ui().videoWindow().adWindowMenu.get(), icon);
@@ -372,7 +387,8 @@ TEST_P(Screens, ARunItsPauseAndItsEndStandWholeAndApart) {
     onRewardedVideoViewedAdColony(true);
     seconds(1);
     checkScreen("video-reward", node("AdWindow"));
-    ui().videoWindow().continueCallback(node("AdWindow")->getChildByName("okButton"), TouchPhase::Ended);
+    ui().videoWindow().continueCallback(node("AdWindow")->getChildByName("okButton"),
+                                        TouchPhase::Ended);
     seconds(0.5f);
     if (ui().inGame) {
         loseRun();  // the second life was taken: this run ends too, with no offer now
@@ -411,7 +427,8 @@ TEST_P(Screens, EveryTutorialPromptStandsWholeAndApart) {
         ASSERT_NE(node("TutorialCloud"), nullptr) << prompt.key;
         // Still open: once the HUD has come in, the super-power arrow's lowest line reaches
         // the top of the score digits' box at every shape.
-        checkScreen(std::string("prompt-") + prompt.key, nullptr, {{{"scoreText", "TutorialCloud2"}}, {}});
+        checkScreen(std::string("prompt-") + prompt.key, nullptr,
+                    {{{"scoreText", "TutorialCloud2"}}, {}});
         Director::getInstance().resume();
         TearDown();
         SetUp();
@@ -432,16 +449,19 @@ TEST_P(Screens, TheNewHeroCloudStandsClearOfTheSkipButtonAndTheFace) {
     checkScreen("new-hero", nullptr, {{}, kLineUpCut});
     const Rect box = worldBox(*cloud);
     EXPECT_TRUE(contains(visible(), box)) << "the cloud is cut by the edge of the screen";
-    EXPECT_EQ(overlapArea(box, worldBox(*ui().mainMenu().skipButton)), 0) << "the cloud covers the skip button";
+    EXPECT_EQ(overlapArea(box, worldBox(*ui().mainMenu().skipButton)), 0)
+        << "the cloud covers the skip button";
     const Hero& hero = *game->getHeroes()[static_cast<size_t>(game->getCurrentSkin())];
     ASSERT_NE(hero.getHead(), nullptr);
-    EXPECT_EQ(overlapArea(box, worldBox(*hero.getHead())), 0) << "the cloud covers the new hero's face";
+    EXPECT_EQ(overlapArea(box, worldBox(*hero.getHead())), 0)
+        << "the cloud covers the new hero's face";
     TearDown();
     SetUp();
 }
 
 INSTANTIATE_TEST_SUITE_P(AllShapes, Screens,
-                         ::testing::Combine(::testing::ValuesIn(kShapes), ::testing::ValuesIn(kLanguages)),
+                         ::testing::Combine(::testing::ValuesIn(kShapes),
+                                            ::testing::ValuesIn(kLanguages)),
                          [](const auto& p) {
                              std::string name = std::string(std::get<0>(p.param).name) + "_" +
                                                 std::get<1>(p.param);

@@ -6,8 +6,8 @@
 #include <fstream>
 
 #include "engine/core/Device.h"
-#include "engine/core/Log.h"
 #include "engine/core/Files.h"
+#include "engine/core/Log.h"
 #include "progress/MissionTable.h"
 
 namespace {
@@ -111,7 +111,8 @@ TEST_F(LanguageTest, RussianFallsBackToEnglishKeyByKey) {
     const auto root = std::filesystem::temp_directory_path() / "gg-language-fallback";
     std::filesystem::create_directories(root / "Languages");
     {
-        std::ofstream(root / "Languages/en.json") << R"({"Skip": "Skip", "Rate": "Rate", "Later": "Later"})";
+        std::ofstream(root / "Languages/en.json")
+            << R"({"Skip": "Skip", "Rate": "Rate", "Later": "Later"})";
     }
     engine::files::setResourceRoot(root.string());
     struct Case {

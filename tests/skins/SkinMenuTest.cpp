@@ -50,8 +50,9 @@ protected:
 
     // The main menu's skins button.
     void openMenu() {
-        MenuItem* skins =
-            ui().mainMenu().mainMenu ? ui().mainMenu().mainMenu->getChildByName<MenuItem>("skins") : nullptr;
+        MenuItem* skins = ui().mainMenu().mainMenu
+                              ? ui().mainMenu().mainMenu->getChildByName<MenuItem>("skins")
+                              : nullptr;
         ui().skinMenu().menuSkinsCallback(skins);
         seconds(0.6f);
         ASSERT_TRUE(ui().skinMenuOpen);
@@ -245,7 +246,8 @@ TEST_F(SkinMenuScenario, OnlyBasicOwnedGivesOneBodyTileEachAndOnlyTheNoAccessory
         openLine(tag);
         EXPECT_EQ(tileNames(), std::vector<std::string>{"Basic"}) << tag;
         // A short line is as wide as the view.
-        EXPECT_FLOAT_EQ(ui().skinMenu().partsLine->getInnerContainerSize().width, 1536 - 307) << tag;
+        EXPECT_FLOAT_EQ(ui().skinMenu().partsLine->getInnerContainerSize().width, 1536 - 307)
+            << tag;
         closeLine(tag);
     }
     openLine(kAccessories);
@@ -294,9 +296,11 @@ TEST_F(SkinMenuScenario, HandTilesShowBothHandsAndLinesScrollWithTheFinger) {
         frames(1);
     }
     touch(TouchPhase::Ended, 0, start.x - 2400, start.y);
-    EXPECT_LT(ui().skinMenu().partsLine->getScrollOffset(), ui().skinMenu().partsLine->getMinOffset());
+    EXPECT_LT(ui().skinMenu().partsLine->getScrollOffset(),
+              ui().skinMenu().partsLine->getMinOffset());
     seconds(1.5f);
-    EXPECT_NEAR(ui().skinMenu().partsLine->getScrollOffset(), ui().skinMenu().partsLine->getMinOffset(), 1);
+    EXPECT_NEAR(ui().skinMenu().partsLine->getScrollOffset(),
+                ui().skinMenu().partsLine->getMinOffset(), 1);
     // The drag dressed nothing and closed nothing.
     EXPECT_TRUE(ui().skinMenuOpen);
     EXPECT_FALSE(settings->getBool("freakIsUsed", false));

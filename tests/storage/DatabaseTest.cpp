@@ -175,8 +175,10 @@ TEST_F(SaveFile, TheSafetyCopyKeepsUpWithCommittedWorkAndRecoveries) {
     };
     auto pay = [](Database& db, int balance) {
         return db.transaction([&] {
-            return db.prepare("INSERT OR REPLACE INTO balances (item_id, balance) VALUES "
-                              "('currency_coin', ?)")
+            return db
+                .prepare(
+                    "INSERT OR REPLACE INTO balances (item_id, balance) VALUES "
+                    "('currency_coin', ?)")
                 .bind(1, balance)
                 .run();
         });

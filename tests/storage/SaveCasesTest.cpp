@@ -39,7 +39,9 @@ void writeGoodSave(const fs::path& dir, int mission = 27, int coins = 340) {
     Database db((dir / "save.db").string());
     SqliteSettings(db).setInt("Mission", mission);
     db.transaction([&] {
-        return db.prepare("INSERT OR REPLACE INTO balances VALUES ('currency_coin', ?1)").bind(1, coins).run() &&
+        return db.prepare("INSERT OR REPLACE INTO balances VALUES ('currency_coin', ?1)")
+                   .bind(1, coins)
+                   .run() &&
                db.prepare("INSERT OR REPLACE INTO balances VALUES ('Punk_id', 1)").run();
     });
 }
@@ -73,7 +75,8 @@ class SaveCases : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::temp_directory_path() / ("gg-cases-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
+        dir = fs::temp_directory_path() /
+              ("gg-cases-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
         engine::setLogSink([this](const std::string& line) { lines.push_back(line); });
@@ -143,12 +146,14 @@ TEST_F(SaveCases, AFileThatIsNoSaveIsRestoredFromAValidCopyAndTheCopyIsNeverOver
     const NoSaveCase cases[] = {
         {"an empty file", [](const fs::path& f) { std::ofstream(f).close(); }, true, 27, false,
          "restored from the safety copy"},
-        {"an empty file, no copy: a fresh game", [](const fs::path& f) { std::ofstream(f).close(); }, false, -1,
-         false, ""},
-        {"a database of another program", [](const fs::path& f) { sql(f, "CREATE TABLE notes (id, text)"); }, true,
-         27, true, "is not a save of the game"},
+        {"an empty file, no copy: a fresh game",
+         [](const fs::path& f) { std::ofstream(f).close(); }, false, -1, false, ""},
+        {"a database of another program",
+         [](const fs::path& f) { sql(f, "CREATE TABLE notes (id, text)"); }, true, 27, true,
+         "is not a save of the game"},
         {"a database of another program, no copy",
-         [](const fs::path& f) { sql(f, "CREATE TABLE notes (id, text)"); }, false, -1, true, "set aside"},
+         [](const fs::path& f) { sql(f, "CREATE TABLE notes (id, text)"); }, false, -1, true,
+         "set aside"},
         {"the game's tables with nothing in them (a restore killed by an older build)",
          [](const fs::path& f) {
              sql(f,
@@ -164,8 +169,9 @@ TEST_F(SaveCases, AFileThatIsNoSaveIsRestoredFromAValidCopyAndTheCopyIsNeverOver
                  "INSERT INTO settings VALUES ('Mission', 'int', 31)");
          },
          false, 31, true, "has other columns or keys"},
-        {"bytes that are no database", [](const fs::path& f) { std::ofstream(f) << std::string(4096, 'Z'); }, true,
-         27, true, "set aside"},
+        {"bytes that are no database",
+         [](const fs::path& f) { std::ofstream(f) << std::string(4096, 'Z'); }, true, 27, true,
+         "set aside"},
     };
     for (const NoSaveCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -236,9 +242,11 @@ TEST_F(SaveCases, ASaveLockedByAnotherProgramIsLeftAlone) {
     { Database launch(save().string()); }
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(save().c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; PRAGMA journal_mode=DELETE; BEGIN EXCLUSIVE",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(other,
+                     "PRAGMA locking_mode=EXCLUSIVE; PRAGMA journal_mode=DELETE; BEGIN EXCLUSIVE",
+                     nullptr, nullptr, nullptr),
+        SQLITE_OK);
     {
         Database db(save().string());
         EXPECT_EQ(db.saveState(), SaveState::Failing);
@@ -310,7 +318,8 @@ TEST_F(SaveCases, AReadOnlyFolderIsReadAndTheGameSaysItCannotSave) {
     EXPECT_TRUE(namesIn(dir, "save.db.broken-").empty());
 }
 
-TEST_F(SaveCases, ADiskThatFillsDuringPlayRefusesThatPurchaseKeepsPlayingInMemoryAndSavesOnceThereIsRoom) {
+TEST_F(SaveCases,
+       ADiskThatFillsDuringPlayRefusesThatPurchaseKeepsPlayingInMemoryAndSavesOnceThereIsRoom) {
     if (!mountSmallDisk(1024)) {
         GTEST_SKIP() << "needs a tmpfs mount (run as root)";
     }
@@ -319,7 +328,9 @@ TEST_F(SaveCases, ADiskThatFillsDuringPlayRefusesThatPurchaseKeepsPlayingInMemor
     db.flushBackup();
     auto pay = [&](int coins) {
         return db.transaction([&] {
-            return db.prepare("INSERT OR REPLACE INTO balances VALUES ('currency_coin', ?1)").bind(1, coins).run() &&
+            return db.prepare("INSERT OR REPLACE INTO balances VALUES ('currency_coin', ?1)")
+                       .bind(1, coins)
+                       .run() &&
                    db.prepare("INSERT OR REPLACE INTO balances VALUES ('Zombie_id', 1)").run();
         });
     };
@@ -328,7 +339,9 @@ TEST_F(SaveCases, ADiskThatFillsDuringPlayRefusesThatPurchaseKeepsPlayingInMemor
     bool refused = false;
     for (int i = 0; i < 2000 && !refused; ++i) {
         refused = !db.transaction([&] {
-            return db.prepare("INSERT OR REPLACE INTO leaderboard VALUES ('board', ?1, ?1)").bind(1, i).run();
+            return db.prepare("INSERT OR REPLACE INTO leaderboard VALUES ('board', ?1, ?1)")
+                .bind(1, i)
+                .run();
         });
     }
     ASSERT_TRUE(refused);

@@ -314,7 +314,7 @@ TEST_F(FirstLaunch, ARunLostInsideTheTutorialGoesOnInTheNext) {
 TEST_F(FirstLaunch, TheSuperPowerByTheMouseAndAKeyAsByTwoFingers) {
     struct Press {
         enum Kind { MouseDown, MouseUp, KeyDown, KeyUp } kind;
-        float x = 0;             // design x of the mouse
+        float x = 0;  // design x of the mouse
         SDL_Keycode key = 0;
     };
     struct Case {
@@ -323,16 +323,24 @@ TEST_F(FirstLaunch, TheSuperPowerByTheMouseAndAKeyAsByTwoFingers) {
     };
     const Case cases[] = {
         {"mouse on the left, D let go",
-         {{Press::MouseDown, kLeftX}, {Press::KeyDown, 0, SDLK_d}, {Press::KeyUp, 0, SDLK_d},
+         {{Press::MouseDown, kLeftX},
+          {Press::KeyDown, 0, SDLK_d},
+          {Press::KeyUp, 0, SDLK_d},
           {Press::MouseUp, kLeftX}}},
         {"mouse on the right, A let go",
-         {{Press::MouseDown, kRightX}, {Press::KeyDown, 0, SDLK_a}, {Press::KeyUp, 0, SDLK_a},
+         {{Press::MouseDown, kRightX},
+          {Press::KeyDown, 0, SDLK_a},
+          {Press::KeyUp, 0, SDLK_a},
           {Press::MouseUp, kRightX}}},
         {"mouse on the left, Right arrow held, the mouse let go",
-         {{Press::MouseDown, kLeftX}, {Press::KeyDown, 0, SDLK_RIGHT}, {Press::MouseUp, kLeftX},
+         {{Press::MouseDown, kLeftX},
+          {Press::KeyDown, 0, SDLK_RIGHT},
+          {Press::MouseUp, kLeftX},
           {Press::KeyUp, 0, SDLK_RIGHT}}},
         {"A and D, A let go",
-         {{Press::KeyDown, 0, SDLK_d}, {Press::KeyDown, 0, SDLK_a}, {Press::KeyUp, 0, SDLK_a},
+         {{Press::KeyDown, 0, SDLK_d},
+          {Press::KeyDown, 0, SDLK_a},
+          {Press::KeyUp, 0, SDLK_a},
           {Press::KeyUp, 0, SDLK_d}}},
     };
     for (const Case& c : cases) {
@@ -379,7 +387,8 @@ TEST_F(FirstLaunch, EveryPromptThatNamesTheControlsHasAKeysTextInBothLanguages) 
         SCOPED_TRACE(lang);
         device::setLanguage(lang);
         LanguageManager::resetForTesting();
-        for (const std::string key : {"TutorialStep1", "TutorialStep2", "TutorialStep3", "TutorialStep7"}) {
+        for (const std::string key :
+             {"TutorialStep1", "TutorialStep2", "TutorialStep3", "TutorialStep7"}) {
             device::setControls(device::Controls::Touch);
             const std::string touch = textForControls(key);
             device::setControls(device::Controls::MouseAndKeys);

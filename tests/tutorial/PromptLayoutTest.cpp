@@ -106,8 +106,11 @@ void PromptLayout::expectRedRockInSight(const std::string& what) {
 }
 
 TEST_F(PromptLayout, EveryPromptFitsItsCloudAndTheScreen) {
-    const Shape shapes[] = {{"768x1024", {768, 1024}}, {"600x1066", {600, 1066}}, {"390x844", {390, 844}},
-                            {"1024x768", {1024, 768}}, {"1280x800", {1280, 800}}};
+    const Shape shapes[] = {{"768x1024", {768, 1024}},
+                            {"600x1066", {600, 1066}},
+                            {"390x844", {390, 844}},
+                            {"1024x768", {1024, 768}},
+                            {"1280x800", {1280, 800}}};
     const PromptCase prompts[] = {
         {2, 1.5f, "TutorialStep2"}, {3, 2.0f, "TutorialStep3"}, {4, 2.0f, "TutorialStep4"},
         {6, 0.2f, "TutorialStep5"}, {8, 2.0f, "TutorialStep7"},

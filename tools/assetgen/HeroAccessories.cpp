@@ -114,15 +114,13 @@ void drawAmazonAccessory(cairo_t* cr) {
 void drawTerminatorAccessory(cairo_t* cr) {
     cairo_translate(cr, 200, 110);
     cairo_rotate(cr, -0.45);
-    shape(cr, hex(0x3a3d44),
-          [](cairo_t* k) { roundRect(k, -190, -26, 300, 52, 12); });
+    shape(cr, hex(0x3a3d44), [](cairo_t* k) { roundRect(k, -190, -26, 300, 52, 12); });
     shape(cr, hex(0x6a6e78), [](cairo_t* k) { roundRect(k, 100, -14, 90, 28, 6); });
     shape(cr, hex(0x6b4a2e), [](cairo_t* k) {
         polygon(k, {-190, -20, -130, -20, -120, 60, -180, 50});
     });
     for (int i = 0; i < 4; ++i) {
-        flat(cr, hex(0xff4a2a),
-             [&](cairo_t* k) { ellipse(k, -60 + i * 36, 0, 6, 6); });
+        flat(cr, hex(0xff4a2a), [&](cairo_t* k) { ellipse(k, -60 + i * 36, 0, 6, 6); });
     }
 }
 
@@ -177,8 +175,7 @@ void drawPharaohAccessory(cairo_t* cr) {
             }
         });
     }
-    line(cr, hex(0xf2c230), 16,
-         [](cairo_t* k) { cairo_arc(k, 330, 60, 40, kPi, 2.2 * kPi); });
+    line(cr, hex(0xf2c230), 16, [](cairo_t* k) { cairo_arc(k, 330, 60, 40, kPi, 2.2 * kPi); });
     for (int i = 0; i < 3; ++i) {
         line(cr, hex(0x2a64c8), 10, [&](cairo_t* k) {
             cairo_move_to(k, 80, 60);
@@ -257,8 +254,7 @@ void drawKhalDrogoAccessory(cairo_t* cr) {
               cairo_close_path(k);
           },
           {4, 2});
-    shape(cr, hex(0x6b4a2e), [](cairo_t* k) { roundRect(k, 20, 330, 100, 28, 8); },
-          {3, 1});
+    shape(cr, hex(0x6b4a2e), [](cairo_t* k) { roundRect(k, 20, 330, 100, 28, 8); }, {3, 1});
 }
 
 // Shark: dorsal fin
@@ -276,8 +272,7 @@ void drawGandalfAccessory(cairo_t* cr) {
     stick(cr, 280, 436, 280, 70, 14, hex(0x8a6a46));
     line(cr, hex(0x6b4a2e), 10,
          [](cairo_t* k) { cairo_arc(k, 280, 56, 30, 0.9 * kPi, 2.4 * kPi); });
-    flat(cr, withAlpha(hex(0xbff0ff), 0.5),
-         [](cairo_t* k) { ellipse(k, 280, 52, 34, 34); });
+    flat(cr, withAlpha(hex(0xbff0ff), 0.5), [](cairo_t* k) { ellipse(k, 280, 52, 34, 34); });
     shape(cr, hex(0xe8fbff), [](cairo_t* k) { star(k, 280, 52, 20, 8, 4); }, {3, 1});
 }
 
@@ -299,8 +294,7 @@ void drawChewbaccaAccessory(cairo_t* cr) {
         false);
     for (int i = 0; i < 6; ++i) {
         shape(cr, hex(0xb9c1cc),
-              [&](cairo_t* k) { roundRect(k, 26 + i * 29, 20 + i * 34, 22, 30, 4); },
-              {3, 1});
+              [&](cairo_t* k) { roundRect(k, 26 + i * 29, 20 + i * 34, 22, 30, 4); }, {3, 1});
     }
 }
 
@@ -312,8 +306,7 @@ void drawClaymoreAccessory(cairo_t* cr) {
 // Hoplite: hoplon
 void drawHopliteAccessory(cairo_t* cr) {
     shape(cr, hex(0xd9a03a), [](cairo_t* k) { ellipse(k, 170, 170, 164, 164); });
-    shape(cr, hex(0xc0282e), [](cairo_t* k) { ellipse(k, 170, 170, 130, 130); },
-          {4, 2});
+    shape(cr, hex(0xc0282e), [](cairo_t* k) { ellipse(k, 170, 170, 130, 130); }, {4, 2});
     line(
         cr, hex(0xf2d38a), 22,
         [](cairo_t* k) {
@@ -328,10 +321,8 @@ void drawHopliteAccessory(cairo_t* cr) {
 void drawGrootAccessory(cairo_t* cr) {
     stick(cr, 40, 166, 90, 40, 12, hex(0x8a5e38));
     stick(cr, 70, 100, 130, 80, 7, hex(0x8a5e38));
-    for (auto [lx, ly] :
-         {std::pair{90.0, 30.0}, {130.0, 70.0}, {60.0, 60.0}, {110.0, 20.0}}) {
-        shape(cr, hex(0x67b34a), [&](cairo_t* k) { ellipse(k, lx, ly, 18, 11); },
-              {3, 1});
+    for (auto [lx, ly] : {std::pair{90.0, 30.0}, {130.0, 70.0}, {60.0, 60.0}, {110.0, 20.0}}) {
+        shape(cr, hex(0x67b34a), [&](cairo_t* k) { ellipse(k, lx, ly, 18, 11); }, {3, 1});
     }
 }
 
@@ -363,8 +354,7 @@ void drawPopeyeAccessory(cairo_t* cr) {
         cairo_move_to(k, 70, 70);
         cairo_line_to(k, 160, 70);
     });
-    line(cr, iron, 18,
-         [](cairo_t* k) { cairo_arc(k, 115, 150, 80, 0.15 * kPi, 0.85 * kPi); });
+    line(cr, iron, 18, [](cairo_t* k) { cairo_arc(k, 115, 150, 80, 0.15 * kPi, 0.85 * kPi); });
     line(cr, iron, 12, [](cairo_t* k) { cairo_arc(k, 115, 24, 18, 0, 2 * kPi); });
 }
 
@@ -376,12 +366,11 @@ void drawWitcherAccessory(cairo_t* cr) {
         cairo_line_to(k, 100, 0);
     });
     shape(cr, hex(0xb9c1cc), [](cairo_t* k) { ellipse(k, 60, 100, 44, 44); });
-    shape(
-        cr, hex(0x7a8290),
-        [](cairo_t* k) {
-            polygon(k, {34, 80, 46, 70, 60, 84, 74, 70, 86, 80, 80, 112, 60, 130, 40, 112});
-        },
-        {3, 1, false});
+    shape(cr, hex(0x7a8290),
+          [](cairo_t* k) {
+              polygon(k, {34, 80, 46, 70, 60, 84, 74, 70, 86, 80, 80, 112, 60, 130, 40, 112});
+          },
+          {3, 1, false});
     flat(cr, hex(0xff3a2a), [](cairo_t* k) {
         ellipse(k, 50, 96, 5, 4);
         ellipse(k, 70, 96, 5, 4);
@@ -405,10 +394,8 @@ void drawGlamrockerAccessory(cairo_t* cr) {
     cairo_rotate(cr, 0.7);
     shape(cr, hex(0x2a2a30), [](cairo_t* k) { roundRect(k, -14, -190, 28, 220, 6); });
     shape(cr, hex(0xe04fa0), [](cairo_t* k) { star(k, 0, 90, 100, 52, 5); });
-    shape(cr, hex(0xf6d23a), [](cairo_t* k) { roundRect(k, -30, 80, 60, 14, 4); },
-          {2, 1});
-    shape(cr, hex(0xf6d23a), [](cairo_t* k) { roundRect(k, -24, -196, 48, 36, 8); },
-          {3, 1});
+    shape(cr, hex(0xf6d23a), [](cairo_t* k) { roundRect(k, -30, 80, 60, 14, 4); }, {2, 1});
+    shape(cr, hex(0xf6d23a), [](cairo_t* k) { roundRect(k, -24, -196, 48, 36, 8); }, {3, 1});
 }
 
 }  // namespace assetgen::heroart

@@ -79,14 +79,12 @@ void decorateBelt(cairo_t* cr, const Look& L, const BodyTrim&, Rng&) {
 // Iron and fur.
 void decorateArmor(cairo_t* cr, const Look& L, const BodyTrim&, Rng&) {
     const double W = L.W, H = L.H;
-    shape(cr, L.accent, [&](cairo_t* k) { cairo_rectangle(k, 0, 0, W, H * 0.3); },
-          {0, 0, false});
+    shape(cr, L.accent, [&](cairo_t* k) { cairo_rectangle(k, 0, 0, W, H * 0.3); }, {0, 0, false});
     for (int i = 0; i < 9; ++i) {
         flat(cr, lighter(L.accent, 0.15),
              [&](cairo_t* k) { ellipse(k, W * (0.05 + i * 0.115), H * 0.28, 16, 14); });
     }
-    shape(cr, L.shirt,
-          [&](cairo_t* k) { roundRect(k, W * 0.2, H * 0.32, W * 0.6, H * 0.5, 20); });
+    shape(cr, L.shirt, [&](cairo_t* k) { roundRect(k, W * 0.2, H * 0.32, W * 0.6, H * 0.5, 20); });
     line(cr, darker(L.shirt, 0.7), 4, [&](cairo_t* k) {
         cairo_move_to(k, W * 0.5, H * 0.34);
         cairo_line_to(k, W * 0.5, H * 0.8);
@@ -130,12 +128,10 @@ void decorateJacket(cairo_t* cr, const Look& L, const BodyTrim&, Rng&) {
 void decoratePlaid(cairo_t* cr, const Look& L, const BodyTrim&, Rng&) {
     const double W = L.W, H = L.H;
     for (double x = 0; x < W; x += 36) {
-        flat(cr, withAlpha(L.accent, 0.55),
-             [&](cairo_t* k) { cairo_rectangle(k, x, 0, 12, H); });
+        flat(cr, withAlpha(L.accent, 0.55), [&](cairo_t* k) { cairo_rectangle(k, x, 0, 12, H); });
     }
     for (double y = 10; y < H; y += 36) {
-        flat(cr, withAlpha(L.accent, 0.55),
-             [&](cairo_t* k) { cairo_rectangle(k, 0, y, W, 12); });
+        flat(cr, withAlpha(L.accent, 0.55), [&](cairo_t* k) { cairo_rectangle(k, 0, y, W, 12); });
     }
     line(cr, hex(0x3b2a22), 4, [&](cairo_t* k) {
         cairo_move_to(k, W / 2, H * 0.1);
@@ -160,8 +156,7 @@ void decorateChestMuscle(cairo_t* cr, const Look& L, const BodyTrim& trim, Rng&)
     const double W = L.W, H = L.H;
     const Col shade = darker(L.skin, 0.8);
     if (trim.belly) {
-        flat(cr, L.accent,
-             [&](cairo_t* k) { ellipse(k, W / 2, H * 0.72, W * 0.34, H * 0.4); });
+        flat(cr, L.accent, [&](cairo_t* k) { ellipse(k, W / 2, H * 0.72, W * 0.34, H * 0.4); });
     }
     line(cr, shade, 4.5, [&](cairo_t* k) {
         cairo_move_to(k, W * 0.22, H * 0.4);
@@ -196,13 +191,11 @@ void decorateRobot(cairo_t* cr, const Look& L, const BodyTrim&, Rng&) {
     const Col lamps[3] = {hex(0x3fa9f5), hex(0xf6d23a), hex(0x5ad16a)};
     for (int i = 0; i < 3; ++i) {
         shape(cr, lamps[i],
-              [&](cairo_t* k) { ellipse(k, W * (0.35 + i * 0.15), H * 0.42, 11, 11); },
-              {3, 1});
+              [&](cairo_t* k) { ellipse(k, W * (0.35 + i * 0.15), H * 0.42, 11, 11); }, {3, 1});
     }
     for (int i = 0; i < 3; ++i) {
-        flat(cr, darker(L.shirt, 0.6), [&](cairo_t* k) {
-            roundRect(k, W * 0.32, H * (0.53 + i * 0.055), W * 0.36, 7, 3);
-        });
+        flat(cr, darker(L.shirt, 0.6),
+             [&](cairo_t* k) { roundRect(k, W * 0.32, H * (0.53 + i * 0.055), W * 0.36, 7, 3); });
     }
     for (double x : {W * 0.1, W * 0.9}) {
         for (double y : {H * 0.2, H * 0.85}) {
@@ -213,8 +206,7 @@ void decorateRobot(cairo_t* cr, const Look& L, const BodyTrim&, Rng&) {
 
 void decorateRibs(cairo_t* cr, const Look& L, const BodyTrim&, Rng&) {
     const double W = L.W, H = L.H;
-    flat(cr, L.skin,
-         [&](cairo_t* k) { roundRect(k, W / 2 - 9, H * 0.1, 18, H * 0.85, 8); });
+    flat(cr, L.skin, [&](cairo_t* k) { roundRect(k, W / 2 - 9, H * 0.1, 18, H * 0.85, 8); });
     for (int i = 0; i < 5; ++i) {
         const double y = H * (0.22 + i * 0.12);
         line(cr, L.skin, 11, [&](cairo_t* k) {
@@ -224,8 +216,7 @@ void decorateRibs(cairo_t* cr, const Look& L, const BodyTrim&, Rng&) {
             cairo_curve_to(k, W * 0.7, y - 12, W * 0.82, y, W * 0.8, y + 14);
         });
     }
-    shape(cr, L.skin, [&](cairo_t* k) { ellipse(k, W / 2, H * 0.93, W * 0.3, 16); },
-          {4, 2, false});
+    shape(cr, L.skin, [&](cairo_t* k) { ellipse(k, W / 2, H * 0.93, W * 0.3, 16); }, {4, 2, false});
 }
 
 void decorateBark(cairo_t* cr, const Look& L, const BodyTrim&, Rng& rng) {
@@ -253,8 +244,7 @@ void decorateRock(cairo_t* cr, const Look& L, const BodyTrim&, Rng& rng) {
             cairo_rel_line_to(k, rng.range(-15, 15), rng.range(10, 20));
         });
     }
-    flat(cr, withAlpha(L.accent, 0.4),
-         [&](cairo_t* k) { ellipse(k, W / 2, H * 0.5, 34, 34); });
+    flat(cr, withAlpha(L.accent, 0.4), [&](cairo_t* k) { ellipse(k, W / 2, H * 0.5, 34, 34); });
     shape(cr, L.accent, [&](cairo_t* k) { star(k, W / 2, H * 0.5, 22, 10, 4); }, {3, 1});
 }
 
@@ -292,8 +282,8 @@ void decorateToga(cairo_t* cr, const Look& L, const BodyTrim&, Rng&) {
     flat(cr, L.skin, [&](cairo_t* k) { polygon(k, {W * 0.55, 0, W, 0, W, H * 0.5}); });
     shape(cr, lighter(L.shirt, 0.2),
           [&](cairo_t* k) {
-              polygon(k, {0, H * 0.05, W * 0.45, 0, W * 0.95, H * 0.55, W * 0.95, H * 0.7,
-                          0, H * 0.3});
+              polygon(
+                  k, {0, H * 0.05, W * 0.45, 0, W * 0.95, H * 0.55, W * 0.95, H * 0.7, 0, H * 0.3});
           },
           {4, 2, false});
     for (int i = 0; i < 3; ++i) {
@@ -302,15 +292,13 @@ void decorateToga(cairo_t* cr, const Look& L, const BodyTrim&, Rng&) {
             cairo_line_to(k, W * (0.5 + i * 0.15), H * (0.6 + i * 0.12));
         });
     }
-    shape(cr, L.accent, [&](cairo_t* k) { cairo_rectangle(k, 0, H - 30, W, 20); },
-          {3, 1, false});
+    shape(cr, L.accent, [&](cairo_t* k) { cairo_rectangle(k, 0, H - 30, W, 20); }, {3, 1, false});
 }
 
 void decorateEmblem(cairo_t* cr, const Look& L, const BodyTrim&, Rng&) {
     const double W = L.W, H = L.H;
     shape(cr, L.accent, [&](cairo_t* k) { ellipse(k, W / 2, H * 0.55, 42, 42); }, {4, 2});
-    shape(cr, hex(0xf6c23a), [&](cairo_t* k) { star(k, W / 2, H * 0.555, 32, 14, 5); },
-          {3, 1});
+    shape(cr, hex(0xf6c23a), [&](cairo_t* k) { star(k, W / 2, H * 0.555, 32, 14, 5); }, {3, 1});
 }
 
 void decorateCollar(cairo_t* cr, const Look& L, const BodyTrim&, Rng&) {
@@ -324,8 +312,7 @@ void decorateCollar(cairo_t* cr, const Look& L, const BodyTrim&, Rng&) {
             },
             false);
     }
-    shape(cr, L.shirt, [&](cairo_t* k) { cairo_rectangle(k, 0, H * 0.62, W, H); },
-          {4, 2, false});
+    shape(cr, L.shirt, [&](cairo_t* k) { cairo_rectangle(k, 0, H * 0.62, W, H); }, {4, 2, false});
     belt(cr, W, H * 0.72, L.accent, hex(0x2a64c8));
 }
 
@@ -336,8 +323,8 @@ void decorateSuit(cairo_t* cr, const Look& L, const BodyTrim&, Rng&) {
     });
     shape(cr, hex(0x2a2a30),
           [&](cairo_t* k) {
-              polygon(k, {W * 0.46, H * 0.08, W * 0.54, H * 0.08, W * 0.56, H * 0.42,
-                          W * 0.5, H * 0.5, W * 0.44, H * 0.42});
+              polygon(k, {W * 0.46, H * 0.08, W * 0.54, H * 0.08, W * 0.56, H * 0.42, W * 0.5,
+                          H * 0.5, W * 0.44, H * 0.42});
           },
           {3, 1, false});
     line(cr, hex(0x1d1d22), 3, [&](cairo_t* k) {  // stitches
@@ -367,15 +354,13 @@ void decorateStuds(cairo_t* cr, const Look& L, const BodyTrim& trim, Rng&) {
         polygon(k, {W * 0.36, 0, W * 0.64, 0, W * 0.6, H, W * 0.4, H});
     });
     if (trim.star) {
-        shape(cr, L.accent, [&](cairo_t* k) { star(k, W / 2, H * 0.5, 34, 15, 5); },
-              {3, 1});
+        shape(cr, L.accent, [&](cairo_t* k) { star(k, W / 2, H * 0.5, 34, 15, 5); }, {3, 1});
     } else {
         text(cr, "A", W / 2, H * 0.5, 60, kInk, kWhite, 2);
     }
     for (int i = 0; i < 6; ++i) {
         for (double x : {W * 0.2, W * 0.8}) {
-            shape(cr, L.accent,
-                  [&](cairo_t* k) { star(k, x, H * (0.15 + i * 0.13), 7, 3, 4); },
+            shape(cr, L.accent, [&](cairo_t* k) { star(k, x, H * (0.15 + i * 0.13), 7, 3, 4); },
                   {1.5, 1, false});
         }
     }
@@ -411,8 +396,8 @@ void decorateCoat(cairo_t* cr, const Look& L, const BodyTrim&, Rng&) {
 void decorateSinglet(cairo_t* cr, const Look& L, const BodyTrim&, Rng&) {
     const double W = L.W, H = L.H;
     flat(cr, L.skin, [&](cairo_t* k) {
-        polygon(k, {0, 0, W * 0.3, 0, W * 0.36, H * 0.4, W * 0.64, H * 0.4, W * 0.7, 0, W,
-                    0, W, H * 0.5, 0, H * 0.5});
+        polygon(k, {0, 0, W * 0.3, 0, W * 0.36, H * 0.4, W * 0.64, H * 0.4, W * 0.7, 0, W, 0, W,
+                    H * 0.5, 0, H * 0.5});
     });
     shape(cr, L.shirt,
           [&](cairo_t* k) {
@@ -420,18 +405,16 @@ void decorateSinglet(cairo_t* cr, const Look& L, const BodyTrim&, Rng&) {
                           W * 0.62, 0, W * 0.72, 0, W * 0.9, H * 0.45, W * 0.1, H * 0.45});
           },
           {0, 0, false});
-    shape(cr, L.accent,
-          [&](cairo_t* k) { roundRect(k, W * 0.05, H - 58, W * 0.9, 44, 16); }, {4, 2});
-    shape(cr, hex(0xf7f2d0), [&](cairo_t* k) { ellipse(k, W / 2, H - 36, 32, 26); },
+    shape(cr, L.accent, [&](cairo_t* k) { roundRect(k, W * 0.05, H - 58, W * 0.9, 44, 16); },
           {4, 2});
+    shape(cr, hex(0xf7f2d0), [&](cairo_t* k) { ellipse(k, W / 2, H - 36, 32, 26); }, {4, 2});
     shape(cr, hex(0xe23b3b), [&](cairo_t* k) { star(k, W / 2, H - 36, 18, 8, 5); }, {2, 1});
 }
 
 void decorateSailor(cairo_t* cr, const Look& L, const BodyTrim&, Rng&) {
     const double W = L.W, H = L.H;
     for (int i = 0; i < 4; ++i) {
-        flat(cr, kWhite,
-             [&](cairo_t* k) { cairo_rectangle(k, 0, H * (0.45 + i * 0.13), W, 10); });
+        flat(cr, kWhite, [&](cairo_t* k) { cairo_rectangle(k, 0, H * (0.45 + i * 0.13), W, 10); });
     }
     shape(cr, kWhite,
           [&](cairo_t* k) {
@@ -440,8 +423,8 @@ void decorateSailor(cairo_t* cr, const Look& L, const BodyTrim&, Rng&) {
           {4, 2, false});
     shape(cr, L.accent,
           [&](cairo_t* k) {
-              polygon(k, {W * 0.4, H * 0.3, W * 0.6, H * 0.3, W * 0.55, H * 0.5, W * 0.5,
-                          H * 0.42, W * 0.45, H * 0.5});
+              polygon(k, {W * 0.4, H * 0.3, W * 0.6, H * 0.3, W * 0.55, H * 0.5, W * 0.5, H * 0.42,
+                          W * 0.45, H * 0.5});
           },
           {3, 1});
 }
@@ -459,12 +442,11 @@ void decorateLamellar(cairo_t* cr, const Look& L, const BodyTrim&, Rng&) {
             }
         });
     }
-    shape(
-        cr, L.accent,
-        [&](cairo_t* k) {
-            polygon(k, {W * 0.35, 0, W * 0.65, 0, W * 0.55, H * 0.35, W * 0.45, H * 0.35});
-        },
-        {3, 1, false});
+    shape(cr, L.accent,
+          [&](cairo_t* k) {
+              polygon(k, {W * 0.35, 0, W * 0.65, 0, W * 0.55, H * 0.35, W * 0.45, H * 0.35});
+          },
+          {3, 1, false});
 }
 
 void decoratePlate(cairo_t* cr, const Look& L, const BodyTrim&, Rng&) {
@@ -473,8 +455,8 @@ void decoratePlate(cairo_t* cr, const Look& L, const BodyTrim&, Rng&) {
           [&](cairo_t* k) { roundRect(k, W * 0.18, H * 0.2, W * 0.64, H * 0.45, 30); });
     shape(cr, L.accent,
           [&](cairo_t* k) {
-              polygon(k, {W * 0.5, H * 0.28, W * 0.62, H * 0.36, W * 0.58, H * 0.56,
-                          W * 0.5, H * 0.62, W * 0.42, H * 0.56, W * 0.38, H * 0.36});
+              polygon(k, {W * 0.5, H * 0.28, W * 0.62, H * 0.36, W * 0.58, H * 0.56, W * 0.5,
+                          H * 0.62, W * 0.42, H * 0.56, W * 0.38, H * 0.36});
           },
           {3, 1});
     shape(cr, hex(0xf2c230),
@@ -494,8 +476,7 @@ void decoratePlate(cairo_t* cr, const Look& L, const BodyTrim&, Rng&) {
 void decorateCuirass(cairo_t* cr, const Look& L, const BodyTrim& trim, Rng&) {
     const double W = L.W, H = L.H;
     shape(cr, L.shirt,
-          [&](cairo_t* k) { roundRect(k, W * 0.08, H * 0.12, W * 0.84, H * 0.82, 40); },
-          {4, 2});
+          [&](cairo_t* k) { roundRect(k, W * 0.08, H * 0.12, W * 0.84, H * 0.82, 40); }, {4, 2});
     line(cr, darker(L.shirt, 0.7), 4.5, [&](cairo_t* k) {
         cairo_move_to(k, W * 0.24, H * 0.38);
         cairo_curve_to(k, W * 0.34, H * 0.48, W * 0.46, H * 0.46, W * 0.5, H * 0.4);
@@ -511,8 +492,7 @@ void decorateCuirass(cairo_t* cr, const Look& L, const BodyTrim& trim, Rng&) {
               },
               {3, 1});
     } else {
-        shape(cr, L.accent, [&](cairo_t* k) { star(k, W / 2, H * 0.62, 20, 9, 8); },
-              {3, 1});
+        shape(cr, L.accent, [&](cairo_t* k) { star(k, W / 2, H * 0.62, 20, 9, 8); }, {3, 1});
     }
 }
 
@@ -525,8 +505,7 @@ void decorateDeel(cairo_t* cr, const Look& L, const BodyTrim&, Rng&) {
           {3, 1, false});
     belt(cr, W, H, hex(0xe35a2e), hex(0xf2c04a));
     for (int i = 0; i < 3; ++i) {
-        flat(cr, L.accent,
-             [&](cairo_t* k) { ellipse(k, W * 0.72, H * (0.55 + i * 0.09), 6, 6); });
+        flat(cr, L.accent, [&](cairo_t* k) { ellipse(k, W * 0.72, H * (0.55 + i * 0.09), 6, 6); });
     }
 }
 
@@ -547,8 +526,7 @@ void decorateLeopard(cairo_t* cr, const Look& L, const BodyTrim&, Rng& rng) {
 // A rough jerkin with lacing.
 void decorateJerkin(cairo_t* cr, const Look& L, const BodyTrim&, Rng&) {
     const double W = L.W, H = L.H;
-    shape(cr, L.accent,
-          [&](cairo_t* k) { roundRect(k, W * 0.3, H * 0.1, W * 0.4, H * 0.9, 20); },
+    shape(cr, L.accent, [&](cairo_t* k) { roundRect(k, W * 0.3, H * 0.1, W * 0.4, H * 0.9, 20); },
           {3, 1, false});
     line(cr, hex(0x3a2c1e), 3, [&](cairo_t* k) {
         for (int i = 0; i < 5; ++i) {
@@ -565,37 +543,37 @@ void decorateJerkin(cairo_t* cr, const Look& L, const BodyTrim&, Rng&) {
 using Decoration = void (*)(cairo_t*, const Look&, const BodyTrim&, Rng&);
 // By Decor, in the order of its kinds.
 const Decoration kDecorations[] = {
-    nullptr,  // Plain
-    decorateBelt,  // Belt
-    decorateArmor,  // Armor
-    decorateStraps,  // Straps
-    decorateJacket,  // Jacket
-    decoratePlaid,  // Plaid
-    decorateStripes,  // Stripes
+    nullptr,              // Plain
+    decorateBelt,         // Belt
+    decorateArmor,        // Armor
+    decorateStraps,       // Straps
+    decorateJacket,       // Jacket
+    decoratePlaid,        // Plaid
+    decorateStripes,      // Stripes
     decorateChestMuscle,  // Chest
-    decorateFur,  // Fur
-    decorateRobot,  // Robot
-    decorateRibs,  // Ribs
-    decorateBark,  // Bark
-    decorateRock,  // Rock
-    decorateScales,  // Scales
-    decorateFeathers,  // Feathers
-    decorateToga,  // Toga
-    decorateEmblem,  // Emblem
-    decorateCollar,  // Collar
-    decorateSuit,  // Suit
-    decorateDress,  // Dress
-    decorateStuds,  // Studs
-    decorateCoat,  // Coat
+    decorateFur,          // Fur
+    decorateRobot,        // Robot
+    decorateRibs,         // Ribs
+    decorateBark,         // Bark
+    decorateRock,         // Rock
+    decorateScales,       // Scales
+    decorateFeathers,     // Feathers
+    decorateToga,         // Toga
+    decorateEmblem,       // Emblem
+    decorateCollar,       // Collar
+    decorateSuit,         // Suit
+    decorateDress,        // Dress
+    decorateStuds,        // Studs
+    decorateCoat,         // Coat
     decorateChestMuscle,  // Muscle
-    decorateSinglet,  // Singlet
-    decorateSailor,  // Sailor
-    decorateLamellar,  // Lamellar
-    decoratePlate,  // Plate
-    decorateCuirass,  // Cuirass
-    decorateDeel,  // Deel
-    decorateLeopard,  // Leopard
-    decorateJerkin,  // Jerkin
+    decorateSinglet,      // Singlet
+    decorateSailor,       // Sailor
+    decorateLamellar,     // Lamellar
+    decoratePlate,        // Plate
+    decorateCuirass,      // Cuirass
+    decorateDeel,         // Deel
+    decorateLeopard,      // Leopard
+    decorateJerkin,       // Jerkin
 };
 static_assert(std::size(kDecorations) == static_cast<size_t>(Decor::Jerkin) + 1);
 
@@ -719,15 +697,15 @@ void drawBoneArm(const ArmFrame& arm, const Look& L) {
 
 void drawStoneArm(const ArmFrame& arm, Col upper) {
     cairo_t* cr = arm.cr;
-    const double cx = arm.cx, pivotY = arm.pivotY, fistY = arm.fistY, rs = arm.rs, rf = arm.rf, armW = arm.armW;
+    const double cx = arm.cx, pivotY = arm.pivotY, fistY = arm.fistY, rs = arm.rs, rf = arm.rf,
+                 armW = arm.armW;
     for (int i = 0; i < 4; ++i) {
         const double y = pivotY + (fistY - pivotY) * i / 3.0;
         const double r = i == 0 ? rs : armW * 0.55;
         shape(cr, i % 2 ? darker(upper, 0.92) : upper,
               [&](cairo_t* k) {
-                  polygon(
-                      k, {cx - r, y - r * 0.2, cx - r * 0.4, y - r, cx + r * 0.6, y - r * 0.8,
-                          cx + r, y + r * 0.1, cx + r * 0.3, y + r, cx - r * 0.8, y + r * 0.7});
+                  polygon(k, {cx - r, y - r * 0.2, cx - r * 0.4, y - r, cx + r * 0.6, y - r * 0.8,
+                              cx + r, y + r * 0.1, cx + r * 0.3, y + r, cx - r * 0.8, y + r * 0.7});
               },
               {4, 3});
     }
@@ -916,7 +894,8 @@ Picture drawArm(int index, const Look& L, const ArmTrim& trim) {
           [&](cairo_t* k) { roundRect(k, cx - armW / 2, pivotY, armW, fistY - pivotY, armW / 2); });
     if (colours.sleeveEnd > pivotY) {
         shape(cr, colours.upper, [&](cairo_t* k) {
-            roundRect(k, cx - armW / 2 - 4, pivotY, armW + 8, colours.sleeveEnd - pivotY, armW / 2.5);
+            roundRect(k, cx - armW / 2 - 4, pivotY, armW + 8, colours.sleeveEnd - pivotY,
+                      armW / 2.5);
         });
     }
     shape(cr, colours.cap, [&](cairo_t* k) { ellipse(k, cx, pivotY, rs, rs * 0.95); });
@@ -958,15 +937,16 @@ struct PantsFrame {
 // Trousers, Metal, Fur, Stone.
 void drawTrousersLegs(const PantsFrame& pants, const Look& L, const LegTrim& trim, Rng& rng) {
     cairo_t* cr = pants.cr;
-    const double ph = pants.ph, cx = pants.cx, legW = pants.legW, hipH = pants.hipH, footH = pants.footH, legL = pants.legL, legR = pants.legR;
+    const double ph = pants.ph, cx = pants.cx, legW = pants.legW, hipH = pants.hipH,
+                 footH = pants.footH, legL = pants.legL, legR = pants.legR;
     const Col c = L.pants;
     pants.leg(legL, c);
     pants.leg(legR, c);
     pants.hips(c, L.W * 0.8);
     if (L.legs == Legs::Metal) {
         for (double x : {legL, legR}) {
-            shape(cr, lighter(c, 0.2),
-                  [&](cairo_t* k) { ellipse(k, x, ph * 0.5, legW * 0.4, 12); }, {3, 1});
+            shape(cr, lighter(c, 0.2), [&](cairo_t* k) { ellipse(k, x, ph * 0.5, legW * 0.4, 12); },
+                  {3, 1});
         }
     }
     if (L.legs == Legs::Fur) {
@@ -1022,7 +1002,8 @@ void drawShortsLegs(const PantsFrame& pants, const Look& L) {
 // Skirt, Kilt, Loincloth, Dress.
 void drawSkirtLegs(const PantsFrame& pants, const Look& L, const LegTrim& trim) {
     cairo_t* cr = pants.cr;
-    const double ph = pants.ph, cx = pants.cx, legW = pants.legW, hipH = pants.hipH, legL = pants.legL, legR = pants.legR;
+    const double ph = pants.ph, cx = pants.cx, legW = pants.legW, hipH = pants.hipH,
+                 legL = pants.legL, legR = pants.legR;
     pants.leg(legL, L.skin);
     pants.leg(legR, L.skin);
     if (trim.armour) {
@@ -1038,9 +1019,9 @@ void drawSkirtLegs(const PantsFrame& pants, const Look& L, const LegTrim& trim) 
     const Col c = L.pants;
     shape(cr, c, [&](cairo_t* k) {
         if (L.legs == Legs::Loincloth) {
-            polygon(k, {cx - L.W * 0.42, 3, cx + L.W * 0.42, 3, cx + L.W * 0.38, hipH,
-                        cx + L.W * 0.15, skirtH, cx, hipH * 1.2, cx - L.W * 0.15, skirtH,
-                        cx - L.W * 0.38, hipH});
+            polygon(k,
+                    {cx - L.W * 0.42, 3, cx + L.W * 0.42, 3, cx + L.W * 0.38, hipH, cx + L.W * 0.15,
+                     skirtH, cx, hipH * 1.2, cx - L.W * 0.15, skirtH, cx - L.W * 0.38, hipH});
         } else {
             polygon(k, {cx - L.W * 0.4, 3, cx + L.W * 0.4, 3, cx + L.W * 0.5, skirtH,
                         cx - L.W * 0.5, skirtH});
@@ -1059,8 +1040,8 @@ void drawSkirtLegs(const PantsFrame& pants, const Look& L, const LegTrim& trim) 
                  [&](cairo_t* k) { cairo_rectangle(k, cx - L.W * 0.5, y, L.W, 5); });
         }
         cairo_restore(cr);
-        shape(cr, hex(0xf4f1e8),
-              [&](cairo_t* k) { roundRect(k, cx - 18, hipH * 0.6, 36, 40, 10); }, {3, 1});
+        shape(cr, hex(0xf4f1e8), [&](cairo_t* k) { roundRect(k, cx - 18, hipH * 0.6, 36, 40, 10); },
+              {3, 1});
     }
     if (trim.armour) {  // leather strips
         for (int i = 0; i < 7; ++i) {
@@ -1084,8 +1065,8 @@ void drawSkirtLegs(const PantsFrame& pants, const Look& L, const LegTrim& trim) 
     if (trim.band) {
         shape(cr, L.boots,
               [&](cairo_t* k) {
-                  polygon(k, {cx - 20, hipH * 0.5, cx + 20, hipH * 0.5, cx + 14, skirtH,
-                              cx - 14, skirtH});
+                  polygon(k, {cx - 20, hipH * 0.5, cx + 20, hipH * 0.5, cx + 14, skirtH, cx - 14,
+                              skirtH});
               },
               {3, 1});
     }
@@ -1097,13 +1078,14 @@ void drawSkirtLegs(const PantsFrame& pants, const Look& L, const LegTrim& trim) 
 // Robe, Hakama.
 void drawRobeLegs(const PantsFrame& pants, const Look& L) {
     cairo_t* cr = pants.cr;
-    const double pw = pants.pw, ph = pants.ph, cx = pants.cx, hipH = pants.hipH, footH = pants.footH, legL = pants.legL, legR = pants.legR;
+    const double pw = pants.pw, ph = pants.ph, cx = pants.cx, hipH = pants.hipH,
+                 footH = pants.footH, legL = pants.legL, legR = pants.legR;
     const Col c = L.pants;
     pants.boot(legL, -1, L.boots);
     pants.boot(legR, 1, L.boots);
     shape(cr, c, [&](cairo_t* k) {
-        polygon(k, {cx - L.W * 0.42, 3, cx + L.W * 0.42, 3, cx + pw * 0.49,
-                    ph - footH * 0.7, cx - pw * 0.49, ph - footH * 0.7});
+        polygon(k, {cx - L.W * 0.42, 3, cx + L.W * 0.42, 3, cx + pw * 0.49, ph - footH * 0.7,
+                    cx - pw * 0.49, ph - footH * 0.7});
     });
     line(cr, darker(c, 0.75), 4, [&](cairo_t* k) {
         for (int i = -2; i <= 2; ++i) {
@@ -1113,9 +1095,7 @@ void drawRobeLegs(const PantsFrame& pants, const Look& L) {
     });
     if (L.legs == Legs::Hakama) {
         shape(cr, hex(0xc8283a),
-              [&](cairo_t* k) {
-                  roundRect(k, cx - L.W * 0.42, 3, L.W * 0.84, hipH * 0.7, 8);
-              },
+              [&](cairo_t* k) { roundRect(k, cx - L.W * 0.42, 3, L.W * 0.84, hipH * 0.7, 8); },
               {3, 1, false});
     }
 }
@@ -1123,7 +1103,8 @@ void drawRobeLegs(const PantsFrame& pants, const Look& L) {
 // Bones.
 void drawBonesLegs(const PantsFrame& pants, const Look& L) {
     cairo_t* cr = pants.cr;
-    const double ph = pants.ph, cx = pants.cx, hipH = pants.hipH, footH = pants.footH, legL = pants.legL, legR = pants.legR;
+    const double ph = pants.ph, cx = pants.cx, hipH = pants.hipH, footH = pants.footH,
+                 legL = pants.legL, legR = pants.legR;
     for (double x : {legL, legR}) {
         line(cr, darker(L.skin, 0.5), 20, [&](cairo_t* k) {
             cairo_move_to(k, x, hipH);
@@ -1135,8 +1116,7 @@ void drawBonesLegs(const PantsFrame& pants, const Look& L) {
         });
         shape(cr, L.skin, [&](cairo_t* k) { ellipse(k, x, ph * 0.55, 13, 10); }, {4, 2});
     }
-    shape(cr, L.skin,
-          [&](cairo_t* k) { ellipse(k, cx, hipH * 0.8, L.W * 0.34, hipH * 0.7); });
+    shape(cr, L.skin, [&](cairo_t* k) { ellipse(k, cx, hipH * 0.8, L.W * 0.34, hipH * 0.7); });
     flat(cr, L.shirt, [&](cairo_t* k) {
         ellipse(k, cx - 22, hipH * 0.9, 12, 10);
         ellipse(k, cx + 22, hipH * 0.9, 12, 10);
@@ -1148,7 +1128,8 @@ void drawBonesLegs(const PantsFrame& pants, const Look& L) {
 // Roots.
 void drawRootsLegs(const PantsFrame& pants, const Look& L) {
     cairo_t* cr = pants.cr;
-    const double ph = pants.ph, cx = pants.cx, hipH = pants.hipH, legL = pants.legL, legR = pants.legR;
+    const double ph = pants.ph, cx = pants.cx, hipH = pants.hipH, legL = pants.legL,
+                 legR = pants.legR;
     for (int i = 0; i < 6; ++i) {
         const double x = cx - L.W * 0.35 + i * L.W * 0.14;
         line(cr, darker(L.pants, 0.6), 16, [&](cairo_t* k) {
@@ -1170,15 +1151,15 @@ void drawRootsLegs(const PantsFrame& pants, const Look& L) {
 // Tail.
 void drawTailLegs(const PantsFrame& pants, const Look& L) {
     cairo_t* cr = pants.cr;
-    const double pw = pants.pw, ph = pants.ph, cx = pants.cx, hipH = pants.hipH, legL = pants.legL, legR = pants.legR;
+    const double pw = pants.pw, ph = pants.ph, cx = pants.cx, hipH = pants.hipH, legL = pants.legL,
+                 legR = pants.legR;
     shape(cr, L.pants, [&](cairo_t* k) {  // the fish tail curling out to the right
         cairo_move_to(k, cx + L.W * 0.2, hipH);
         cairo_curve_to(k, cx + L.W * 0.5, ph * 0.9, pw - 60, ph * 0.8, pw - 40, ph * 0.35);
         cairo_line_to(k, pw - 6, ph * 0.1);
         cairo_line_to(k, pw - 20, ph * 0.5);
         cairo_line_to(k, pw - 4, ph * 0.75);
-        cairo_curve_to(k, pw - 60, ph * 1.0, cx + L.W * 0.3, ph * 1.0, cx + L.W * 0.1,
-                       hipH * 1.4);
+        cairo_curve_to(k, pw - 60, ph * 1.0, cx + L.W * 0.3, ph * 1.0, cx + L.W * 0.1, hipH * 1.4);
         cairo_close_path(k);
     });
     pants.leg(legL, L.pants);
@@ -1194,8 +1175,8 @@ void drawTailLegs(const PantsFrame& pants, const Look& L) {
     shape(cr, hex(0xf2d36b),
           [&](cairo_t* k) {
               for (double x : {legL, legR}) {
-                  polygon(k, {x - 20, ph - 8, x - 10, ph - 2, x, ph - 8, x + 10, ph - 2,
-                              x + 20, ph - 8});
+                  polygon(k, {x - 20, ph - 8, x - 10, ph - 2, x, ph - 8, x + 10, ph - 2, x + 20,
+                              ph - 8});
               }
           },
           {2, 1, false});
@@ -1204,15 +1185,16 @@ void drawTailLegs(const PantsFrame& pants, const Look& L) {
 // Hooves.
 void drawHoovesLegs(const PantsFrame& pants, const Look& L) {
     cairo_t* cr = pants.cr;
-    const double ph = pants.ph, legW = pants.legW, footH = pants.footH, legL = pants.legL, legR = pants.legR;
+    const double ph = pants.ph, legW = pants.legW, footH = pants.footH, legL = pants.legL,
+                 legR = pants.legR;
     pants.leg(legL, L.pants);
     pants.leg(legR, L.pants);
     pants.hips(hex(0x3a2418), L.W * 0.82);
     for (double x : {legL, legR}) {
         shape(cr, L.boots, [&](cairo_t* k) {
-            polygon(k, {x - legW / 2 - 4, ph - footH, x + legW / 2 + 4, ph - footH,
-                        x + legW / 2 + 8, ph - 4, x + 3, ph - 4, x, ph - 14, x - 3, ph - 4,
-                        x - legW / 2 - 8, ph - 4});
+            polygon(k,
+                    {x - legW / 2 - 4, ph - footH, x + legW / 2 + 4, ph - footH, x + legW / 2 + 8,
+                     ph - 4, x + 3, ph - 4, x, ph - 14, x - 3, ph - 4, x - legW / 2 - 8, ph - 4});
         });
     }
 }

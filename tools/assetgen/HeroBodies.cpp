@@ -8,8 +8,7 @@ namespace assetgen::heroart {
 // The ape's grey chest.
 void drawKingKongBodyDetail(cairo_t* cr, const Look& L, Rng&) {
     const double W = L.W, H = L.H;
-    shape(cr, L.skin,
-          [&](cairo_t* k) { ellipse(k, W / 2, H * 0.55, W * 0.32, H * 0.32); }, {4, 3});
+    shape(cr, L.skin, [&](cairo_t* k) { ellipse(k, W / 2, H * 0.55, W * 0.32, H * 0.32); }, {4, 3});
     line(cr, darker(L.skin, 0.7), 4, [&](cairo_t* k) {
         cairo_move_to(k, W * 0.3, H * 0.5);
         cairo_curve_to(k, W * 0.4, H * 0.58, W * 0.45, H * 0.55, W * 0.5, H * 0.48);
@@ -32,15 +31,14 @@ void drawMinotaurBodyDetail(cairo_t* cr, const Look& L, Rng& rng) {
 // A fur mantle over blue-grey skin.
 void drawVriculBodyDetail(cairo_t* cr, const Look& L, Rng&) {
     const double W = L.W, H = L.H;
-    shape(
-        cr, L.skin,
-        [&](cairo_t* k) {
-            polygon(k, {W * 0.25, H * 0.3, W * 0.75, H * 0.3, W * 0.7, H, W * 0.3, H});
-        },
-        {4, 2, false});
+    shape(cr, L.skin,
+          [&](cairo_t* k) {
+              polygon(k, {W * 0.25, H * 0.3, W * 0.75, H * 0.3, W * 0.7, H, W * 0.3, H});
+          },
+          {4, 2, false});
     shape(cr, L.accent, [&](cairo_t* k) {
-        smoothClosed(k, {0, H * 0.05, W * 0.5, H * 0.15, W, H * 0.05, W * 0.95,
-                         H * 0.35, W * 0.5, H * 0.42, W * 0.05, H * 0.35});
+        smoothClosed(k, {0, H * 0.05, W * 0.5, H * 0.15, W, H * 0.05, W * 0.95, H * 0.35, W * 0.5,
+                         H * 0.42, W * 0.05, H * 0.35});
     });
 }
 
@@ -49,8 +47,7 @@ void drawZephyrBodyDetail(cairo_t* cr, const Look& L, Rng&) {
     const double W = L.W, H = L.H;
     for (int i = 0; i < 3; ++i) {
         line(cr, kWhite, 5, [&](cairo_t* k) {
-            cairo_arc(k, W * (0.3 + i * 0.2), H * (0.78 - i * 0.05), 14, kPi,
-                      2.6 * kPi);
+            cairo_arc(k, W * (0.3 + i * 0.2), H * (0.78 - i * 0.05), 14, kPi, 2.6 * kPi);
         });
     }
 }

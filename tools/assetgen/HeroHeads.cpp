@@ -152,7 +152,8 @@ void horn(cairo_t* cr, double bx, double by, double tx, double ty, double thick,
 // Samurai: kabuto with a golden crest
 void drawSamuraiHead(const Face& f) {
     cairo_t* cr = f.cr;
-    const double x = f.x, y = f.y, w = f.w, h = f.h, cx = f.cx, eyeY = f.eyeY, gap = f.gap, er = f.er;
+    const double x = f.x, y = f.y, w = f.w, h = f.h, cx = f.cx, eyeY = f.eyeY, gap = f.gap,
+                 er = f.er;
     const Col skin = f.look.skin;
     const Look& L = f.look;
     faceBase(cr, x, y, w, h, skin);
@@ -161,8 +162,7 @@ void drawSamuraiHead(const Face& f) {
     moustache(cr, cx, y + h * 0.72, w * 0.4, kInk, 6);
     shape(cr, L.shirt, [&](cairo_t* k) {
         cairo_move_to(k, x - 26, y + h * 0.42);
-        cairo_curve_to(k, x - 10, y - h * 0.35, x + w + 10, y - h * 0.35, x + w + 26,
-                       y + h * 0.42);
+        cairo_curve_to(k, x - 10, y - h * 0.35, x + w + 10, y - h * 0.35, x + w + 26, y + h * 0.42);
         cairo_line_to(k, x + w + 10, y + h * 0.3);
         cairo_curve_to(k, x + w * 0.7, y + h * 0.12, x + w * 0.3, y + h * 0.12, x - 10,
                        y + h * 0.3);
@@ -170,22 +170,22 @@ void drawSamuraiHead(const Face& f) {
     });
     shape(cr, hex(0xf2c230), [&](cairo_t* k) {
         cairo_move_to(k, cx, y - h * 0.05);
-        cairo_curve_to(k, cx - w * 0.35, y - h * 0.2, cx - w * 0.45, y - h * 0.45,
-                       cx - w * 0.38, y - h * 0.55);
-        cairo_curve_to(k, cx - w * 0.25, y - h * 0.3, cx + w * 0.25, y - h * 0.3,
-                       cx + w * 0.38, y - h * 0.55);
+        cairo_curve_to(k, cx - w * 0.35, y - h * 0.2, cx - w * 0.45, y - h * 0.45, cx - w * 0.38,
+                       y - h * 0.55);
+        cairo_curve_to(k, cx - w * 0.25, y - h * 0.3, cx + w * 0.25, y - h * 0.3, cx + w * 0.38,
+                       y - h * 0.55);
         cairo_curve_to(k, cx + w * 0.45, y - h * 0.45, cx + w * 0.35, y - h * 0.2, cx,
                        y - h * 0.05);
         cairo_close_path(k);
     });
-    shape(cr, hex(0xf2c230), [&](cairo_t* k) { ellipse(k, cx, y - h * 0.05, 12, 12); },
-          {3, 1});
+    shape(cr, hex(0xf2c230), [&](cairo_t* k) { ellipse(k, cx, y - h * 0.05, 12, 12); }, {3, 1});
 }
 
 // Bane: the breathing mask
 void drawBaneHead(const Face& f) {
     cairo_t* cr = f.cr;
-    const double x = f.x, y = f.y, w = f.w, h = f.h, cx = f.cx, eyeY = f.eyeY, gap = f.gap, er = f.er;
+    const double x = f.x, y = f.y, w = f.w, h = f.h, cx = f.cx, eyeY = f.eyeY, gap = f.gap,
+                 er = f.er;
     const Col skin = f.look.skin;
     faceBase(cr, x, y, w, h, skin);
     eyes(cr, cx, eyeY - 4, gap, er * 0.8);
@@ -195,8 +195,7 @@ void drawBaneHead(const Face& f) {
     for (int i = 0; i < 5; ++i) {
         shape(cr, hex(0x8a939c),
               [&](cairo_t* k) {
-                  roundRect(k, x + w * 0.2 + i * w * 0.13, y + h * 0.58, w * 0.07, h * 0.34,
-                            5);
+                  roundRect(k, x + w * 0.2 + i * w * 0.13, y + h * 0.58, w * 0.07, h * 0.34, 5);
               },
               {2, 1, false});
     }
@@ -211,7 +210,8 @@ void drawBaneHead(const Face& f) {
 // Amazon: long hair and a tiara
 void drawAmazonHead(const Face& f) {
     cairo_t* cr = f.cr;
-    const double x = f.x, y = f.y, w = f.w, h = f.h, cx = f.cx, eyeY = f.eyeY, gap = f.gap, er = f.er;
+    const double x = f.x, y = f.y, w = f.w, h = f.h, cx = f.cx, eyeY = f.eyeY, gap = f.gap,
+                 er = f.er;
     const Col skin = f.look.skin;
     const Col hair = hex(0x3a2418);
     shape(cr, hair, [&](cairo_t* k) { roundRect(k, x - 24, y - 6, w + 48, h + 56, 50); });
@@ -219,12 +219,11 @@ void drawAmazonHead(const Face& f) {
     hairCap(cr, x - 6, y - 10, w + 12, h * 0.6, hair);
     shape(cr, hex(0xf2c230),
           [&](cairo_t* k) {
-              polygon(k, {x + w * 0.2, y + h * 0.12, cx, y - h * 0.12, x + w * 0.8,
-                          y + h * 0.12, cx, y + h * 0.04});
+              polygon(k, {x + w * 0.2, y + h * 0.12, cx, y - h * 0.12, x + w * 0.8, y + h * 0.12,
+                          cx, y + h * 0.04});
           },
           {3, 1});
-    shape(cr, hex(0xe23b3b), [&](cairo_t* k) { ellipse(k, cx, y + h * 0.02, 7, 7); },
-          {2, 1});
+    shape(cr, hex(0xe23b3b), [&](cairo_t* k) { ellipse(k, cx, y + h * 0.02, 7, 7); }, {2, 1});
     eyes(cr, cx, eyeY + 8, gap, er);
     line(cr, kInk, 3, [&](cairo_t* k) {
         cairo_move_to(k, cx - gap - er, eyeY - 2);
@@ -239,14 +238,14 @@ void drawAmazonHead(const Face& f) {
 // Terminator: half a face of metal, a red eye
 void drawTerminatorHead(const Face& f) {
     cairo_t* cr = f.cr;
-    const double x = f.x, y = f.y, w = f.w, h = f.h, cx = f.cx, eyeY = f.eyeY, gap = f.gap, er = f.er;
+    const double x = f.x, y = f.y, w = f.w, h = f.h, cx = f.cx, eyeY = f.eyeY, gap = f.gap,
+                 er = f.er;
     const Col skin = f.look.skin;
     faceBase(cr, x, y, w, h, skin, 0.35);
     cairo_save(cr);
     cairo_rectangle(cr, cx, y - 10, w, h + 20);
     cairo_clip(cr);
-    shape(cr, hex(0xb9c1cc),
-          [&](cairo_t* k) { roundRect(k, x, y, w, h, std::min(w, h) * 0.35); },
+    shape(cr, hex(0xb9c1cc), [&](cairo_t* k) { roundRect(k, x, y, w, h, std::min(w, h) * 0.35); },
           {0, 4, true});
     cairo_restore(cr);
     line(cr, darker(skin, 0.6), 4, [&](cairo_t* k) {
@@ -255,12 +254,10 @@ void drawTerminatorHead(const Face& f) {
         cairo_line_to(k, cx - 4, y + h * 0.6);
         cairo_line_to(k, cx + 6, y + h * 0.95);
     });
-    flat(cr, hex(0x16161a), [&](cairo_t* k) {
-        roundRect(k, cx - gap - er * 1.6, eyeY - er, er * 3.2, er * 1.8, 6);
-    });
+    flat(cr, hex(0x16161a),
+         [&](cairo_t* k) { roundRect(k, cx - gap - er * 1.6, eyeY - er, er * 3.2, er * 1.8, 6); });
     glowEyes(cr, cx + gap * 2, eyeY, 0, er * 0.8, hex(0xff2a2a));
-    flat(cr, hex(0xff2a2a),
-         [&](cairo_t* k) { ellipse(k, cx + gap, eyeY, er * 0.5, er * 0.5); });
+    flat(cr, hex(0xff2a2a), [&](cairo_t* k) { ellipse(k, cx + gap, eyeY, er * 0.5, er * 0.5); });
     hairCap(cr, x - 3, y - 6, w + 6, h * 0.42, hex(0x2a2420));
     frown(cr, cx, y + h * 0.8, w * 0.3);
 }
@@ -284,7 +281,8 @@ void drawCyclopHead(const Face& f) {
 // Ktulhu: octopus dome, face tentacles
 void drawKtulhuHead(const Face& f) {
     cairo_t* cr = f.cr;
-    const double x = f.x, y = f.y, w = f.w, h = f.h, cx = f.cx, eyeY = f.eyeY, gap = f.gap, er = f.er;
+    const double x = f.x, y = f.y, w = f.w, h = f.h, cx = f.cx, eyeY = f.eyeY, gap = f.gap,
+                 er = f.er;
     const Look& L = f.look;
     Rng rng(f.name);
     shape(cr, L.skin, [&](cairo_t* k) { ellipse(k, cx, y + h * 0.3, w * 0.55, h * 0.75); });
@@ -295,8 +293,7 @@ void drawKtulhuHead(const Face& f) {
                   cairo_move_to(k, tx - 14, y + h * 0.6);
                   cairo_curve_to(k, tx - 12, y + h + 20, tx + (i - 2) * 10, y + h + 40,
                                  tx + (i % 2 ? 12 : -12), y + h + 60);
-                  cairo_curve_to(k, tx + 2, y + h + 30, tx + 14, y + h + 10, tx + 14,
-                                 y + h * 0.6);
+                  cairo_curve_to(k, tx + 2, y + h + 30, tx + 14, y + h + 10, tx + 14, y + h * 0.6);
                   cairo_close_path(k);
               },
               {4, 2, false});
@@ -315,13 +312,12 @@ void drawEagleHead(const Face& f) {
     cairo_t* cr = f.cr;
     const double y = f.y, w = f.w, h = f.h, cx = f.cx, eyeY = f.eyeY, gap = f.gap, er = f.er;
     const Look& L = f.look;
-    shape(cr, L.accent,
-          [&](cairo_t* k) { ellipse(k, cx, y + h * 0.5, w * 0.52, h * 0.56); });
+    shape(cr, L.accent, [&](cairo_t* k) { ellipse(k, cx, y + h * 0.5, w * 0.52, h * 0.56); });
     for (int i = 0; i < 3; ++i) {
         shape(cr, L.accent,
               [&](cairo_t* k) {
-                  polygon(k, {cx - 20 + i * 18, y + 4, cx - 6 + i * 18, y - 24,
-                              cx + 4 + i * 18, y + 6});
+                  polygon(k, {cx - 20 + i * 18, y + 4, cx - 6 + i * 18, y - 24, cx + 4 + i * 18,
+                              y + 6});
               },
               {3, 1, false});
     }
@@ -331,8 +327,7 @@ void drawEagleHead(const Face& f) {
                        y + h * 0.78);
         cairo_curve_to(k, cx + w * 0.5, y + h * 0.68, cx + w * 0.35, y + h * 0.75, cx + 20,
                        y + h * 0.82);
-        cairo_curve_to(k, cx - 10, y + h * 0.8, cx - 28, y + h * 0.7, cx - 28,
-                       y + h * 0.52);
+        cairo_curve_to(k, cx - 10, y + h * 0.8, cx - 28, y + h * 0.7, cx - 28, y + h * 0.52);
         cairo_close_path(k);
     });
     eye(cr, cx - gap * 0.9, eyeY - 6, er * 0.9, hex(0xc77a1a), 0.25);
@@ -342,7 +337,8 @@ void drawEagleHead(const Face& f) {
 // Paul Bunyan: beanie and a big beard
 void drawPaulBunyanHead(const Face& f) {
     cairo_t* cr = f.cr;
-    const double x = f.x, y = f.y, w = f.w, h = f.h, cx = f.cx, eyeY = f.eyeY, gap = f.gap, er = f.er;
+    const double x = f.x, y = f.y, w = f.w, h = f.h, cx = f.cx, eyeY = f.eyeY, gap = f.gap,
+                 er = f.er;
     const Col skin = f.look.skin;
     const Look& L = f.look;
     const Col b = hex(0x3a2418);
@@ -354,8 +350,7 @@ void drawPaulBunyanHead(const Face& f) {
     nose(cr, cx, y + h * 0.56, 12, skin);
     shape(cr, L.shirt, [&](cairo_t* k) {
         cairo_move_to(k, x - 6, y + h * 0.3);
-        cairo_curve_to(k, x - 4, y - h * 0.45, x + w + 4, y - h * 0.45, x + w + 6,
-                       y + h * 0.3);
+        cairo_curve_to(k, x - 4, y - h * 0.45, x + w + 4, y - h * 0.45, x + w + 6, y + h * 0.3);
         cairo_close_path(k);
     });
     shape(cr, darker(L.shirt, 0.8),
@@ -366,7 +361,8 @@ void drawPaulBunyanHead(const Face& f) {
 // Robo: a screen face and an antenna
 void drawRoboHead(const Face& f) {
     cairo_t* cr = f.cr;
-    const double x = f.x, y = f.y, w = f.w, h = f.h, cx = f.cx, eyeY = f.eyeY, gap = f.gap, er = f.er;
+    const double x = f.x, y = f.y, w = f.w, h = f.h, cx = f.cx, eyeY = f.eyeY, gap = f.gap,
+                 er = f.er;
     const Look& L = f.look;
     line(cr, hex(0x56667a), 6, [&](cairo_t* k) {
         cairo_move_to(k, cx, y);
@@ -380,8 +376,7 @@ void drawRoboHead(const Face& f) {
           },
           {3, 1, false});
     shape(cr, L.shirt, [&](cairo_t* k) { roundRect(k, x, y, w, h, 18); });
-    shape(cr, hex(0x1d2636),
-          [&](cairo_t* k) { roundRect(k, x + 14, y + 16, w - 28, h - 40, 12); },
+    shape(cr, hex(0x1d2636), [&](cairo_t* k) { roundRect(k, x + 14, y + 16, w - 28, h - 40, 12); },
           {3, 1, false});
     glowEyes(cr, cx, eyeY - 2, gap, er * 0.75, hex(0x3fe0f5));
     line(cr, hex(0x3fe0f5), 5, [&](cairo_t* k) {
@@ -395,7 +390,8 @@ void drawRoboHead(const Face& f) {
 // Grapplor: a wrestler's mask
 void drawGrapplorHead(const Face& f) {
     cairo_t* cr = f.cr;
-    const double x = f.x, y = f.y, w = f.w, h = f.h, cx = f.cx, eyeY = f.eyeY, gap = f.gap, er = f.er;
+    const double x = f.x, y = f.y, w = f.w, h = f.h, cx = f.cx, eyeY = f.eyeY, gap = f.gap,
+                 er = f.er;
     const Col skin = f.look.skin;
     const Look& L = f.look;
     faceBase(cr, x, y, w, h, L.shirt, 0.48);
@@ -403,8 +399,8 @@ void drawGrapplorHead(const Face& f) {
           [&](cairo_t* k) {
               for (int s : {-1, 1}) {
                   cairo_move_to(k, cx + s * 6, eyeY + er * 1.6);
-                  cairo_curve_to(k, cx + s * w * 0.45, eyeY + er, cx + s * w * 0.5,
-                                 eyeY - er * 2, cx + s * w * 0.2, eyeY - er * 3.2);
+                  cairo_curve_to(k, cx + s * w * 0.45, eyeY + er, cx + s * w * 0.5, eyeY - er * 2,
+                                 cx + s * w * 0.2, eyeY - er * 3.2);
                   cairo_curve_to(k, cx + s * w * 0.3, eyeY - er, cx + s * w * 0.15, eyeY,
                                  cx + s * 6, eyeY + er * 1.6);
                   cairo_close_path(k);
@@ -423,7 +419,8 @@ void drawGrapplorHead(const Face& f) {
 // Basic: friendly face, brown hair
 void drawBasicHead(const Face& f) {
     cairo_t* cr = f.cr;
-    const double x = f.x, y = f.y, w = f.w, h = f.h, cx = f.cx, eyeY = f.eyeY, gap = f.gap, er = f.er;
+    const double x = f.x, y = f.y, w = f.w, h = f.h, cx = f.cx, eyeY = f.eyeY, gap = f.gap,
+                 er = f.er;
     const Col skin = f.look.skin;
     const Col hair = hex(0x6b3f22);
     faceBase(cr, x, y, w, h, skin);
@@ -441,7 +438,8 @@ void drawBasicHead(const Face& f) {
 // Neanderthal: wild hair, heavy brow
 void drawNeanderthalHead(const Face& f) {
     cairo_t* cr = f.cr;
-    const double x = f.x, y = f.y, w = f.w, h = f.h, cx = f.cx, eyeY = f.eyeY, gap = f.gap, er = f.er;
+    const double x = f.x, y = f.y, w = f.w, h = f.h, cx = f.cx, eyeY = f.eyeY, gap = f.gap,
+                 er = f.er;
     const Col skin = f.look.skin;
     const Col hair = hex(0x5a3a1e);
     for (int i = 0; i < 9; ++i) {
@@ -453,21 +451,20 @@ void drawNeanderthalHead(const Face& f) {
     }
     faceBase(cr, x, y + 6, w, h - 6, skin, 0.4);
     shape(cr, darker(skin, 0.85),
-          [&](cairo_t* k) { roundRect(k, x + 8, eyeY - 22, w - 16, 18, 9); },
-          {3, 1, false});
+          [&](cairo_t* k) { roundRect(k, x + 8, eyeY - 22, w - 16, 18, 9); }, {3, 1, false});
     dotEyes(cr, cx, eyeY + 2, gap, er * 0.55);
     nose(cr, cx, y + h * 0.6, 16, skin);
     flat(cr, withAlpha(darker(skin, 0.6), 0.35),
          [&](cairo_t* k) { ellipse(k, cx, y + h * 0.82, w * 0.35, h * 0.14); });
     grin(cr, cx, y + h * 0.74, w * 0.34, 12);
-    flat(cr, hex(0x7a2530),
-         [&](cairo_t* k) { cairo_rectangle(k, cx - 4, y + h * 0.74, 8, 7); });
+    flat(cr, hex(0x7a2530), [&](cairo_t* k) { cairo_rectangle(k, cx - 4, y + h * 0.74, 8, 7); });
 }
 
 // Punk: pink mohawk
 void drawPunkHead(const Face& f) {
     cairo_t* cr = f.cr;
-    const double x = f.x, y = f.y, w = f.w, h = f.h, cx = f.cx, eyeY = f.eyeY, gap = f.gap, er = f.er;
+    const double x = f.x, y = f.y, w = f.w, h = f.h, cx = f.cx, eyeY = f.eyeY, gap = f.gap,
+                 er = f.er;
     const Col skin = f.look.skin;
     for (int i = 0; i < 5; ++i) {
         shape(cr, hex(0xff4fb0),
@@ -490,7 +487,8 @@ void drawPunkHead(const Face& f) {
 // Zeus: white beard, laurel
 void drawZeusHead(const Face& f) {
     cairo_t* cr = f.cr;
-    const double x = f.x, y = f.y, w = f.w, h = f.h, cx = f.cx, eyeY = f.eyeY, gap = f.gap, er = f.er;
+    const double x = f.x, y = f.y, w = f.w, h = f.h, cx = f.cx, eyeY = f.eyeY, gap = f.gap,
+                 er = f.er;
     const Col skin = f.look.skin;
     const Col w1 = hex(0xf4f4f6);
     shape(cr, w1, [&](cairo_t* k) { roundRect(k, x - 20, y - 10, w + 40, h * 0.9, 40); });
@@ -503,8 +501,8 @@ void drawZeusHead(const Face& f) {
         const double a = kPi * (1.05 + i * 0.15);
         shape(cr, hex(0xf3c43b),
               [&](cairo_t* k) {
-                  ellipse(k, cx + std::cos(a) * w * 0.55,
-                          y + h * 0.35 + std::sin(a) * h * 0.5, 12, 7);
+                  ellipse(k, cx + std::cos(a) * w * 0.55, y + h * 0.35 + std::sin(a) * h * 0.5, 12,
+                          7);
               },
               {2, 1, false});
     }
@@ -513,13 +511,13 @@ void drawZeusHead(const Face& f) {
 // Pharaoh: nemes headdress
 void drawPharaohHead(const Face& f) {
     cairo_t* cr = f.cr;
-    const double x = f.x, y = f.y, w = f.w, h = f.h, cx = f.cx, eyeY = f.eyeY, gap = f.gap, er = f.er;
+    const double x = f.x, y = f.y, w = f.w, h = f.h, cx = f.cx, eyeY = f.eyeY, gap = f.gap,
+                 er = f.er;
     const Col skin = f.look.skin;
     shape(cr, hex(0x2a64c8), [&](cairo_t* k) {
         cairo_move_to(k, x - 30, y + h + 40);
         cairo_line_to(k, x - 24, y + h * 0.2);
-        cairo_curve_to(k, x - 10, y - h * 0.3, x + w + 10, y - h * 0.3, x + w + 24,
-                       y + h * 0.2);
+        cairo_curve_to(k, x - 10, y - h * 0.3, x + w + 10, y - h * 0.3, x + w + 24, y + h * 0.2);
         cairo_line_to(k, x + w + 30, y + h + 40);
         cairo_line_to(k, x + w - 10, y + h + 40);
         cairo_line_to(k, x + 10, y + h + 40);
@@ -544,8 +542,8 @@ void drawPharaohHead(const Face& f) {
         cairo_move_to(k, cx + gap + er, eyeY + 6);
         cairo_line_to(k, cx + gap + er + 14, eyeY + 10);
     });
-    shape(cr, hex(0xf2c230),
-          [&](cairo_t* k) { roundRect(k, cx - 8, y + h * 0.82, 16, 40, 6); }, {3, 1});
+    shape(cr, hex(0xf2c230), [&](cairo_t* k) { roundRect(k, cx - 8, y + h * 0.82, 16, 40, 6); },
+          {3, 1});
     smile(cr, cx, y + h * 0.74, w * 0.2, 6);
     shape(cr, hex(0xf2c230),
           [&](cairo_t* k) {
@@ -591,10 +589,10 @@ void drawMongolHead(const Face& f) {
 // King Kong: gorilla
 void drawKingKongHead(const Face& f) {
     cairo_t* cr = f.cr;
-    const double x = f.x, y = f.y, w = f.w, h = f.h, cx = f.cx, eyeY = f.eyeY, gap = f.gap, er = f.er;
+    const double x = f.x, y = f.y, w = f.w, h = f.h, cx = f.cx, eyeY = f.eyeY, gap = f.gap,
+                 er = f.er;
     const Look& L = f.look;
-    shape(cr, L.shirt,
-          [&](cairo_t* k) { roundRect(k, x - 12, y - 6, w + 24, h + 12, 60); });
+    shape(cr, L.shirt, [&](cairo_t* k) { roundRect(k, x - 12, y - 6, w + 24, h + 12, 60); });
     shape(cr, L.skin,
           [&](cairo_t* k) {
               ellipse(k, cx - w * 0.2, eyeY + 2, w * 0.22, h * 0.2);
@@ -603,8 +601,7 @@ void drawKingKongHead(const Face& f) {
           },
           {4, 2, false});
     shape(cr, darker(L.shirt, 0.8),
-          [&](cairo_t* k) { roundRect(k, x + 6, eyeY - 24, w - 12, 16, 8); },
-          {3, 1, false});
+          [&](cairo_t* k) { roundRect(k, x + 6, eyeY - 24, w - 12, 16, 8); }, {3, 1, false});
     dotEyes(cr, cx, eyeY + 2, gap, er * 0.55, hex(0x6a3a1a));
     flat(cr, kInk, [&](cairo_t* k) {
         ellipse(k, cx - 10, y + h * 0.62, 7, 5);
@@ -616,22 +613,20 @@ void drawKingKongHead(const Face& f) {
 // Frankenstein: flat top, bolts, stitches
 void drawFrankensteinHead(const Face& f) {
     cairo_t* cr = f.cr;
-    const double x = f.x, y = f.y, w = f.w, h = f.h, cx = f.cx, eyeY = f.eyeY, gap = f.gap, er = f.er;
+    const double x = f.x, y = f.y, w = f.w, h = f.h, cx = f.cx, eyeY = f.eyeY, gap = f.gap,
+                 er = f.er;
     const Col skin = f.look.skin;
     for (int s : {-1, 1}) {
         shape(cr, hex(0x9aa0aa),
-              [&](cairo_t* k) {
-                  roundRect(k, s < 0 ? x - 28 : x + w - 2, y + h * 0.6, 30, 18, 5);
-              },
+              [&](cairo_t* k) { roundRect(k, s < 0 ? x - 28 : x + w - 2, y + h * 0.6, 30, 18, 5); },
               {3, 1});
     }
     shape(cr, skin, [&](cairo_t* k) { roundRect(k, x, y, w, h, 18); });
     shape(cr, hex(0x1d1d22),
           [&](cairo_t* k) {
-              polygon(k,
-                      {x - 4, y - 8, x + w + 4, y - 8, x + w + 4, y + h * 0.25, x + w * 0.8,
-                       y + h * 0.18, x + w * 0.65, y + h * 0.28, x + w * 0.45, y + h * 0.18,
-                       x + w * 0.25, y + h * 0.28, x - 4, y + h * 0.22});
+              polygon(k, {x - 4, y - 8, x + w + 4, y - 8, x + w + 4, y + h * 0.25, x + w * 0.8,
+                          y + h * 0.18, x + w * 0.65, y + h * 0.28, x + w * 0.45, y + h * 0.18,
+                          x + w * 0.25, y + h * 0.28, x - 4, y + h * 0.22});
           },
           {3, 1, false});
     line(cr, kInk, 3, [&](cairo_t* k) {
@@ -643,8 +638,7 @@ void drawFrankensteinHead(const Face& f) {
         }
     });
     shape(cr, darker(skin, 0.85),
-          [&](cairo_t* k) { roundRect(k, x + 10, eyeY - 18, w - 20, 14, 7); },
-          {3, 1, false});
+          [&](cairo_t* k) { roundRect(k, x + 10, eyeY - 18, w - 20, 14, 7); }, {3, 1, false});
     dotEyes(cr, cx, eyeY + 4, gap, er * 0.55);
     line(cr, kInk, 5, [&](cairo_t* k) {
         cairo_move_to(k, cx - 24, y + h * 0.78);
@@ -655,7 +649,8 @@ void drawFrankensteinHead(const Face& f) {
 // Cheerleader: blonde ponytail, bow
 void drawCheerleaderHead(const Face& f) {
     cairo_t* cr = f.cr;
-    const double x = f.x, y = f.y, w = f.w, h = f.h, cx = f.cx, eyeY = f.eyeY, gap = f.gap, er = f.er;
+    const double x = f.x, y = f.y, w = f.w, h = f.h, cx = f.cx, eyeY = f.eyeY, gap = f.gap,
+                 er = f.er;
     const Col skin = f.look.skin;
     const Col hair = hex(0xf4cf5a);
     shape(cr, hair, [&](cairo_t* k) {
@@ -681,7 +676,8 @@ void drawCheerleaderHead(const Face& f) {
 // Minotaur: bull head, horns, nose ring
 void drawMinotaurHead(const Face& f) {
     cairo_t* cr = f.cr;
-    const double x = f.x, y = f.y, w = f.w, h = f.h, cx = f.cx, eyeY = f.eyeY, gap = f.gap, er = f.er;
+    const double x = f.x, y = f.y, w = f.w, h = f.h, cx = f.cx, eyeY = f.eyeY, gap = f.gap,
+                 er = f.er;
     const Col skin = f.look.skin;
     horn(cr, x + 10, y + h * 0.2, x - 64, y - 40, 30, hex(0xf2e6c8));
     horn(cr, x + w - 10, y + h * 0.2, x + w + 64, y - 40, 30, hex(0xf2e6c8));
@@ -691,14 +687,12 @@ void drawMinotaurHead(const Face& f) {
               polygon(k, {cx - 24, y, cx, y + 30, cx + 24, y});
           },
           {3, 1, false});
-    shape(cr, hex(0xc99a7a),
-          [&](cairo_t* k) { ellipse(k, cx, y + h * 0.76, w * 0.36, h * 0.24); });
+    shape(cr, hex(0xc99a7a), [&](cairo_t* k) { ellipse(k, cx, y + h * 0.76, w * 0.36, h * 0.24); });
     flat(cr, kInk, [&](cairo_t* k) {
         ellipse(k, cx - 16, y + h * 0.74, 7, 9);
         ellipse(k, cx + 16, y + h * 0.74, 7, 9);
     });
-    line(cr, hex(0xf2c230), 6,
-         [&](cairo_t* k) { cairo_arc(k, cx, y + h * 0.86, 14, 0, kPi); });
+    line(cr, hex(0xf2c230), 6, [&](cairo_t* k) { cairo_arc(k, cx, y + h * 0.86, 14, 0, kPi); });
     eyes(cr, cx, eyeY - 6, gap * 1.2, er * 0.8, hex(0xb02020));
     brows(cr, cx, eyeY - 20, gap * 1.2, 28, -5, kInk);
 }
@@ -706,20 +700,19 @@ void drawMinotaurHead(const Face& f) {
 // Vricul: horned helmet, braided beard
 void drawVriculHead(const Face& f) {
     cairo_t* cr = f.cr;
-    const double x = f.x, y = f.y, w = f.w, h = f.h, cx = f.cx, eyeY = f.eyeY, gap = f.gap, er = f.er;
+    const double x = f.x, y = f.y, w = f.w, h = f.h, cx = f.cx, eyeY = f.eyeY, gap = f.gap,
+                 er = f.er;
     const Col skin = f.look.skin;
     const Col beardC = hex(0xd8dbe0);
     faceBase(cr, x, y, w, h, skin);
     beard(cr, cx, y + h * 0.55, w * 0.95, h * 0.45 + 50, beardC);
-    shape(cr, hex(0x8a6a46), [&](cairo_t* k) { ellipse(k, cx, y + h + 36, 10, 10); },
-          {3, 1});
+    shape(cr, hex(0x8a6a46), [&](cairo_t* k) { ellipse(k, cx, y + h + 36, 10, 10); }, {3, 1});
     glowEyes(cr, cx, eyeY + 4, gap, er * 0.7, hex(0x9ff0ff));
     horn(cr, x + 10, y + h * 0.12, x - 44, y - 46, 24, hex(0xf2e6c8));
     horn(cr, x + w - 10, y + h * 0.12, x + w + 44, y - 46, 24, hex(0xf2e6c8));
     shape(cr, hex(0x8a939c), [&](cairo_t* k) {
         cairo_move_to(k, x - 6, y + h * 0.3);
-        cairo_curve_to(k, x - 4, y - h * 0.4, x + w + 4, y - h * 0.4, x + w + 6,
-                       y + h * 0.3);
+        cairo_curve_to(k, x - 4, y - h * 0.4, x + w + 4, y - h * 0.4, x + w + 6, y + h * 0.3);
         cairo_close_path(k);
     });
     shape(cr, hex(0x8a939c),
@@ -729,14 +722,15 @@ void drawVriculHead(const Face& f) {
 // Zephyr: cloud hair, puffed cheeks
 void drawZephyrHead(const Face& f) {
     cairo_t* cr = f.cr;
-    const double x = f.x, y = f.y, w = f.w, h = f.h, cx = f.cx, eyeY = f.eyeY, gap = f.gap, er = f.er;
+    const double x = f.x, y = f.y, w = f.w, h = f.h, cx = f.cx, eyeY = f.eyeY, gap = f.gap,
+                 er = f.er;
     const Col skin = f.look.skin;
     for (int i = 0; i < 7; ++i) {
         const double a = kPi * (1.0 + i / 6.0);
         shape(cr, kWhite,
               [&](cairo_t* k) {
-                  ellipse(k, cx + std::cos(a) * w * 0.55,
-                          y + h * 0.4 + std::sin(a) * h * 0.62, 26, 24);
+                  ellipse(k, cx + std::cos(a) * w * 0.55, y + h * 0.4 + std::sin(a) * h * 0.62, 26,
+                          24);
               },
               {3, 2, false});
     }
@@ -750,8 +744,7 @@ void drawZephyrHead(const Face& f) {
           {3, 1, false});
     line(cr, kWhite, 5, [&](cairo_t* k) {
         cairo_move_to(k, cx + 14, y + h * 0.74);
-        cairo_curve_to(k, cx + 40, y + h * 0.7, cx + 50, y + h * 0.85, cx + 70,
-                       y + h * 0.75);
+        cairo_curve_to(k, cx + 40, y + h * 0.7, cx + 50, y + h * 0.85, cx + 70, y + h * 0.75);
     });
 }
 
@@ -763,8 +756,8 @@ void drawAmfibiaHead(const Face& f) {
     const Look& L = f.look;
     shape(cr, L.accent,
           [&](cairo_t* k) {
-              polygon(k, {cx - 40, y + 10, cx - 20, y - 40, cx, y - 10, cx + 20, y - 44,
-                          cx + 40, y + 10});
+              polygon(k, {cx - 40, y + 10, cx - 20, y - 40, cx, y - 10, cx + 20, y - 44, cx + 40,
+                          y + 10});
           },
           {3, 1});
     shape(cr, skin, [&](cairo_t* k) { ellipse(k, cx, y + h * 0.5, w * 0.52, h * 0.55); });
@@ -772,8 +765,8 @@ void drawAmfibiaHead(const Face& f) {
     eye(cr, x + w - 6, eyeY - 6, er * 1.3, kInk, 0.2);
     line(cr, darker(skin, 0.55), 5, [&](cairo_t* k) {
         cairo_move_to(k, cx - w * 0.3, y + h * 0.72);
-        cairo_curve_to(k, cx - w * 0.1, y + h * 0.84, cx + w * 0.1, y + h * 0.84,
-                       cx + w * 0.3, y + h * 0.72);
+        cairo_curve_to(k, cx - w * 0.1, y + h * 0.84, cx + w * 0.1, y + h * 0.84, cx + w * 0.3,
+                       y + h * 0.72);
     });
     for (int i = 0; i < 3; ++i) {
         line(cr, darker(skin, 0.65), 3, [&](cairo_t* k) {
@@ -785,7 +778,8 @@ void drawAmfibiaHead(const Face& f) {
 // Blade: flat top, dark glasses, goatee
 void drawBladeHead(const Face& f) {
     cairo_t* cr = f.cr;
-    const double x = f.x, y = f.y, w = f.w, h = f.h, cx = f.cx, eyeY = f.eyeY, gap = f.gap, er = f.er;
+    const double x = f.x, y = f.y, w = f.w, h = f.h, cx = f.cx, eyeY = f.eyeY, gap = f.gap,
+                 er = f.er;
     const Col skin = f.look.skin;
     faceBase(cr, x, y, w, h, skin, 0.35);
     shape(cr, kInk, [&](cairo_t* k) { roundRect(k, x + 2, y - 10, w - 4, h * 0.28, 8); },
@@ -808,7 +802,8 @@ void drawBladeHead(const Face& f) {
 // Dovahkiin: iron helmet with curved horns
 void drawDovahkiinHead(const Face& f) {
     cairo_t* cr = f.cr;
-    const double x = f.x, y = f.y, w = f.w, h = f.h, cx = f.cx, eyeY = f.eyeY, gap = f.gap, er = f.er;
+    const double x = f.x, y = f.y, w = f.w, h = f.h, cx = f.cx, eyeY = f.eyeY, gap = f.gap,
+                 er = f.er;
     const Col skin = f.look.skin;
     horn(cr, x + 12, y + h * 0.25, x - 42, y - 20, 26, hex(0xd8cdb0));
     horn(cr, x + w - 12, y + h * 0.25, x + w + 42, y - 20, 26, hex(0xd8cdb0));
@@ -817,8 +812,7 @@ void drawDovahkiinHead(const Face& f) {
     eyes(cr, cx, eyeY + 8, gap, er * 0.8, hex(0x2a64c8));
     shape(cr, hex(0x8a8f96), [&](cairo_t* k) {
         cairo_move_to(k, x - 8, y + h * 0.5);
-        cairo_curve_to(k, x - 8, y - h * 0.35, x + w + 8, y - h * 0.35, x + w + 8,
-                       y + h * 0.5);
+        cairo_curve_to(k, x - 8, y - h * 0.35, x + w + 8, y - h * 0.35, x + w + 8, y + h * 0.5);
         cairo_line_to(k, x + w - 8, y + h * 0.5);
         cairo_line_to(k, x + w - 8, y + h * 0.3);
         cairo_line_to(k, cx + 8, y + h * 0.3);
@@ -834,7 +828,8 @@ void drawDovahkiinHead(const Face& f) {
 // Khal Drogo: long hair, braid, beard
 void drawKhalDrogoHead(const Face& f) {
     cairo_t* cr = f.cr;
-    const double x = f.x, y = f.y, w = f.w, h = f.h, cx = f.cx, eyeY = f.eyeY, gap = f.gap, er = f.er;
+    const double x = f.x, y = f.y, w = f.w, h = f.h, cx = f.cx, eyeY = f.eyeY, gap = f.gap,
+                 er = f.er;
     const Col skin = f.look.skin;
     const Col hair = hex(0x1d1a18);
     shape(cr, hair, [&](cairo_t* k) { roundRect(k, x - 22, y - 8, w + 44, h + 40, 40); });
@@ -857,7 +852,8 @@ void drawKhalDrogoHead(const Face& f) {
 // Shark: pointed snout, toothy grin
 void drawSharkHead(const Face& f) {
     cairo_t* cr = f.cr;
-    const double x = f.x, y = f.y, w = f.w, h = f.h, cx = f.cx, eyeY = f.eyeY, gap = f.gap, er = f.er;
+    const double x = f.x, y = f.y, w = f.w, h = f.h, cx = f.cx, eyeY = f.eyeY, gap = f.gap,
+                 er = f.er;
     const Col skin = f.look.skin;
     const Look& L = f.look;
     shape(cr, skin, [&](cairo_t* k) {
@@ -866,8 +862,7 @@ void drawSharkHead(const Face& f) {
         cairo_curve_to(k, cx + 10, y - 48, x + w + 10, y + h * 0.2, x + w, y + h);
         cairo_close_path(k);
     });
-    shape(cr, L.accent,
-          [&](cairo_t* k) { ellipse(k, cx, y + h * 0.86, w * 0.45, h * 0.26); },
+    shape(cr, L.accent, [&](cairo_t* k) { ellipse(k, cx, y + h * 0.86, w * 0.45, h * 0.26); },
           {4, 2, false});
     grin(cr, cx, y + h * 0.68, w * 0.62, 20);
     flat(cr, kWhite, [&](cairo_t* k) {
@@ -883,7 +878,8 @@ void drawSharkHead(const Face& f) {
 // Gandalf: pointed hat and a long beard
 void drawGandalfHead(const Face& f) {
     cairo_t* cr = f.cr;
-    const double x = f.x, y = f.y, w = f.w, h = f.h, cx = f.cx, eyeY = f.eyeY, gap = f.gap, er = f.er;
+    const double x = f.x, y = f.y, w = f.w, h = f.h, cx = f.cx, eyeY = f.eyeY, gap = f.gap,
+                 er = f.er;
     const Col skin = f.look.skin;
     const Look& L = f.look;
     const Col grey = hex(0xdcdde0);
@@ -895,8 +891,7 @@ void drawGandalfHead(const Face& f) {
     nose(cr, cx, y + h * 0.56, 12, skin);
     shape(cr, L.shirt, [&](cairo_t* k) {
         cairo_move_to(k, x - 40, y + h * 0.22);
-        cairo_curve_to(k, x - 10, y + h * 0.06, x + w + 10, y + h * 0.06, x + w + 40,
-                       y + h * 0.22);
+        cairo_curve_to(k, x - 10, y + h * 0.06, x + w + 10, y + h * 0.06, x + w + 40, y + h * 0.22);
         cairo_curve_to(k, x + w, y + h * 0.32, x, y + h * 0.32, x - 40, y + h * 0.22);
         cairo_close_path(k);
     });
@@ -911,16 +906,15 @@ void drawGandalfHead(const Face& f) {
 // Chewbacca: furry face
 void drawChewbaccaHead(const Face& f) {
     cairo_t* cr = f.cr;
-    const double x = f.x, y = f.y, w = f.w, h = f.h, cx = f.cx, eyeY = f.eyeY, gap = f.gap, er = f.er;
+    const double x = f.x, y = f.y, w = f.w, h = f.h, cx = f.cx, eyeY = f.eyeY, gap = f.gap,
+                 er = f.er;
     const Look& L = f.look;
     Rng rng(f.name);
-    shape(cr, L.shirt,
-          [&](cairo_t* k) { roundRect(k, x - 14, y - 14, w + 28, h + 20, 50); });
+    shape(cr, L.shirt, [&](cairo_t* k) { roundRect(k, x - 14, y - 14, w + 28, h + 20, 50); });
     for (int i = 0; i < 30; ++i) {
         const double a = rng.range(0, 2 * kPi);
         line(cr, darker(L.shirt, 0.7), 4, [&](cairo_t* k) {
-            cairo_move_to(k, cx + std::cos(a) * w * 0.5,
-                          y + h * 0.5 + std::sin(a) * h * 0.5);
+            cairo_move_to(k, cx + std::cos(a) * w * 0.5, y + h * 0.5 + std::sin(a) * h * 0.5);
             cairo_rel_line_to(k, std::cos(a) * 10, std::sin(a) * 10);
         });
     }
@@ -934,7 +928,8 @@ void drawChewbaccaHead(const Face& f) {
 // Claymore: tam with a pompom, ginger beard
 void drawClaymoreHead(const Face& f) {
     cairo_t* cr = f.cr;
-    const double x = f.x, y = f.y, w = f.w, h = f.h, cx = f.cx, eyeY = f.eyeY, gap = f.gap, er = f.er;
+    const double x = f.x, y = f.y, w = f.w, h = f.h, cx = f.cx, eyeY = f.eyeY, gap = f.gap,
+                 er = f.er;
     const Col skin = f.look.skin;
     const Col ginger = hex(0xd86a24);
     faceBase(cr, x, y, w, h, skin);
@@ -944,24 +939,21 @@ void drawClaymoreHead(const Face& f) {
     brows(cr, cx, eyeY - 10, gap, 30, -3, ginger, 8);
     flat(cr, withAlpha(hex(0x2a64c8), 0.6),
          [&](cairo_t* k) { cairo_rectangle(k, x + 4, eyeY - 4, w - 8, 8); });
-    shape(cr, hex(0x1d3b6a),
-          [&](cairo_t* k) { ellipse(k, cx, y + h * 0.06, w * 0.62, h * 0.22); });
-    shape(cr, hex(0xd23b2f),
-          [&](cairo_t* k) { roundRect(k, x - 6, y + h * 0.12, w + 12, 16, 8); },
+    shape(cr, hex(0x1d3b6a), [&](cairo_t* k) { ellipse(k, cx, y + h * 0.06, w * 0.62, h * 0.22); });
+    shape(cr, hex(0xd23b2f), [&](cairo_t* k) { roundRect(k, x - 6, y + h * 0.12, w + 12, 16, 8); },
           {3, 1, false});
-    shape(cr, hex(0xd23b2f), [&](cairo_t* k) { ellipse(k, cx, y - h * 0.2, 16, 16); },
-          {3, 1});
+    shape(cr, hex(0xd23b2f), [&](cairo_t* k) { ellipse(k, cx, y - h * 0.2, 16, 16); }, {3, 1});
 }
 
 // Stone golem: a boulder with glowing eyes
 void drawStoneGolemHead(const Face& f) {
     cairo_t* cr = f.cr;
-    const double x = f.x, y = f.y, w = f.w, h = f.h, cx = f.cx, eyeY = f.eyeY, gap = f.gap, er = f.er;
+    const double x = f.x, y = f.y, w = f.w, h = f.h, cx = f.cx, eyeY = f.eyeY, gap = f.gap,
+                 er = f.er;
     const Look& L = f.look;
     shape(cr, L.shirt, [&](cairo_t* k) {
         polygon(k, {x + 10, y + h * 0.1, x + w * 0.4, y - 8, x + w * 0.85, y + 4, x + w + 6,
-                    y + h * 0.45, x + w - 6, y + h, x + w * 0.3, y + h + 4, x - 6,
-                    y + h * 0.6});
+                    y + h * 0.45, x + w - 6, y + h, x + w * 0.3, y + h + 4, x - 6, y + h * 0.6});
     });
     line(cr, darker(L.shirt, 0.6), 4, [&](cairo_t* k) {
         cairo_move_to(k, x + w * 0.6, y);
@@ -970,8 +962,7 @@ void drawStoneGolemHead(const Face& f) {
     });
     flat(cr, hex(0x5a9a4a), [&](cairo_t* k) { ellipse(k, x + w * 0.3, y + 6, 22, 8); });
     shape(cr, darker(L.shirt, 0.8),
-          [&](cairo_t* k) { roundRect(k, x + 12, eyeY - 20, w - 24, 16, 6); },
-          {3, 1, false});
+          [&](cairo_t* k) { roundRect(k, x + 12, eyeY - 20, w - 24, 16, 6); }, {3, 1, false});
     glowEyes(cr, cx, eyeY + 4, gap, er * 0.75, L.accent);
     line(cr, darker(L.shirt, 0.5), 6, [&](cairo_t* k) {
         cairo_move_to(k, cx - 22, y + h * 0.78);
@@ -982,7 +973,8 @@ void drawStoneGolemHead(const Face& f) {
 // Hoplite: Corinthian helmet, red crest
 void drawHopliteHead(const Face& f) {
     cairo_t* cr = f.cr;
-    const double x = f.x, y = f.y, w = f.w, h = f.h, cx = f.cx, eyeY = f.eyeY, gap = f.gap, er = f.er;
+    const double x = f.x, y = f.y, w = f.w, h = f.h, cx = f.cx, eyeY = f.eyeY, gap = f.gap,
+                 er = f.er;
     const Col skin = f.look.skin;
     const Look& L = f.look;
     shape(cr, hex(0xc0282e), [&](cairo_t* k) {
@@ -1020,15 +1012,15 @@ void drawHopliteHead(const Face& f) {
 // Groot: bark face with sprouts
 void drawGrootHead(const Face& f) {
     cairo_t* cr = f.cr;
-    const double x = f.x, y = f.y, w = f.w, h = f.h, cx = f.cx, eyeY = f.eyeY, gap = f.gap, er = f.er;
+    const double x = f.x, y = f.y, w = f.w, h = f.h, cx = f.cx, eyeY = f.eyeY, gap = f.gap,
+                 er = f.er;
     const Look& L = f.look;
     for (int s : {-1, 1}) {
         line(cr, L.shirt, 8, [&](cairo_t* k) {
             cairo_move_to(k, cx + s * 20, y + 6);
             cairo_line_to(k, cx + s * 34, y - 34);
         });
-        shape(cr, L.accent, [&](cairo_t* k) { ellipse(k, cx + s * 40, y - 38, 16, 10); },
-              {3, 1});
+        shape(cr, L.accent, [&](cairo_t* k) { ellipse(k, cx + s * 40, y - 38, 16, 10); }, {3, 1});
     }
     shape(cr, L.shirt, [&](cairo_t* k) { roundRect(k, x + 4, y, w - 8, h + 4, 36); });
     for (int i = 0; i < 5; ++i) {
@@ -1045,14 +1037,14 @@ void drawGrootHead(const Face& f) {
 // Skeleton: skull
 void drawSceletonHead(const Face& f) {
     cairo_t* cr = f.cr;
-    const double x = f.x, y = f.y, w = f.w, h = f.h, cx = f.cx, eyeY = f.eyeY, gap = f.gap, er = f.er;
+    const double x = f.x, y = f.y, w = f.w, h = f.h, cx = f.cx, eyeY = f.eyeY, gap = f.gap,
+                 er = f.er;
     const Look& L = f.look;
     shape(cr, L.skin, [&](cairo_t* k) {
         cairo_move_to(k, x + w * 0.2, y + h);
         cairo_line_to(k, x + w * 0.15, y + h * 0.75);
         cairo_curve_to(k, x - 10, y + h * 0.6, x - 6, y - 6, cx, y - 6);
-        cairo_curve_to(k, x + w + 6, y - 6, x + w + 10, y + h * 0.6, x + w * 0.85,
-                       y + h * 0.75);
+        cairo_curve_to(k, x + w + 6, y - 6, x + w + 10, y + h * 0.6, x + w * 0.85, y + h * 0.75);
         cairo_line_to(k, x + w * 0.8, y + h);
         cairo_close_path(k);
     });
@@ -1089,8 +1081,7 @@ void drawKnightHead(const Face& f) {
         cairo_close_path(k);
     });
     shape(cr, L.shirt, [&](cairo_t* k) { roundRect(k, x, y, w, h, 40); });
-    flat(cr, hex(0x1d2230),
-         [&](cairo_t* k) { roundRect(k, x + 14, eyeY - 8, w - 28, 14, 6); });
+    flat(cr, hex(0x1d2230), [&](cairo_t* k) { roundRect(k, x + 14, eyeY - 8, w - 28, 14, 6); });
     line(cr, darker(L.shirt, 0.6), 4, [&](cairo_t* k) {
         cairo_move_to(k, cx, y + 6);
         cairo_line_to(k, cx, y + h - 6);
@@ -1105,11 +1096,11 @@ void drawKnightHead(const Face& f) {
 // Popeye: sailor cap, squint, pipe
 void drawPopeyeHead(const Face& f) {
     cairo_t* cr = f.cr;
-    const double x = f.x, y = f.y, w = f.w, h = f.h, cx = f.cx, eyeY = f.eyeY, gap = f.gap, er = f.er;
+    const double x = f.x, y = f.y, w = f.w, h = f.h, cx = f.cx, eyeY = f.eyeY, gap = f.gap,
+                 er = f.er;
     const Col skin = f.look.skin;
     faceBase(cr, x, y, w, h, skin);
-    shape(cr, kWhite,
-          [&](cairo_t* k) { roundRect(k, x + 4, y - 22, w - 8, h * 0.34, 14); });
+    shape(cr, kWhite, [&](cairo_t* k) { roundRect(k, x + 4, y - 22, w - 8, h * 0.34, 14); });
     shape(cr, hex(0x1f4a8c), [&](cairo_t* k) { roundRect(k, x, y + h * 0.04, w, 14, 7); },
           {3, 1, false});
     eye(cr, cx - gap, eyeY + 6, er * 0.85);
@@ -1119,8 +1110,7 @@ void drawPopeyeHead(const Face& f) {
     });
     nose(cr, cx, y + h * 0.58, 13, skin);
     shape(cr, darker(skin, 0.92),
-          [&](cairo_t* k) { ellipse(k, cx + 6, y + h * 0.92, w * 0.3, h * 0.14); },
-          {3, 1, false});
+          [&](cairo_t* k) { ellipse(k, cx + 6, y + h * 0.92, w * 0.3, h * 0.14); }, {3, 1, false});
     line(cr, hex(0x8a3b2e), 5, [&](cairo_t* k) {
         cairo_move_to(k, cx - 10, y + h * 0.76);
         cairo_line_to(k, cx + 22, y + h * 0.74);
@@ -1129,22 +1119,22 @@ void drawPopeyeHead(const Face& f) {
         cairo_move_to(k, cx + 20, y + h * 0.75);
         cairo_line_to(k, x + w + 26, y + h * 0.7);
     });
-    shape(cr, hex(0x6b3f22),
-          [&](cairo_t* k) { roundRect(k, x + w + 18, y + h * 0.46, 24, 34, 6); }, {3, 1});
+    shape(cr, hex(0x6b3f22), [&](cairo_t* k) { roundRect(k, x + w + 18, y + h * 0.46, 24, 34, 6); },
+          {3, 1});
 }
 
 // Hodor: shaggy hair and beard
 void drawHodorHead(const Face& f) {
     cairo_t* cr = f.cr;
-    const double x = f.x, y = f.y, w = f.w, h = f.h, cx = f.cx, eyeY = f.eyeY, gap = f.gap, er = f.er;
+    const double x = f.x, y = f.y, w = f.w, h = f.h, cx = f.cx, eyeY = f.eyeY, gap = f.gap,
+                 er = f.er;
     const Col skin = f.look.skin;
     const Col hair = hex(0x6b4a2a);
     shape(cr, hair, [&](cairo_t* k) { roundRect(k, x - 26, y - 20, w + 52, h + 30, 50); });
     faceBase(cr, x, y + 10, w, h - 10, skin);
     beard(cr, cx, y + h * 0.55, w * 1.05, h * 0.45 + 44, hair);
     for (int i = 0; i < 8; ++i) {
-        shape(cr, hair,
-              [&](cairo_t* k) { ellipse(k, x + w * (0.02 + i * 0.137), y + 6, 20, 22); },
+        shape(cr, hair, [&](cairo_t* k) { ellipse(k, x + w * (0.02 + i * 0.137), y + 6, 20, 22); },
               {3, 1, false});
     }
     eyes(cr, cx, eyeY + 10, gap, er * 0.8, hex(0x6a4a2a));
@@ -1154,7 +1144,8 @@ void drawHodorHead(const Face& f) {
 // Colossal: skinless titan, bared teeth
 void drawColossalHead(const Face& f) {
     cairo_t* cr = f.cr;
-    const double x = f.x, y = f.y, w = f.w, h = f.h, cx = f.cx, eyeY = f.eyeY, gap = f.gap, er = f.er;
+    const double x = f.x, y = f.y, w = f.w, h = f.h, cx = f.cx, eyeY = f.eyeY, gap = f.gap,
+                 er = f.er;
     const Col skin = f.look.skin;
     shape(cr, skin, [&](cairo_t* k) { roundRect(k, x, y, w, h + 4, 34); });
     for (int i = 0; i < 6; ++i) {
@@ -1165,9 +1156,7 @@ void drawColossalHead(const Face& f) {
         });
     }
     shape(cr, kWhite,
-          [&](cairo_t* k) {
-              roundRect(k, x + w * 0.12, y + h * 0.62, w * 0.76, h * 0.3, 10);
-          },
+          [&](cairo_t* k) { roundRect(k, x + w * 0.12, y + h * 0.62, w * 0.76, h * 0.3, 10); },
           {3, 1, false});
     line(cr, darker(skin, 0.6), 3, [&](cairo_t* k) {
         cairo_move_to(k, x + w * 0.12, y + h * 0.77);
@@ -1189,7 +1178,8 @@ void drawColossalHead(const Face& f) {
 // Witcher: white hair, cat eyes, a scar
 void drawWitcherHead(const Face& f) {
     cairo_t* cr = f.cr;
-    const double x = f.x, y = f.y, w = f.w, h = f.h, cx = f.cx, eyeY = f.eyeY, gap = f.gap, er = f.er;
+    const double x = f.x, y = f.y, w = f.w, h = f.h, cx = f.cx, eyeY = f.eyeY, gap = f.gap,
+                 er = f.er;
     const Col skin = f.look.skin;
     const Col hair = hex(0xeeeef2);
     shape(cr, hair, [&](cairo_t* k) { roundRect(k, x - 18, y - 8, w + 36, h + 30, 40); });
@@ -1215,14 +1205,14 @@ void drawWitcherHead(const Face& f) {
 // Fairy: pink bun with a flower, sparkly eyes
 void drawFairyHead(const Face& f) {
     cairo_t* cr = f.cr;
-    const double x = f.x, y = f.y, w = f.w, h = f.h, cx = f.cx, eyeY = f.eyeY, gap = f.gap, er = f.er;
+    const double x = f.x, y = f.y, w = f.w, h = f.h, cx = f.cx, eyeY = f.eyeY, gap = f.gap,
+                 er = f.er;
     const Col skin = f.look.skin;
     const Col hair = hex(0xff8fd0);
     shape(cr, hair, [&](cairo_t* k) { ellipse(k, cx, y - 16, 32, 28); });
     faceBase(cr, x, y, w, h, skin);
     hairCap(cr, x - 6, y - 8, w + 12, h * 0.56, hair);
-    shape(cr, hex(0xfff07a), [&](cairo_t* k) { star(k, x + w * 0.8, y + 8, 16, 8, 5); },
-          {3, 1});
+    shape(cr, hex(0xfff07a), [&](cairo_t* k) { star(k, x + w * 0.8, y + 8, 16, 8, 5); }, {3, 1});
     eyes(cr, cx, eyeY + 8, gap, er * 1.1, hex(0x8a3fd6));
     smile(cr, cx, y + h * 0.76, w * 0.22, 10);
     cheeks(cr, cx, y + h * 0.68, gap * 1.35, 13);
@@ -1231,24 +1221,23 @@ void drawFairyHead(const Face& f) {
 // Glamrocker: big hair, a star round one eye
 void drawGlamrockerHead(const Face& f) {
     cairo_t* cr = f.cr;
-    const double x = f.x, y = f.y, w = f.w, h = f.h, cx = f.cx, eyeY = f.eyeY, gap = f.gap, er = f.er;
+    const double x = f.x, y = f.y, w = f.w, h = f.h, cx = f.cx, eyeY = f.eyeY, gap = f.gap,
+                 er = f.er;
     const Col skin = f.look.skin;
     for (int i = 0; i < 9; ++i) {
         const double a = kPi * (0.9 + i * 0.15);
         shape(cr, i % 2 ? hex(0xf6d23a) : hex(0xb13fd6),
               [&](cairo_t* k) {
-                  ellipse(k, cx + std::cos(a) * w * 0.62,
-                          y + h * 0.45 + std::sin(a) * h * 0.75, 34, 30);
+                  ellipse(k, cx + std::cos(a) * w * 0.62, y + h * 0.45 + std::sin(a) * h * 0.75, 34,
+                          30);
               },
               {3, 2, false});
     }
     faceBase(cr, x, y, w, h, skin);
     shape(cr, hex(0x3fa9f5),
-          [&](cairo_t* k) { star(k, cx + gap, eyeY + 6, er * 2.6, er * 1.2, 5); },
-          {3, 1, false});
+          [&](cairo_t* k) { star(k, cx + gap, eyeY + 6, er * 2.6, er * 1.2, 5); }, {3, 1, false});
     eyes(cr, cx, eyeY + 6, gap, er * 0.85);
-    shape(cr, hex(0xe8364f), [&](cairo_t* k) { ellipse(k, cx, y + h * 0.78, 18, 9); },
-          {3, 1});
+    shape(cr, hex(0xe8364f), [&](cairo_t* k) { ellipse(k, cx, y + h * 0.78, 18, 9); }, {3, 1});
 }
 
 }  // namespace assetgen::heroart

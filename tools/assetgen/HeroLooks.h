@@ -119,8 +119,8 @@ struct LegTrim {
     std::optional<Col> armour = std::nullopt;  // greaves, and leather strips of this colour
     bool band = false;                         // a band of the boots' colour down the skirt
     bool bareFeet = false;
-    bool seam = false;                         // stitching down the trousers
-    bool soles = false;                        // white soles under the boots
+    bool seam = false;   // stitching down the trousers
+    bool soles = false;  // white soles under the boots
 };
 
 // What sets a hero's body apart from the others of its kind of decoration.

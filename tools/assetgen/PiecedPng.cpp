@@ -51,11 +51,20 @@ void filterRow(const uint8_t* row, const uint8_t* above, size_t stride, std::vec
             const int c = above && i >= kChannels ? above[i - kChannels] : 0;
             int predicted = 0;
             switch (kind) {
-                case 1: predicted = a; break;
-                case 2: predicted = b; break;
-                case 3: predicted = (a + b) / 2; break;
-                case 4: predicted = paeth(a, b, c); break;
-                default: break;
+                case 1:
+                    predicted = a;
+                    break;
+                case 2:
+                    predicted = b;
+                    break;
+                case 3:
+                    predicted = (a + b) / 2;
+                    break;
+                case 4:
+                    predicted = paeth(a, b, c);
+                    break;
+                default:
+                    break;
             }
             f[i] = static_cast<uint8_t>(row[i] - predicted);
             cost += static_cast<uint64_t>(std::abs(static_cast<int8_t>(f[i])));

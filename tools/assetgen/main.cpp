@@ -32,8 +32,9 @@ int run(int argc, char** argv) {
         }
     }
     if (out.empty() || musicKbps < 32 || musicKbps > 320) {
-        std::fprintf(stderr, "usage: assetgen --out DIR [--font-dir DIR] [--review DIR]"
-                             " [--music-kbps 32..320]\n");
+        std::fprintf(stderr,
+                     "usage: assetgen --out DIR [--font-dir DIR] [--review DIR]"
+                     " [--music-kbps 32..320]\n");
         return 2;
     }
     assetgen::Pack pack(out);
@@ -44,9 +45,12 @@ int run(int argc, char** argv) {
     std::vector<std::function<void()>> jobs = {
         [&] { assetgen::writeMusic(pack, false, musicKbps); },
         [&] { assetgen::writeMusic(pack, true, musicKbps); },
-        [&] { assetgen::writeHeroSheets(pack); },   [&] { assetgen::writeCity(pack); },
-        [&] { assetgen::writeGameplay(pack); },     [&] { assetgen::writeMenus(pack); },
-        [&] { assetgen::writeSounds(pack); },       [&] { assetgen::writeParticles(pack); },
+        [&] { assetgen::writeHeroSheets(pack); },
+        [&] { assetgen::writeCity(pack); },
+        [&] { assetgen::writeGameplay(pack); },
+        [&] { assetgen::writeMenus(pack); },
+        [&] { assetgen::writeSounds(pack); },
+        [&] { assetgen::writeParticles(pack); },
         [&] { assetgen::writeIcons(pack); },
     };
     std::mutex mutex;

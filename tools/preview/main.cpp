@@ -25,11 +25,11 @@
 #include <vector>
 
 #include "engine/core/Director.h"
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Random.h"
 #include "engine/core/Services.h"
-#include "engine/core/Files.h"
 #include "engine/platform/gfx/Graphics.h"
 #include "engine/platform/gfx/ImageCodec.h"
 #include "engine/render/Label.h"

@@ -160,9 +160,8 @@ std::string glDriverName(SDL_Renderer* renderer) {
 bool isSoftwareGlDriver(const std::string& driverName) {
     static constexpr const char* kRasterisers[] = {"llvmpipe", "softpipe", "Software Rasterizer",
                                                    "SWR", "lavapipe"};
-    return std::any_of(std::begin(kRasterisers), std::end(kRasterisers), [&](const char* r) {
-        return driverName.find(r) != std::string::npos;
-    });
+    return std::any_of(std::begin(kRasterisers), std::end(kRasterisers),
+                       [&](const char* r) { return driverName.find(r) != std::string::npos; });
 }
 
 std::unique_ptr<Graphics> Graphics::createForWindow(SDL_Window* window) {
@@ -433,10 +432,10 @@ void Graphics::writeOntoPage(SDL_Texture* sdl, const Texture& page, const Textur
     };
     const int right = x + image.width;
     const int bottom = y + image.height;
-    border(x - b.left, y - b.top, right + b.right, y);            // above, corners included
+    border(x - b.left, y - b.top, right + b.right, y);               // above, corners included
     border(x - b.left, bottom, right + b.right, bottom + b.bottom);  // below
-    border(x - b.left, y, x, bottom);                               // left
-    border(right, y, right + b.right, bottom);                      // right
+    border(x - b.left, y, x, bottom);                                // left
+    border(right, y, right + b.right, bottom);                       // right
 }
 
 // A shared page on this renderer: one device texture of the page's size, cleared once; each
@@ -798,10 +797,14 @@ int Graphics::submitSoftware(const DrawContext::Batch& b, SDL_Texture* texture,
         }
         mod = {v[0].r, v[0].g, v[0].b, v[0].a};
         const Texture* owner = b.texture->getPage() ? b.texture->getPage() : b.texture;
-        const ScaledKey key{owner,          texture,
-                            owner->getRevision(), copy.src.x,
-                            copy.src.y,     copy.src.w,
-                            copy.src.h,     static_cast<int>(copy.dst.w),
+        const ScaledKey key{owner,
+                            texture,
+                            owner->getRevision(),
+                            copy.src.x,
+                            copy.src.y,
+                            copy.src.w,
+                            copy.src.h,
+                            static_cast<int>(copy.dst.w),
                             static_cast<int>(copy.dst.h)};
         if (copy.turned) {
             SDL_RenderCopyExF(renderer_, texture, &copy.src, &copy.dst, copy.angle, nullptr,
@@ -837,7 +840,7 @@ int Graphics::submitSoftware(const DrawContext::Batch& b, SDL_Texture* texture,
 // ----- scaled copies kept at their size on screen -----
 
 namespace {
-constexpr int kLeastScaledArea = 64 * 64;  // smaller copies scale in less time than a lookup
+constexpr int kLeastScaledArea = 64 * 64;      // smaller copies scale in less time than a lookup
 constexpr uint64_t kScaledFramesUnused = 120;  // a kept copy not drawn for two seconds goes
 
 // Whether every pixel of `rect` has full alpha. The software renderer's textures are surfaces
@@ -911,8 +914,8 @@ const Graphics::ScaledCopy* Graphics::scaledCopyFor(const ScaledKey& key, SDL_Te
         scaledBytes_ + bytes > budget) {
         return nullptr;
     }
-    SDL_Texture* kept = SDL_CreateTexture(renderer_, kSoftwareFormat, SDL_TEXTUREACCESS_TARGET,
-                                          key.w, key.h);
+    SDL_Texture* kept =
+        SDL_CreateTexture(renderer_, kSoftwareFormat, SDL_TEXTUREACCESS_TARGET, key.w, key.h);
     if (!kept) {
         return nullptr;
     }

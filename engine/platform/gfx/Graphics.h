@@ -35,13 +35,13 @@ class Texture;
 bool isSoftwareGlDriver(const std::string& driverName);
 
 struct FrameStats {
-    double fps = 0;      // frames per second, measured over the last half second or so
-    double frameMs = 0;  // CPU time of the last renderFrame (walk, submit, present)
-    int drawCalls = 0;   // batches of the last frame, one SDL_RenderGeometry call each on a
-                         // GPU (overlay excluded)
-    int rendererCalls = 0;  // the calls actually made: on the software renderer one copy per
-                            // plain quad (see submitSoftware)
-    int quads = 0;       // quads of the last frame (overlay excluded)
+    double fps = 0;            // frames per second, measured over the last half second or so
+    double frameMs = 0;        // CPU time of the last renderFrame (walk, submit, present)
+    int drawCalls = 0;         // batches of the last frame, one SDL_RenderGeometry call each on a
+                               // GPU (overlay excluded)
+    int rendererCalls = 0;     // the calls actually made: on the software renderer one copy per
+                               // plain quad (see submitSoftware)
+    int quads = 0;             // quads of the last frame (overlay excluded)
     int keptScaledCopies = 0;  // software renderer: quads drawn from their kept scaled pixels
 };
 

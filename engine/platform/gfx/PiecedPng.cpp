@@ -28,7 +28,7 @@ struct Pieces {
     std::vector<uint32_t> firstRow, offset;  // per piece
     const unsigned char* idat = nullptr;     // the zlib stream (the IDAT chunk's data)
     size_t idatSize = 0;
-    uint32_t idatCrc = 0;                    // as stored
+    uint32_t idatCrc = 0;  // as stored
 };
 
 // Walks the chunks; nothing unless the file is one this decoder takes.

@@ -18,8 +18,8 @@
 #include <memory>
 #include <system_error>
 
-#include "engine/core/Log.h"
 #include "engine/core/Files.h"
+#include "engine/core/Log.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -247,25 +247,35 @@ struct TableLayout {
 };
 
 constexpr TableLayout kTables[] = {
-    {"settings", "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY, type TEXT, value)",
-     "PRAGMA table_info(settings)", "SELECT COUNT(*) FROM settings",
+    {"settings",
+     "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY, type TEXT, value)",
+     "PRAGMA table_info(settings)",
+     "SELECT COUNT(*) FROM settings",
      "SELECT key, type, value FROM settings",
-     "INSERT OR REPLACE INTO settings (key, type, value) VALUES (?1, ?2, ?3)", 3,
-     {{"key", 1}, {"type", 0}, {"value", 0}}, true},
+     "INSERT OR REPLACE INTO settings (key, type, value) VALUES (?1, ?2, ?3)",
+     3,
+     {{"key", 1}, {"type", 0}, {"value", 0}},
+     true},
     {"balances",
      "CREATE TABLE IF NOT EXISTS balances (item_id TEXT PRIMARY KEY, balance INTEGER NOT NULL)",
-     "PRAGMA table_info(balances)", "SELECT COUNT(*) FROM balances",
+     "PRAGMA table_info(balances)",
+     "SELECT COUNT(*) FROM balances",
      "SELECT item_id, balance FROM balances",
-     "INSERT OR REPLACE INTO balances (item_id, balance) VALUES (?1, ?2)", 2,
-     {{"item_id", 1}, {"balance", 0}, {nullptr, 0}}, true},
+     "INSERT OR REPLACE INTO balances (item_id, balance) VALUES (?1, ?2)",
+     2,
+     {{"item_id", 1}, {"balance", 0}, {nullptr, 0}},
+     true},
     {"leaderboard",
      "CREATE TABLE IF NOT EXISTS leaderboard (leaderboard_id TEXT NOT NULL, "
      "score INTEGER NOT NULL, achieved INTEGER NOT NULL, "
      "PRIMARY KEY (leaderboard_id, score, achieved))",
-     "PRAGMA table_info(leaderboard)", "SELECT COUNT(*) FROM leaderboard",
+     "PRAGMA table_info(leaderboard)",
+     "SELECT COUNT(*) FROM leaderboard",
      "SELECT leaderboard_id, score, achieved FROM leaderboard",
-     "INSERT OR REPLACE INTO leaderboard (leaderboard_id, score, achieved) VALUES (?1, ?2, ?3)", 3,
-     {{"leaderboard_id", 1}, {"score", 2}, {"achieved", 3}}, false},
+     "INSERT OR REPLACE INTO leaderboard (leaderboard_id, score, achieved) VALUES (?1, ?2, ?3)",
+     3,
+     {{"leaderboard_id", 1}, {"score", 2}, {"achieved", 3}},
+     false},
 };
 
 // What an open file holds.
@@ -472,7 +482,8 @@ sqlite3* openForReading(const std::string& file, bool& whole) {
     if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_busy_timeout(db, kBusyWaitMs);
         Contents probe;
-        if (stepAll(db, "SELECT COUNT(*) FROM sqlite_master", [](sqlite3_stmt*) {}, probe)) {
+        if (stepAll(
+                db, "SELECT COUNT(*) FROM sqlite_master", [](sqlite3_stmt*) {}, probe)) {
             return db;
         }
     }
@@ -485,7 +496,8 @@ sqlite3* openForReading(const std::string& file, bool& whole) {
     sqlite3_free(uri);
     if (rc == SQLITE_OK) {
         Contents probe;
-        if (stepAll(db, "SELECT COUNT(*) FROM sqlite_master", [](sqlite3_stmt*) {}, probe)) {
+        if (stepAll(
+                db, "SELECT COUNT(*) FROM sqlite_master", [](sqlite3_stmt*) {}, probe)) {
             whole = !(fs::exists(file + "-wal", ec) && fs::file_size(file + "-wal", ec) > 0);
             return db;
         }
@@ -504,7 +516,8 @@ long long rowsOfValidSave(const std::string& file) {
     long long rows = -1;
     Contents check;
     std::string verdict;
-    if (stepAll(db, "PRAGMA quick_check", [&](sqlite3_stmt* s) { verdict += text(s, 0); }, check) &&
+    if (stepAll(
+            db, "PRAGMA quick_check", [&](sqlite3_stmt* s) { verdict += text(s, 0); }, check) &&
         verdict == "ok") {
         const Contents contents = examine(db);
         if (contents.kind == Contents::Save) {
@@ -594,7 +607,8 @@ bool Database::takeFolderLock() {
 bool Database::openFile(const std::string& file, int& code, std::string& why) {
     close();
     persistent_ = false;
-    int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc =
+        sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     const auto fail = [&](int failure, const std::string& reason) {
         code = failure;
         why = reason;
@@ -603,7 +617,8 @@ bool Database::openFile(const std::string& file, int& code, std::string& why) {
         return false;
     };
     if (rc != SQLITE_OK) {
-        return fail(db_ ? sqlite3_extended_errcode(db_) : rc, db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
+        return fail(db_ ? sqlite3_extended_errcode(db_) : rc,
+                    db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
     }
     sqlite3_busy_timeout(db_, kBusyWaitMs);
 #ifdef __EMSCRIPTEN__
@@ -613,14 +628,16 @@ bool Database::openFile(const std::string& file, int& code, std::string& why) {
     // through a purchase.
     Contents check;
     std::string verdict;
-    if (!stepAll(db_, "PRAGMA quick_check", [&](sqlite3_stmt* s) { verdict += text(s, 0); }, check)) {
+    if (!stepAll(
+            db_, "PRAGMA quick_check", [&](sqlite3_stmt* s) { verdict += text(s, 0); }, check)) {
         return fail(check.code, check.why);
     }
     if (verdict != "ok") {
         return fail(SQLITE_CORRUPT, "integrity check: " + verdict);
     }
     std::string mode;
-    if (!stepAll(db_, "PRAGMA journal_mode=WAL", [&](sqlite3_stmt* s) { mode = text(s, 0); }, check)) {
+    if (!stepAll(
+            db_, "PRAGMA journal_mode=WAL", [&](sqlite3_stmt* s) { mode = text(s, 0); }, check)) {
         return fail(check.code, check.why);
     }
     if (sqlite3_db_readonly(db_, "main") == 1 || mode != "wal") {
@@ -724,8 +741,8 @@ bool Database::restoreFromBackup(const std::string& why, bool keepFound) {
     bool whole = true;
     if (sqlite3* from = openForReading(backupPath(), whole)) {
         sqlite3* to = nullptr;
-        if (sqlite3_open_v2(temp.c_str(), &to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) ==
-            SQLITE_OK) {
+        if (sqlite3_open_v2(temp.c_str(), &to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                            nullptr) == SQLITE_OK) {
             built = copyDatabase(from, to);
         }
         sqlite3_close_v2(to);
@@ -773,7 +790,8 @@ void Database::setAsideAndStartAfresh(const std::string& why, bool carryRows) {
         return;
     }
     if (!openFile(path_, code, freshWhy) || !createSchema(freshWhy)) {
-        playInMemory(stateForFailure(code, refusedErrno_), why + "; no fresh save can be made: " + freshWhy);
+        playInMemory(stateForFailure(code, refusedErrno_),
+                     why + "; no fresh save can be made: " + freshWhy);
         return;
     }
     setAside_ = aside;
@@ -782,7 +800,8 @@ void Database::setAsideAndStartAfresh(const std::string& why, bool carryRows) {
     // which is newer where both have a row.
     int fromBackup = 0;
     bool whole = true;
-    if (sqlite3* copy = rowsOfValidSave(backupPath()) >= 0 ? openForReading(backupPath(), whole) : nullptr) {
+    if (sqlite3* copy =
+            rowsOfValidSave(backupPath()) >= 0 ? openForReading(backupPath(), whole) : nullptr) {
         fromBackup = copyRows(copy, db_);
         sqlite3_close_v2(copy);
     }
@@ -844,8 +863,8 @@ void Database::playInMemory(SaveState state, const std::string& why) {
     engine::log(
         "storage: %s %s (%s); the file is left as it is, progress of this session is kept in "
         "memory only (%s, %lld rows of progress) and saving is tried again every %lld s",
-        path_.c_str(), describe(state), why.empty() ? "no reason given" : why.c_str(), from,
-        rows, static_cast<long long>(kRetryEveryMs / 1000));
+        path_.c_str(), describe(state), why.empty() ? "no reason given" : why.c_str(), from, rows,
+        static_cast<long long>(kRetryEveryMs / 1000));
 }
 
 void Database::noteFailure(int code, int systemErrno) {
@@ -867,8 +886,8 @@ void Database::moveToMemoryAfterRefusal() {
 // Puts the session's progress into the file once the file takes writes again. Another copy's
 // save is never written: its commits are its own.
 void Database::retrySavingIfDue() {
-    if (persistent_ || path_ == kInMemory || state_ == SaveState::InUse || steadyMs() < nextRetry_ ||
-        !sqlite3_get_autocommit(db_)) {
+    if (persistent_ || path_ == kInMemory || state_ == SaveState::InUse ||
+        steadyMs() < nextRetry_ || !sqlite3_get_autocommit(db_)) {
         return;
     }
     nextRetry_ = steadyMs() + kRetryEveryMs;
@@ -935,7 +954,8 @@ void Database::requestBackup() {
 
 void Database::flushBackup() {
     std::unique_lock lock(backupMutex_);
-    backupWake_.wait(lock, [this] { return backupsDone_ >= backupsAsked_ || !backups_.joinable(); });
+    backupWake_.wait(lock,
+                     [this] { return backupsDone_ >= backupsAsked_ || !backups_.joinable(); });
 }
 
 void Database::stopBackups() {
