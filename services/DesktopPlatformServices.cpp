@@ -26,20 +26,20 @@
 #include <emscripten.h>
 
 // In a page the shared picture is also handed to the player as a download.
+// The JavaScript below keeps its own layout.
+// clang-format off
 EM_JS(void, offerDownload, (const char* path), {
     const file = UTF8ToString(path);
     const bytes = FS.readFile(file);
     const link = document.createElement("a");
-    link.href = URL.createObjectURL(new Blob([bytes], {
-        type:
-            "image/png"
-    }));
+    link.href = URL.createObjectURL(new Blob([bytes], {type: "image/png"}));
     link.download = file.substring(file.lastIndexOf("/") + 1);
     document.body.appendChild(link);
     link.click();
     link.remove();
-    setTimeout(() = > URL.revokeObjectURL(link.href), 10000);
+    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
 });
+// clang-format on
 #endif
 
 namespace {

@@ -302,6 +302,8 @@ constexpr auto kDecodeSlice = std::chrono::milliseconds(6);
 
 // The bodies are JavaScript.
 // clang-format off
+// The JavaScript below keeps its own layout.
+// clang-format off
 EM_JS(int, pictureDecoderAddressSize, (), {
     return Module.pictureDecoderUrl ? lengthBytesUTF8(Module.pictureDecoderUrl) + 1 : 0;
 });
@@ -311,6 +313,7 @@ EM_JS(void, pictureDecoderAddress, (char* out, int size), {
 EM_JS(int, pictureDecoderCount, (), {
     return Math.max(1, Math.min(4, (navigator.hardwareConcurrency || 2) - 1));
 });
+// clang-format on
 // clang-format on
 
 struct TextureCache::WorkerDecode {

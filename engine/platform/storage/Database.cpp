@@ -26,11 +26,14 @@
 
 // In a page the save folder is a copy of the browser's storage: every commit asks the page to
 // write it back (web/index.html), once the statement that committed has finished.
+// The JavaScript below keeps its own layout.
+// clang-format off
 EM_JS(void, askPageToStoreSave, (), {
     if (Module.storeSave) {
         setTimeout(Module.storeSave, 0);
     }
 });
+// clang-format on
 
 static int onSaveCommitted(void*) {
     askPageToStoreSave();
