@@ -35,8 +35,10 @@
 // In a page the loop gives the browser its turn each frame: it resumes on the next animation
 // frame, or (with the tab hidden, where those stop) a tenth of a second later, so that the
 // hidden and shown events still reach the game.
+// The JavaScript below keeps its own layout.
+// clang-format off
 EM_ASYNC_JS(void, waitForBrowserFrame, (), {
-    await new Promise(resolve = > {
+    await new Promise(resolve => {
         if (document.hidden) {
             setTimeout(resolve, 100);
         } else {
@@ -44,6 +46,7 @@ EM_ASYNC_JS(void, waitForBrowserFrame, (), {
         }
     });
 });
+// clang-format on
 #endif
 
 namespace engine {
