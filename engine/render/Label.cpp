@@ -5,7 +5,7 @@
 
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
-#include "engine/platform/gfx/Font.h"
+#include "engine/render/Backend.h"
 #include "engine/render/DrawContext.h"
 
 namespace engine {
@@ -32,7 +32,7 @@ Ptr<Label> Label::createWithTTF(const std::string& text, const std::string& font
     label->vAlign_ = vAlignment;
     label->text_ = text;
     label->font_ =
-        gfx::Font::open(resolveFontPath(fontFile), static_cast<int>(std::lround(fontSize)));
+        backend::openFont(resolveFontPath(fontFile), static_cast<int>(std::lround(fontSize)));
     if (!label->font_) {
         log("Label: font \"%s\" at size %.1f cannot be used; the label shows nothing",
             fontFile.c_str(), fontSize);
@@ -99,8 +99,8 @@ void Label::enableOutline(Color4B color, int width) {
     outlineWidth_ = std::max(0, width);
     outlineFont_.reset();
     if (kind_ == Kind::TrueType && outlineWidth_ > 0) {
-        outlineFont_ = gfx::Font::open(resolveFontPath(fontFile_),
-                                       static_cast<int>(std::lround(fontSize_)), outlineWidth_);
+        outlineFont_ = backend::openFont(resolveFontPath(fontFile_),
+                                         static_cast<int>(std::lround(fontSize_)), outlineWidth_);
     }
     refresh();
 }

@@ -21,9 +21,7 @@ namespace engine {
 enum class TextHAlignment { Left, Center, Right };
 enum class TextVAlignment { Top, Center, Bottom };
 
-namespace gfx {
-class Font;
-}
+class FontFace;
 
 class Label : public Node {
 public:
@@ -82,8 +80,8 @@ private:
     std::string text_;
     std::string fontFile_;
     float fontSize_ = 0;
-    std::shared_ptr<gfx::Font> font_;
-    std::shared_ptr<gfx::Font> outlineFont_;
+    std::shared_ptr<FontFace> font_;
+    std::shared_ptr<FontFace> outlineFont_;
     Color4B textColor_{255, 255, 255, 255};
     Color4B outlineColor_{0, 0, 0, 255};
     int outlineWidth_ = 0;

@@ -11,7 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Services.h"
-#include "engine/platform/gfx/ImageCodec.h"
+#include "engine/render/Backend.h"
 #include "engine/render/DrawContext.h"
 #include "engine/render/Plist.h"
 
@@ -186,7 +186,8 @@ bool loadParticleDictionary(ParticleSystem& ps, const PlistValue& d, const std::
             const auto bytes = decodeBase64(data);
             if (!bytes) {
                 log("Particle file \"%s\": textureImageData is not base64", name.c_str());
-            } else if (auto image = gfx::decodeImageBytes(*bytes, name + " (embedded texture)")) {
+            } else if (auto image =
+                           backend::decodeImageBytes(*bytes, name + " (embedded texture)")) {
                 ps.textureSource_ = "embedded " + std::to_string(image->width) + "x" +
                                     std::to_string(image->height) + " picture";
                 ps.texture_ = Texture::create(std::move(*image), name + "#texture");

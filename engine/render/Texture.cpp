@@ -17,8 +17,7 @@
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
-#include "engine/platform/gfx/Graphics.h"
-#include "engine/platform/gfx/ImageCodec.h"
+#include "engine/render/Backend.h"
 
 namespace engine {
 
@@ -60,7 +59,7 @@ void Texture::releasePixels() const {
 }
 
 std::optional<Image> Texture::decodeSourceFile() const {
-    std::optional<Image> image = gfx::decodeImageFile(sourceFile_);
+    std::optional<Image> image = backend::decodeImageFile(sourceFile_);
     if (image && (image->width != image_.width || image->height != image_.height)) {
         log("Texture \"%s\": %s is now %dx%d, was %dx%d; not read again", key_.c_str(),
             sourceFile_.c_str(), image->width, image->height, image_.width, image_.height);
@@ -261,7 +260,7 @@ Ptr<Texture> TextureCache::addImage(const std::string& path) {
     }
     float pointsPerPixel = 1.0f;
     const std::string file = resolvePackPath(path, &pointsPerPixel);
-    std::optional<Image> image = gfx::decodeImageFile(file);
+    std::optional<Image> image = backend::decodeImageFile(file);
     if (!image) {
         return nullptr;
     }
@@ -272,8 +271,8 @@ Ptr<Texture> TextureCache::addImage(const std::string& path) {
     texture->setSourceFile(file);
     texture->setPointsPerPixel(pointsPerPixel);
     atlas_.place(texture);
-    if (Graphics* graphics = Graphics::current()) {
-        graphics->upload(*texture);
+    if (TextureDevice* device = TextureDevice::current()) {
+        device->upload(*texture);
     }
     std::lock_guard lock(texturesMutex_);
     textures_[path] = texture;
@@ -364,10 +363,10 @@ bool TextureCache::sendToDecoder(Job& job) {
         }
     }
     std::optional<std::string> bytes = files::readFile(job.fullPath);
-    const std::optional<gfx::PictureSize> size =
-        bytes ? gfx::readPictureSize(*bytes) : std::nullopt;
-    if (!size || size->width > gfx::largestPictureWidth() ||
-        size->height > gfx::largestPictureHeight() || bytes->size() > INT32_MAX) {
+    const std::optional<PictureSize> size = bytes ? backend::readPictureSize(*bytes) : std::nullopt;
+    const PictureSize largest = backend::largestPicture();
+    if (!size || size->width > largest.width || size->height > largest.height ||
+        bytes->size() > INT32_MAX) {
         return false;  // the page's own decoder says what is wrong with it
     }
     auto pending = std::make_unique<WorkerDecode>(WorkerDecode{this, std::move(job)});
@@ -400,7 +399,7 @@ void TextureCache::decodedInWorker(char* data, int size, void* arg) {
         }
     }
     if (!image) {
-        image = gfx::decodeImageFile(job.fullPath);  // which says why it cannot be read
+        image = backend::decodeImageFile(job.fullPath);  // which says why it cannot be read
     }
     cache.arrive(job.ticket, {job.path, job.fullPath, job.pointsPerPixel, std::move(image),
                               std::move(job.done), false, nullptr});
@@ -430,7 +429,7 @@ void TextureCache::decode(Job job) {
     Decoded result{job.path, job.fullPath, job.pointsPerPixel, std::nullopt, std::move(job.done),
                    false,    nullptr};
     if (!job.path.empty() && !getTextureForKey(job.path)) {
-        result.image = gfx::decodeImageFile(job.fullPath);
+        result.image = backend::decodeImageFile(job.fullPath);
     }
     arrive(job.ticket, std::move(result));
 }
@@ -511,8 +510,8 @@ void TextureCache::upload(Decoded& decoded) {
     if (atlas_.suits(texture->getPixelsWide(), texture->getPixelsHigh(),
                      texture->getPointsPerPixel())) {
         awaitingPage_.push_back(texture);  // placed with the rest of its batch (complete)
-    } else if (Graphics* graphics = Graphics::current()) {
-        graphics->upload(*texture);
+    } else if (TextureDevice* device = TextureDevice::current()) {
+        device->upload(*texture);
     }
     {
         std::lock_guard lock(texturesMutex_);
@@ -549,9 +548,9 @@ void TextureCache::placeAwaiting() {
     std::vector<Ptr<Texture>> batch;
     batch.swap(awaitingPage_);
     atlas_.placeAll(batch);
-    if (Graphics* graphics = Graphics::current()) {
+    if (TextureDevice* device = TextureDevice::current()) {
         for (const Ptr<Texture>& texture : batch) {
-            graphics->upload(*texture);
+            device->upload(*texture);
         }
     }
 }

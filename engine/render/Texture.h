@@ -2,9 +2,9 @@
 // Textures and the texture cache.
 //
 // A Texture holds its decoded pixels until it is uploaded to the renderer in use
-// (Graphics::current()) on the main thread, when it is made or at the latest when it is first
-// drawn. After the upload the picture lives in the renderer, and a second copy would double
-// what the game's sheets cost, so the colours are let go:
+// (TextureDevice::current(), engine/render/Backend.h) on the main thread, when it is made or at
+// the latest when it is first drawn. After the upload the picture lives in the renderer, and a
+// second copy would double what the game's sheets cost, so the colours are let go:
 // - a window renderer lets them go for every texture, keeping the alpha channel (a quarter of
 //   the size) for clipping stencils;
 // - a headless renderer lets them go only for pictures the cache read from a file, and keeps

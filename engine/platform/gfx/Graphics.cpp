@@ -17,6 +17,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/platform/gfx/Backend.h"
 #include "engine/platform/gfx/ImageCodec.h"
 #include "engine/render/Texture.h"
 
@@ -216,6 +217,7 @@ Graphics::Graphics(SDL_Window* window, SDL_Renderer* renderer, SDL_Surface* surf
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     fpsWindowStart_ = std::chrono::steady_clock::now();
     currentGraphics = this;
+    gfx::installBackend();  // whatever draws also decodes its pictures and fonts
 }
 
 Graphics::~Graphics() {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/Backend.h"
 #include "engine/render/DrawContext.h"
 #include "engine/render/Image.h"
 
@@ -45,7 +46,7 @@ struct FrameStats {
     int keptScaledCopies = 0;  // software renderer: quads drawn from their kept scaled pixels
 };
 
-class Graphics {
+class Graphics : public TextureDevice {
 public:
     // nullptr (and a log line) when SDL cannot make the surface or renderer.
     static std::unique_ptr<Graphics> createHeadless(int width, int height);
@@ -53,7 +54,7 @@ public:
     // The one in use: the last one made that still exists, else nullptr.
     static Graphics* current();
 
-    virtual ~Graphics();
+    ~Graphics() override;
     Graphics(const Graphics&) = delete;
     Graphics& operator=(const Graphics&) = delete;
 
@@ -88,7 +89,7 @@ public:
     void setSoftwareCopies(bool on) { geometryOnly_ = !on; }
     bool isSoftware() const { return software_; }
     // Makes sure the texture is on this renderer; false when it cannot be.
-    bool upload(const Texture& texture);
+    bool upload(const Texture& texture) override;
     void present();
 
 private:

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/render/Backend.h"
 #include "engine/render/Image.h"
 
 namespace engine::gfx {
@@ -18,10 +19,7 @@ int largestPictureHeight();
 
 // Width and height from the header of an encoded PNG, JPEG, TIFF, BMP or WebP picture, without
 // decoding it; nothing when the bytes are none of these or the header is damaged.
-struct PictureSize {
-    int width = 0;
-    int height = 0;
-};
+using PictureSize = engine::PictureSize;
 std::optional<PictureSize> readPictureSize(const std::string& bytes);
 
 // A file by full path; nothing (and a log line naming the file) when it cannot be decoded.
