@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <iterator>
 
 #include "tools/assetgen/HeroLooks.h"
@@ -1289,7 +1290,24 @@ Picture drawHead(int index, const HeroLook& hero) {
     HeadBox hb = headBox(name, fw, fh, hero.room.top, hero.room.bottom, hero.room.side);
     auto holder = hb.pic.draw();
     const double y = hb.fy, w = hb.fw, h = hb.fh;
-    hero.head({holder.get(), hb.fx, y, w, h, hb.cx(), y + h * 0.45, w * 0.2, w * 0.1, L, name});
+    Rng rng(name);
+    Env env;
+    env.look = &L;
+    env.rng = &rng;
+    env[Slot::X] = hb.fx;
+    env[Slot::Y] = y;
+    env[Slot::W] = w;
+    env[Slot::H] = h;
+    env[Slot::Cx] = hb.cx();
+    env[Slot::EyeY] = y + h * 0.45;
+    env[Slot::Gap] = w * 0.2;
+    env[Slot::Er] = w * 0.1;
+    if (const Drawing* head = heroHead(heroName(index))) {
+        drawShapes(holder.get(), *head, env, name);
+    } else {
+        std::fprintf(stderr, "assetgen: %s: no head drawing for this hero, left empty\n",
+                     name.c_str());
+    }
     return hb.pic;
 }
 

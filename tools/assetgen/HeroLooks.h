@@ -10,6 +10,7 @@
 #include <string>
 
 #include "tools/assetgen/Canvas.h"
+#include "tools/assetgen/HeroShapes.h"
 
 namespace assetgen::heroart {
 
@@ -75,19 +76,6 @@ struct Look {
     Col skin, shirt, accent, pants, boots;
 };
 
-inline const Col kInk = hex(0x1d1b26);
-inline const Col kWhite = hex(0xffffff);
-
-// The face box a head is drawn around, in the head picture's pixels, with the usual places of
-// the eyes: their height, their distance from the middle and their radius.
-struct Face {
-    cairo_t* cr;
-    double x, y, w, h, cx;
-    double eyeY, gap, er;
-    const Look& look;
-    const std::string& name;  // the picture's, which seeds the head's random strokes
-};
-
 // Room the head picture keeps above, below and beside the face box for hats, hair and horns.
 struct HeadRoom {
     double top = 12, bottom = 8, side = 14;
@@ -140,7 +128,6 @@ struct BodyTrim {
 struct HeroLook {
     Look look;
     HeadRoom room;
-    void (*head)(const Face&);
     Accessory accessory;
     ArmTrim arms = {};
     LegTrim legs = {};
@@ -150,48 +137,9 @@ struct HeroLook {
 // Roster entry `index`'s row.
 const HeroLook& heroLook(int index);
 
-// The heads, HeroHeads.cpp.
-void drawSamuraiHead(const Face& f);
-void drawBaneHead(const Face& f);
-void drawAmazonHead(const Face& f);
-void drawTerminatorHead(const Face& f);
-void drawCyclopHead(const Face& f);
-void drawKtulhuHead(const Face& f);
-void drawEagleHead(const Face& f);
-void drawPaulBunyanHead(const Face& f);
-void drawRoboHead(const Face& f);
-void drawGrapplorHead(const Face& f);
-void drawBasicHead(const Face& f);
-void drawNeanderthalHead(const Face& f);
-void drawPunkHead(const Face& f);
-void drawZeusHead(const Face& f);
-void drawPharaohHead(const Face& f);
-void drawMongolHead(const Face& f);
-void drawKingKongHead(const Face& f);
-void drawFrankensteinHead(const Face& f);
-void drawCheerleaderHead(const Face& f);
-void drawMinotaurHead(const Face& f);
-void drawVriculHead(const Face& f);
-void drawZephyrHead(const Face& f);
-void drawAmfibiaHead(const Face& f);
-void drawBladeHead(const Face& f);
-void drawDovahkiinHead(const Face& f);
-void drawKhalDrogoHead(const Face& f);
-void drawSharkHead(const Face& f);
-void drawGandalfHead(const Face& f);
-void drawChewbaccaHead(const Face& f);
-void drawClaymoreHead(const Face& f);
-void drawStoneGolemHead(const Face& f);
-void drawHopliteHead(const Face& f);
-void drawGrootHead(const Face& f);
-void drawSceletonHead(const Face& f);
-void drawKnightHead(const Face& f);
-void drawPopeyeHead(const Face& f);
-void drawHodorHead(const Face& f);
-void drawColossalHead(const Face& f);
-void drawWitcherHead(const Face& f);
-void drawFairyHead(const Face& f);
-void drawGlamrockerHead(const Face& f);
+// The shapes of hero `hero`'s head (HeroHeads.cpp), drawn around the face box; none when
+// the table has no row of that name.
+const Drawing* heroHead(const std::string& hero);
 
 // The body details, HeroBodies.cpp.
 void drawKingKongBodyDetail(cairo_t* cr, const Look& L, Rng& rng);
