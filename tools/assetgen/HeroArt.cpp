@@ -1315,13 +1315,17 @@ Picture drawHead(int index, const HeroLook& hero) {
 // 5. Accessories
 // ---------------------------------------------------------------------------------------------
 Picture drawAccessory(int index, const Accessory& accessory) {
-    if (!accessory.draw) {
+    if (accessory.width <= 0 || accessory.height <= 0) {
         return {};
     }
     Picture p(heroName(index) + "Accessories.png", accessory.width, accessory.height);
-    {
+    if (const Drawing* shapes = heroAccessory(heroName(index))) {
         auto cr = p.draw();
-        accessory.draw(cr.get());
+        Env env;
+        drawShapes(cr.get(), *shapes, env, p.name());
+    } else {
+        std::fprintf(stderr, "assetgen: %s: no accessory drawing for this hero, left empty\n",
+                     p.name().c_str());
     }
     return p;
 }

@@ -83,8 +83,7 @@ struct HeadRoom {
 
 // A picture on the hero's back or in its hands, drawn in a picture of its own size.
 struct Accessory {
-    int width = 0, height = 0;
-    void (*draw)(cairo_t*) = nullptr;  // none: the hero carries nothing
+    int width = 0, height = 0;  // none: the hero carries nothing
 };
 
 // What sets a hero's arms apart from the others of its kind of arm.
@@ -152,30 +151,8 @@ void drawChewbaccaBodyDetail(cairo_t* cr, const Look& L, Rng& rng);
 void drawClaymoreBodyDetail(cairo_t* cr, const Look& L, Rng& rng);
 void drawColossalBodyDetail(cairo_t* cr, const Look& L, Rng& rng);
 
-// The accessories, HeroAccessories.cpp.
-void drawSamuraiAccessory(cairo_t* cr);
-void drawAmazonAccessory(cairo_t* cr);
-void drawTerminatorAccessory(cairo_t* cr);
-void drawKtulhuAccessory(cairo_t* cr);
-void drawEagleAccessory(cairo_t* cr);
-void drawPaulBunyanAccessory(cairo_t* cr);
-void drawNeanderthalAccessory(cairo_t* cr);
-void drawPharaohAccessory(cairo_t* cr);
-void drawMinotaurAccessory(cairo_t* cr);
-void drawVriculAccessory(cairo_t* cr);
-void drawAmfibiaAccessory(cairo_t* cr);
-void drawBladeAccessory(cairo_t* cr);
-void drawKhalDrogoAccessory(cairo_t* cr);
-void drawSharkAccessory(cairo_t* cr);
-void drawGandalfAccessory(cairo_t* cr);
-void drawChewbaccaAccessory(cairo_t* cr);
-void drawClaymoreAccessory(cairo_t* cr);
-void drawHopliteAccessory(cairo_t* cr);
-void drawGrootAccessory(cairo_t* cr);
-void drawSceletonAccessory(cairo_t* cr);
-void drawPopeyeAccessory(cairo_t* cr);
-void drawWitcherAccessory(cairo_t* cr);
-void drawFairyAccessory(cairo_t* cr);
-void drawGlamrockerAccessory(cairo_t* cr);
+// The shapes of hero `hero`'s accessory (HeroAccessories.cpp); none when the table has no row
+// of that name.
+const Drawing* heroAccessory(const std::string& hero);
 
 }  // namespace assetgen::heroart
