@@ -583,8 +583,13 @@ void decorate(cairo_t* cr, int index, const Look& L, const BodyTrim& trim) {
     if (const Decoration decoration = kDecorations[static_cast<size_t>(L.decor)]) {
         decoration(cr, L, trim, rng);
     }
-    if (trim.detail) {
-        trim.detail(cr, L, rng);
+    if (const Drawing* detail = heroBodyDetail(heroName(index))) {
+        Env env;
+        env.look = &L;
+        env.rng = &rng;
+        env[Slot::BodyW] = L.W;
+        env[Slot::BodyH] = L.H;
+        drawShapes(cr, *detail, env, heroName(index) + "Body.png");
     }
     if (trim.belt) {
         belt(cr, L.W, L.H, trim.belt->strap, trim.belt->buckle);

@@ -22,8 +22,7 @@ const HeroLook kHeroLooks[kHeroCount] = {
     {// Bane
      {255, 280, Torso::Bulky, Decor::Straps, Arm::Bare, Legs::Trousers, C(0xe0b48e), C(0x4a5560),
       C(0x2c2f36), C(0x3d4a3a), C(0x23262b)},
-     {12, 8, 14},
-     {}},
+     {12, 8, 14}},
     {// Amazon
      {215, 265, Torso::Slim, Decor::Cuirass, Arm::Bare, Legs::Skirt, C(0xd9a27a), C(0xd8a53a),
       C(0x9b2335), C(0x9b2335), C(0x7a4a24)},
@@ -65,8 +64,7 @@ const HeroLook kHeroLooks[kHeroCount] = {
     {// Robo
      {240, 270, Torso::Normal, Decor::Robot, Arm::Metal, Legs::Metal, C(0xb9c6d6), C(0x9fb3c8),
       C(0x3fa9f5), C(0x7e92a8), C(0x56667a)},
-     {56, 8, 24},
-     {}},
+     {56, 8, 24}},
     {// Grapplor
      {245, 275, Torso::Bulky, Decor::Singlet, Arm::Glove, Legs::Shorts, C(0xe6b088), C(0x7b3fc6),
       C(0xf6d23a), C(0x7b3fc6), C(0xe9e2f5)},
@@ -90,13 +88,11 @@ const HeroLook kHeroLooks[kHeroCount] = {
     {// Punk
      {215, 265, Torso::Slim, Decor::Studs, Arm::Sleeve, Legs::Trousers, C(0xf0c8a8), C(0x26262c),
       C(0xd8d8e0), C(0x2f4f8f), C(0x1f1f24)},
-     {70, 8, 14},
-     {}},
+     {70, 8, 14}},
     {// Zeus
      {235, 275, Torso::Robe, Decor::Toga, Arm::Bare, Legs::Robe, C(0xf2cda8), C(0xf7f4ec),
       C(0xf3c43b), C(0xf7f4ec), C(0xb07a3a)},
-     {26, 70, 26},
-     {}},
+     {26, 70, 26}},
     {// Pharaoh
      {225, 270, Torso::Slim, Decor::Collar, Arm::Bare, Legs::Skirt, C(0xc98d5c), C(0xf3f0e2),
       C(0xf2c230), C(0xf3f0e2), C(0xf2c230)},
@@ -115,9 +111,7 @@ const HeroLook kHeroLooks[kHeroCount] = {
       C(0x8b7f77), C(0x3a3230), C(0x2a2422)},
      {12, 8, 20},
      {},
-     {.fist = C(0x4a4240), .talons = C(0xf4efe6)},
-     {},
-     {.detail = drawKingKongBodyDetail}},
+     {.fist = C(0x4a4240), .talons = C(0xf4efe6)}},
     {// Frankenstein
      {240, 285, Torso::Normal, Decor::Suit, Arm::Sleeve, Legs::Trousers, C(0x9fcf7a), C(0x3b3a4a),
       C(0x6a6a7a), C(0x2d2c38), C(0x1d1d22)},
@@ -127,8 +121,7 @@ const HeroLook kHeroLooks[kHeroCount] = {
     {// Cheerleader
      {205, 255, Torso::Slim, Decor::Stripes, Arm::Pompom, Legs::Skirt, C(0xf6d0b5), C(0xe8364f),
       C(0xffffff), C(0xe8364f), C(0xffffff)},
-     {28, 8, 46},
-     {}},
+     {28, 8, 46}},
     {// Minotaur
      {250, 285, Torso::Bulky, Decor::Muscle, Arm::Bare, Legs::Hooves, C(0x9a5f3c), C(0x9a5f3c),
       C(0x5a341f), C(0x5a341f), C(0x2c2020)},
@@ -136,7 +129,7 @@ const HeroLook kHeroLooks[kHeroCount] = {
      {260, 260},
      {.talons = C(0xf4efe6)},
      {},
-     {.detail = drawMinotaurBodyDetail, .belt = {{C(0x3a2418), C(0xc9a04a)}}}},
+     {.belt = {{C(0x3a2418), C(0xc9a04a)}}}},
     {// Vricul
      {245, 280, Torso::Bulky, Decor::Fur, Arm::Bare, Legs::Trousers, C(0x8fa6c0), C(0x6c4a30),
       C(0xc9c4b8), C(0x5a4636), C(0x3a2c22)},
@@ -144,15 +137,11 @@ const HeroLook kHeroLooks[kHeroCount] = {
      {240, 300},
      {},
      {},
-     {.detail = drawVriculBodyDetail, .belt = {{C(0x4a3322), C(0xb9bec6)}}}},
+     {.belt = {{C(0x4a3322), C(0xb9bec6)}}}},
     {// Zephyr
      {215, 265, Torso::Slim, Decor::Toga, Arm::Bare, Legs::Robe, C(0xbfe6ff), C(0x8fd0f5),
       C(0xffffff), C(0x8fd0f5), C(0x5fa8d8)},
-     {40, 8, 40},
-     {},
-     {},
-     {},
-     {.detail = drawZephyrBodyDetail}},
+     {40, 8, 40}},
     {// Amfibia
      {230, 270, Torso::Normal, Decor::Scales, Arm::Claw, Legs::Tail, C(0x3ec1b4), C(0x2a9d95),
       C(0xf2d36b), C(0x2a9d95), C(0x1e7a73)},
@@ -177,9 +166,7 @@ const HeroLook kHeroLooks[kHeroCount] = {
       C(0xc9a04a), C(0x4a3526), C(0x2f2218)},
      {12, 60, 30},
      {340, 400},
-     {.wristBand = C(0x6b4a2e)},
-     {},
-     {.detail = drawKhalDrogoBodyDetail}},
+     {.wristBand = C(0x6b4a2e)}},
     {// Shark
      {240, 275, Torso::Bulky, Decor::Chest, Arm::Bare, Legs::Shorts, C(0x7d98b5), C(0x7d98b5),
       C(0xeef2f6), C(0xf08a2a), C(0x7d98b5)},
@@ -193,30 +180,22 @@ const HeroLook kHeroLooks[kHeroCount] = {
       C(0x6b5640), C(0x9aa0a8), C(0x5b4a38)},
      {120, 80, 40},
      {320, 440},
-     {.sleeve = 0.85},
-     {},
-     {.detail = drawGandalfBodyDetail}},
+     {.sleeve = 0.85}},
     {// Chewbacca
      {245, 285, Torso::Bulky, Decor::Fur, Arm::Fur, Legs::Fur, C(0x9a6a3c), C(0x9a6a3c),
       C(0x6e4826), C(0x8a5c32), C(0x5a3a1e)},
      {20, 8, 22},
      {220, 250},
-     {.fist = darker(C(0x9a6a3c), 0.8)},
-     {},
-     {.detail = drawChewbaccaBodyDetail}},
+     {.fist = darker(C(0x9a6a3c), 0.8)}},
     {// Claymore
      {240, 275, Torso::Bulky, Decor::Belt, Arm::Sleeve, Legs::Kilt, C(0xf1c7a2), C(0xf4f1e8),
       C(0x2f6b3a), C(0x2f6b3a), C(0x4a3322)},
      {40, 50, 20},
-     {380, 380},
-     {},
-     {},
-     {.detail = drawClaymoreBodyDetail}},
+     {380, 380}},
     {// StoneGolem
      {260, 275, Torso::Round, Decor::Rock, Arm::Stone, Legs::Stone, C(0x9a9a96), C(0x8c8d8a),
       C(0x5fe0ff), C(0x7d7e7b), C(0x666763)},
-     {12, 8, 14},
-     {}},
+     {12, 8, 14}},
     {// Hoplite
      {235, 275, Torso::Bulky, Decor::Cuirass, Arm::Bare, Legs::Skirt, C(0xe2ad82), C(0xd9a03a),
       C(0xc0282e), C(0xc0282e), C(0xa8782c)},
@@ -256,11 +235,7 @@ const HeroLook kHeroLooks[kHeroCount] = {
     {// Colossal
      {250, 300, Torso::Bulky, Decor::Muscle, Arm::Bare, Legs::Shorts, C(0xd2553e), C(0xd2553e),
       C(0xf2c4a0), C(0xb8442f), C(0xd2553e)},
-     {30, 8, 26},
-     {},
-     {},
-     {},
-     {.detail = drawColossalBodyDetail}},
+     {30, 8, 26}},
     {// Witcher
      {230, 275, Torso::Normal, Decor::Straps, Arm::Glove, Legs::Trousers, C(0xe6c2a2), C(0x3a3a42),
       C(0x7a5a3a), C(0x2c2c34), C(0x3a2a1e)},

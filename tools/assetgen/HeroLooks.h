@@ -1,10 +1,12 @@
 #pragma once
 // The heroes' looks as data: one row per hero, in roster order (HeroLooks.cpp), of its size, the
 // kinds of its torso, decoration, arms and legs, its palette, the room its head picture keeps
-// around the face, the drawings of its head and accessory (HeroHeads.cpp, HeroAccessories.cpp),
-// and what sets its arms, pants and body apart from others of their kinds (a body's own detail
-// drawn in HeroBodies.cpp). HeroArt.cpp draws the part pictures from a row and asks for no hero
-// by number: a new hero is a new row, a head drawing and, if it carries one, an accessory.
+// around the face, the size of its accessory's picture, and what sets its arms, pants and body
+// apart from others of their kinds. Beside it, keyed by the hero's name, the shapes of each
+// hero's head (HeroHeads.cpp), accessory (HeroAccessories.cpp) and the few body details
+// (HeroBodies.cpp), in the drawing language of HeroShapes.h. HeroArt.cpp draws the part pictures
+// from these and asks for no hero by number: a new hero is a row here and a row of head shapes
+// (and, if it carries one, of accessory shapes).
 
 #include <optional>
 #include <string>
@@ -119,15 +121,13 @@ struct BodyTrim {
     std::optional<Col> stripe = std::nullopt;  // studs: the stripe down the shirt
     bool star = false;                         // studs: a star on the shirt in place of the "A"
     bool clasp = false;                        // cuirass: a cloak's clasps in place of the star
-    // Drawn over the decoration (HeroBodies.cpp), then the belt.
-    void (*detail)(cairo_t*, const Look&, Rng&) = nullptr;
     std::optional<Belt> belt = std::nullopt;
 };
 
 struct HeroLook {
     Look look;
     HeadRoom room;
-    Accessory accessory;
+    Accessory accessory = {};
     ArmTrim arms = {};
     LegTrim legs = {};
     BodyTrim body = {};
@@ -140,16 +140,9 @@ const HeroLook& heroLook(int index);
 // the table has no row of that name.
 const Drawing* heroHead(const std::string& hero);
 
-// The body details, HeroBodies.cpp.
-void drawKingKongBodyDetail(cairo_t* cr, const Look& L, Rng& rng);
-void drawMinotaurBodyDetail(cairo_t* cr, const Look& L, Rng& rng);
-void drawVriculBodyDetail(cairo_t* cr, const Look& L, Rng& rng);
-void drawZephyrBodyDetail(cairo_t* cr, const Look& L, Rng& rng);
-void drawKhalDrogoBodyDetail(cairo_t* cr, const Look& L, Rng& rng);
-void drawGandalfBodyDetail(cairo_t* cr, const Look& L, Rng& rng);
-void drawChewbaccaBodyDetail(cairo_t* cr, const Look& L, Rng& rng);
-void drawClaymoreBodyDetail(cairo_t* cr, const Look& L, Rng& rng);
-void drawColossalBodyDetail(cairo_t* cr, const Look& L, Rng& rng);
+// The shapes a hero shows on its body over its decoration, before the belt (HeroBodies.cpp);
+// none for most heroes.
+const Drawing* heroBodyDetail(const std::string& hero);
 
 // The shapes of hero `hero`'s accessory (HeroAccessories.cpp); none when the table has no row
 // of that name.
