@@ -14,12 +14,7 @@ namespace {
 using namespace shapes;
 using namespace shapes::names;
 
-struct HeroAccessory {
-    const char* hero;
-    Drawing shapes;
-};
-
-const HeroAccessory kAccessories[] = {
+const HeroDrawing kAccessories[] = {
     {"Samurai",  // two katanas crossed on the back
      {blade(40, 30, 300, 330, 22, hex(0xdfe6ee), hex(0x2b2b3a)),
       blade(320, 30, 60, 330, 22, hex(0xdfe6ee), hex(0xc8283a))}},
@@ -153,12 +148,7 @@ const HeroAccessory kAccessories[] = {
 }  // namespace
 
 const Drawing* heroAccessory(const std::string& hero) {
-    for (const HeroAccessory& accessory : kAccessories) {
-        if (hero == accessory.hero) {
-            return &accessory.shapes;
-        }
-    }
-    return nullptr;
+    return findHeroDrawing(kAccessories, hero);
 }
 
 }  // namespace assetgen::heroart

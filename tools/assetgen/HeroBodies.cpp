@@ -15,12 +15,7 @@ namespace {
 using namespace shapes;
 using namespace shapes::names;
 
-struct HeroBodyDetail {
-    const char* hero;
-    Drawing shapes;
-};
-
-const HeroBodyDetail kBodyDetails[] = {
+const HeroDrawing kBodyDetails[] = {
     {"KingKong",  // the ape's grey chest
      {fill(skin, {ellipse(W / 2, H * 0.55, W * 0.32, H * 0.32)}, {4, 3}),
       stroke(darker(skin, 0.7), 4,
@@ -64,12 +59,7 @@ const HeroBodyDetail kBodyDetails[] = {
 }  // namespace
 
 const Drawing* heroBodyDetail(const std::string& hero) {
-    for (const HeroBodyDetail& detail : kBodyDetails) {
-        if (hero == detail.hero) {
-            return &detail.shapes;
-        }
-    }
-    return nullptr;
+    return findHeroDrawing(kBodyDetails, hero);
 }
 
 }  // namespace assetgen::heroart

@@ -16,12 +16,7 @@ namespace {
 using namespace shapes;
 using namespace shapes::names;
 
-struct HeroHead {
-    const char* hero;
-    Drawing shapes;
-};
-
-const HeroHead kHeads[] = {
+const HeroDrawing kHeads[] = {
     {"Samurai",  // kabuto with a golden crest
      {faceBase(x, y, w, h, skin), eyes(cx, eyeY + 6, gap, er * 0.85),
       brows(cx, eyeY - 14, gap, 30, 5, kInk), moustache(cx, y + h * 0.72, w * 0.4, kInk, 6),
@@ -504,12 +499,7 @@ const HeroHead kHeads[] = {
 }  // namespace
 
 const Drawing* heroHead(const std::string& hero) {
-    for (const HeroHead& head : kHeads) {
-        if (hero == head.hero) {
-            return &head.shapes;
-        }
-    }
-    return nullptr;
+    return findHeroDrawing(kHeads, hero);
 }
 
 }  // namespace assetgen::heroart

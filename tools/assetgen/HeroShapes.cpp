@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 
 #include "tools/assetgen/HeroLooks.h"
 
@@ -448,42 +449,31 @@ struct KitArity {
     size_t values, tints;
 };
 
-KitArity kitArity(Kit kit) {
-    switch (kit) {
-        case Kit::FaceBase:
-            return {5, 0};
-        case Kit::Nose:
-            return {3, 0};
-        case Kit::Eye:
-        case Kit::Eyes:
-        case Kit::DotEyes:
-        case Kit::GlowEyes:
-        case Kit::Cheeks:
-        case Kit::Grin:
-            return {4, 0};
-        case Kit::Brows:
-            return {6, 0};
-        case Kit::Smile:
-            return {5, 0};
-        case Kit::Frown:
-        case Kit::HairCap:
-        case Kit::Beard:
-        case Kit::Moustache:
-            return {4, 0};
-        case Kit::Horn:
-            return {5, 0};
-        case Kit::Blade:
-            return {5, 1};
-        case Kit::Stick:
-            return {5, 0};
-        case Kit::Wing:
-            return {6, 0};
-    }
-    return {0, 0};
-}
+// By kit piece, in the order of `Kit`.
+constexpr KitArity kKitArity[] = {
+    {5, 0},  // FaceBase: x, y, w, h, roundness
+    {4, 0},  // Eye: x, y, r, look
+    {4, 0},  // Eyes: cx, y, gap, r
+    {4, 0},  // DotEyes
+    {4, 0},  // GlowEyes
+    {6, 0},  // Brows: cx, y, gap, len, slant, width
+    {5, 0},  // Smile: cx, y, w, depth, width
+    {4, 0},  // Grin: cx, y, w, h
+    {4, 0},  // Frown: cx, y, w, width
+    {3, 0},  // Nose: cx, y, r
+    {4, 0},  // Cheeks: cx, y, gap, r
+    {4, 0},  // HairCap: x, y, w, h
+    {4, 0},  // Beard: cx, y, w, h
+    {4, 0},  // Moustache: cx, y, w, droop
+    {5, 0},  // Horn: base x, y, tip x, y, thickness
+    {5, 1},  // Blade: from x, y, to x, y, width; the hilt's colour
+    {5, 0},  // Stick: from x, y, to x, y, width
+    {6, 0},  // Wing: root x, y, direction, span, height, bat (1) or bird (0)
+};
+static_assert(std::size(kKitArity) == static_cast<size_t>(Kit::Wing) + 1);
 
 void drawKit(cairo_t* cr, const Shape& s, Env& env) {
-    const KitArity want = kitArity(s.kit);
+    const KitArity want = kKitArity[static_cast<size_t>(s.kit)];
     if (s.at.size() != want.values || s.tints.size() != want.tints) {
         throw Broken{"a kit piece has " + std::to_string(s.at.size()) + " values"};
     }
@@ -618,6 +608,15 @@ int drawShapes(cairo_t* cr, const Drawing& drawing, Env& env, const std::string&
         }
     }
     return skipped;
+}
+
+const Drawing* findHeroDrawing(std::span<const HeroDrawing> table, const std::string& hero) {
+    for (const HeroDrawing& row : table) {
+        if (hero == row.hero) {
+            return &row.shapes;
+        }
+    }
+    return nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -170,6 +171,15 @@ struct Shape {
 };
 
 using Drawing = std::vector<Shape>;
+
+// A row of the heroes' shape tables: a hero's name and its shapes.
+struct HeroDrawing {
+    const char* hero;
+    Drawing shapes;
+};
+
+// The shapes of the row named `hero`; none when no row has that name.
+const Drawing* findHeroDrawing(std::span<const HeroDrawing> table, const std::string& hero);
 
 // Draws the shapes in order; returns how many were skipped as broken (each one logged with
 // `what`, the drawing's name).
