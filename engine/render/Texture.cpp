@@ -143,6 +143,8 @@ void Texture::placeOnPage(const Ptr<Texture>& picture, const Ptr<Texture>& page,
     place.uSpan = picture->getPixelsWide() / pw;
     place.vSpan = picture->getPixelsHigh() / ph;
     page->page_.pictures.push_back(picture);
+    page->page_.rowsUsed = std::clamp(y + picture->getPixelsHigh() + border.bottom,
+                                      page->page_.rowsUsed, page->getPixelsHigh());
     ++page->revision_;
 }
 

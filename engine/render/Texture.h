@@ -127,6 +127,9 @@ public:
     // A page's pictures in the order they were placed (nullptr for one that is gone or left).
     size_t getPagePictureCount() const { return page_.pictures.size(); }
     Ptr<Texture> getPagePicture(size_t i) const;
+    // A page's rows from the top down to the lowest picture placed so far (its border
+    // included): the rest of the page is still empty.
+    int getPageRowsUsed() const { return page_.rowsUsed; }
 
 private:
     void leavePage();
@@ -137,6 +140,7 @@ private:
         int x = 0, y = 0;
         PageBorder border;
         float u = 0, v = 0, uSpan = 1, vSpan = 1;
+        int rowsUsed = 0;  // a page's
     };
 
     std::optional<Image> decodeSourceFile() const;

@@ -168,6 +168,20 @@ protected:
         return image;
     }
 
+    // Three small pictures read from files (so onto a page).
+    std::vector<Ptr<Texture>> threeFromFiles() {
+        std::vector<Ptr<Texture>> shared;
+        for (int i = 0; i < 3; ++i) {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"  // GCC 12's false positive on "literal" + string&&
+            writePng("p" + std::to_string(i) + ".png", checker(5, 4, i));
+            shared.push_back(
+                TextureCache::getInstance().addImage("p" + std::to_string(i) + ".png"));
+#pragma GCC diagnostic pop
+        }
+        return shared;
+    }
+
     // The scene: three small pictures, one stretched twenty times across (its edge pixels
     // filtered over many screen pixels), one turned, one at a fraction of a pixel.
     void build(const std::vector<Ptr<Texture>>& textures) {
@@ -258,14 +272,7 @@ TEST_F(AtlasDrawing, APictureIsWrittenWithItsEdgeRepeatedRoundIt) {
 }
 
 TEST_F(AtlasDrawing, ARendererMadeLaterGetsThePicturesAgainFromTheirFiles) {
-    std::vector<Ptr<Texture>> shared;
-    for (int i = 0; i < 3; ++i) {
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"  // GCC 12's false positive on "literal" + string&&
-        writePng("p" + std::to_string(i) + ".png", checker(5, 4, i));
-        shared.push_back(TextureCache::getInstance().addImage("p" + std::to_string(i) + ".png"));
-#pragma GCC diagnostic pop
-    }
+    const std::vector<Ptr<Texture>> shared = threeFromFiles();
     build(shared);
     const Image before = frame();
     EXPECT_FALSE(shared[0]->hasPixels());  // written onto the page, then let go
@@ -279,6 +286,50 @@ TEST_F(AtlasDrawing, ARendererMadeLaterGetsThePicturesAgainFromTheirFiles) {
             ASSERT_EQ(pixelAt(before, x, y), pixelAt(after, x, y)) << x << "," << y;
         }
     }
+    EXPECT_EQ(logLinesWith("no pixels left"), 0);
+}
+
+// The software renderer keeps only a page's used rows; a picture placed further down makes its
+// copy taller, and what was written before must come along, since those pictures' pixels were
+// let go.
+TEST_F(AtlasDrawing, APageGrowingDownwardKeepsItsPicturesAndDrawsTheNewOneAsOnItsOwn) {
+    const std::vector<Ptr<Texture>> shared = threeFromFiles();
+    build(shared);
+    const Image before = frame();
+    ASSERT_FALSE(shared[0]->hasPixels());
+
+    // Taller than the first sixteenth of the page: the page's copy has to grow to hold it.
+    const Image tallImage = checker(3, 700, 1);
+    writePng("tall.png", tallImage);
+    const Ptr<Texture> tall = TextureCache::getInstance().addImage("tall.png");
+    ASSERT_NE(tall, nullptr);
+    ASSERT_EQ(tall->getPage(), shared[0]->getPage());
+    ASSERT_GT(tall->getPageY() + tall->getPixelsHigh(), tall->getPage()->getPixelsHigh() / 16);
+    auto tallSprite = Sprite::createWithTexture(tall);
+    tallSprite->setScale(4, 0.1f);
+    tallSprite->setPosition(80, 60);
+    scene_->addChild(tallSprite);
+    const Image grown = frame();
+    EXPECT_EQ(graphics_->getLastFrameStats().drawCalls, 1);
+
+    build(shared);
+    const Ptr<Texture> own = Texture::create(tallImage, "own tall");
+    auto ownSprite = Sprite::createWithTexture(own);
+    ownSprite->setScale(4, 0.1f);
+    ownSprite->setPosition(80, 60);
+    scene_->addChild(ownSprite);
+    const Image alone = frame();
+    int moved = 0, off = 0;
+    for (int y = 0; y < 100; ++y) {
+        for (int x = 0; x < 100; ++x) {
+            const bool underTall = x >= 73 && x <= 87 && y >= 2 && y <= 78;
+            moved += !underTall && pixelAt(before, x, y) != pixelAt(grown, x, y) ? 1 : 0;
+            off += near(pixelAt(alone, x, y), pixelAt(grown, x, y), 2) ? 0 : 1;
+        }
+    }
+    EXPECT_EQ(moved, 0);
+    EXPECT_EQ(off, 0);
+    EXPECT_NE(pixelAt(grown, 80, 40), kBlack);
     EXPECT_EQ(logLinesWith("no pixels left"), 0);
 }
 

@@ -440,58 +440,125 @@ void Graphics::writeOntoPage(SDL_Texture* sdl, const Texture& page, const Textur
     border(right, y, right + b.right, bottom);                       // right
 }
 
-// A shared page on this renderer: one device texture of the page's size, cleared once; each
-// picture is written into its place the first time the page is used after it was placed. A
-// renderer made later gets a copy of its own with every picture written again, each decoded
-// once more from its file where its pixels were let go.
-void* Graphics::pageDeviceTexture(const Texture& page) {
+// The rows of a page that quads drawn from it reach down to: its pictures' rows, unless the
+// page itself (or a part of it below its pictures) is drawn, which the shorter copy would not
+// hold. Only looked at while the copy is shorter than the page.
+int Graphics::pageRowsReached(const Texture& page, const DrawContext::Vertex* quads,
+                              int quadCount) const {
+    const Texture::DeviceSlot& slot = page.deviceSlot();
+    if (!software_ || !slot.texture || slot.rendererId != id_ ||
+        slot.texture->height >= page.getPixelsHigh()) {
+        return 0;
+    }
+    float lowest = 0;
+    for (int i = 0; i < quadCount * 4; ++i) {
+        lowest = std::max(lowest, quads[i].v);
+    }
+    // A hundredth of a row for the rounding of coordinates worked out in floats.
+    const double rows = std::ceil(static_cast<double>(lowest) * page.getPixelsHigh() - 0.01);
+    return static_cast<int>(std::clamp(rows, 0.0, static_cast<double>(page.getPixelsHigh())));
+}
+
+int Graphics::pageRowsOnDevice(const Texture& page, int rowsReached) const {
+    const int side = page.getPixelsHigh();
+    if (!software_) {
+        return side;
+    }
+    const int step = std::max(side / 16, 1);
+    const int used = std::max({page.getPageRowsUsed(), rowsReached, 1});
+    return std::min(side, (used + step - 1) / step * step);
+}
+
+// The page's device texture with `rows` rows (and the software renderer's transparent column
+// and row beside them), transparent but for the rows of `from`, an earlier shorter copy on this
+// renderer, which are carried over; nullptr (and a log line) when it cannot be made.
+std::shared_ptr<gfx::DeviceTexture> Graphics::makePageTexture(const Texture& page, int rows,
+                                                              const gfx::DeviceTexture* from) {
+    const int pad = software_ ? 1 : 0;
+    const int w = page.getPixelsWide() + pad;
+    const int h = rows + pad;
+    const Uint32 format = software_ ? kSoftwareFormat : static_cast<Uint32>(SDL_PIXELFORMAT_RGBA32);
+    SDL_Texture* sdl =
+        SDL_CreateTexture(renderer_, format,
+                          software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!sdl) {
+        log("Texture \"%s\" (%dx%d) cannot be made: %s", page.getKey().c_str(), w, h,
+            SDL_GetError());
+        return nullptr;
+    }
+    // Transparent to begin with (zero bytes in either layout): the software renderer's
+    // surface at once, a GPU texture a band of rows at a time.
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (software_ && SDL_LockTexture(sdl, nullptr, &pixels, &pitch) == 0) {
+        auto* to = static_cast<uint8_t*>(pixels);
+        int kept = 0;
+        void* old = nullptr;
+        int oldPitch = 0;
+        // Only the pictures' rows: the old copy's transparent row under them is cleared below.
+        if (from && SDL_LockTexture(from->texture, nullptr, &old, &oldPitch) == 0) {
+            kept = std::min(from->height, rows);
+            const size_t rowBytes =
+                std::min(static_cast<size_t>(pitch), static_cast<size_t>(oldPitch));
+            for (int y = 0; y < kept; ++y) {
+                std::memcpy(to + static_cast<size_t>(y) * pitch,
+                            static_cast<const uint8_t*>(old) + static_cast<size_t>(y) * oldPitch,
+                            rowBytes);
+            }
+            SDL_UnlockTexture(from->texture);
+        }
+        std::memset(to + static_cast<size_t>(kept) * pitch, 0,
+                    static_cast<size_t>(pitch) * (h - kept));
+        SDL_UnlockTexture(sdl);
+    } else {
+        constexpr int kBand = 64;
+        const std::vector<uint8_t> clear(static_cast<size_t>(w) * kBand * 4, 0);
+        for (int row = 0; row < h; row += kBand) {
+            writeRect(sdl, 0, row, w, std::min(kBand, h - row), clear.data(), w * 4);
+        }
+    }
+    SDL_SetTextureScaleMode(sdl, SDL_ScaleModeLinear);
+    auto device = std::make_shared<gfx::DeviceTexture>();
+    device->texture = sdl;
+    device->renderer = aliveToken(id_);
+    device->width = page.getPixelsWide();
+    device->height = rows;
+    return device;
+}
+
+// A shared page on this renderer: one device texture, cleared once; each picture is written
+// into its place the first time the page is used after it was placed. A renderer made later
+// gets a copy of its own with every picture written again, each decoded once more from its file
+// where its pixels were let go. The software renderer's copy (in memory, like the rest of the
+// game) is only as tall as the rows the page's pictures use, in steps of a sixteenth of the
+// page, and is made taller, its rows copied over, when a picture is placed further down;
+// texture coordinates stay those of the whole page (see widenForSoftwareSampling).
+void* Graphics::pageDeviceTexture(const Texture& page, int rowsReached) {
     Texture::DeviceSlot& slot = page.deviceSlot();
     const bool here = slot.rendererId == id_;
-    if (slot.texture && here && slot.revision == page.getRevision()) {
+    const int rows = pageRowsOnDevice(page, rowsReached);
+    if (slot.texture && here && slot.revision == page.getRevision() &&
+        slot.texture->height >= rows) {
         return slot.texture->texture;
     }
     if (!slot.texture && here && slot.revision == page.getRevision()) {
         return nullptr;  // failed on this renderer already
     }
-    const int pad = software_ ? 1 : 0;
-    if (!slot.texture || !here) {
-        const int w = page.getPixelsWide() + pad;
-        const int h = page.getPixelsHigh() + pad;
-        const Uint32 format =
-            software_ ? kSoftwareFormat : static_cast<Uint32>(SDL_PIXELFORMAT_RGBA32);
-        SDL_Texture* sdl = SDL_CreateTexture(
-            renderer_, format, software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
-            w, h);
-        slot.texture.reset();
-        slot.rendererId = id_;
-        slot.revision = page.getRevision();
-        slot.picturesWritten = 0;
-        if (!sdl) {
-            log("Texture \"%s\" (%dx%d) cannot be made: %s", page.getKey().c_str(), w, h,
-                SDL_GetError());
+    if (!slot.texture || !here || slot.texture->height < rows) {
+        auto device = makePageTexture(page, rows, here ? slot.texture.get() : nullptr);
+        if (!device) {
+            slot.texture.reset();
+            slot.rendererId = id_;
+            slot.revision = page.getRevision();
+            slot.picturesWritten = 0;
             return nullptr;
         }
-        // Transparent to begin with (zero bytes in either layout): the software renderer's
-        // surface at once, a GPU texture a band of rows at a time.
-        void* pixels = nullptr;
-        int pitch = 0;
-        if (software_ && SDL_LockTexture(sdl, nullptr, &pixels, &pitch) == 0) {
-            std::memset(pixels, 0, static_cast<size_t>(pitch) * h);
-            SDL_UnlockTexture(sdl);
-        } else {
-            constexpr int kBand = 64;
-            const std::vector<uint8_t> clear(static_cast<size_t>(w) * kBand * 4, 0);
-            for (int row = 0; row < h; row += kBand) {
-                writeRect(sdl, 0, row, w, std::min(kBand, h - row), clear.data(), w * 4);
-            }
+        if (!here || !slot.texture) {
+            slot.picturesWritten = 0;
         }
-        SDL_SetTextureScaleMode(sdl, SDL_ScaleModeLinear);
-        auto device = std::make_shared<gfx::DeviceTexture>();
-        device->texture = sdl;
-        device->renderer = aliveToken(id_);
-        device->width = page.getPixelsWide();
-        device->height = page.getPixelsHigh();
         slot.texture = std::move(device);
+        slot.rendererId = id_;
+        slot.revision = page.getRevision();
     }
     const size_t count = page.getPagePictureCount();
     for (size_t i = slot.picturesWritten; i < count; ++i) {
@@ -516,10 +583,10 @@ void* Graphics::pageDeviceTexture(const Texture& page) {
 
 void* Graphics::deviceTextureFor(const Texture* texture) {
     if (texture->isPage()) {
-        return pageDeviceTexture(*texture);
+        return pageDeviceTexture(*texture, 0);
     }
     if (const Texture* page = texture->getPage()) {
-        return pageDeviceTexture(*page);
+        return pageDeviceTexture(*page, 0);
     }
     Texture::DeviceSlot& slot = texture->deviceSlot();
     if (slot.texture && slot.rendererId == id_ && slot.revision == texture->getRevision()) {
@@ -617,7 +684,15 @@ int Graphics::submit(const DrawContext& context) {
             }
         }
         SDL_Texture* texture = nullptr;
-        if (b.texture) {
+        const DrawContext::Vertex* quads = vertices.data() + b.firstVertex;
+        if (b.texture && b.texture->isPage()) {
+            texture = static_cast<SDL_Texture*>(
+                pageDeviceTexture(*b.texture, pageRowsReached(*b.texture, quads, b.quadCount)));
+            if (!texture) {
+                continue;
+            }
+            SDL_SetTextureBlendMode(texture, toSdl(b.blend));
+        } else if (b.texture) {
             texture = static_cast<SDL_Texture*>(deviceTextureFor(b.texture));
             if (!texture) {
                 continue;
@@ -626,7 +701,6 @@ int Graphics::submit(const DrawContext& context) {
         } else {
             SDL_SetRenderDrawBlendMode(renderer_, toSdl(b.blend));
         }
-        const DrawContext::Vertex* quads = vertices.data() + b.firstVertex;
         ++batchesDrawn_;
         if (software_ && !geometryOnly_) {
             calls += submitSoftware(b, texture, quads);
@@ -642,7 +716,7 @@ int Graphics::submitGeometry(const Texture* owner, SDL_Texture* texture,
                              const DrawContext::Vertex* quads, int quadCount) {
     if (software_ && texture) {
         quads = splitForSoftware(quads, quadCount, owner, quadCount);
-        quads = widenForSoftwareSampling(quads, quadCount, owner);
+        quads = widenForSoftwareSampling(quads, quadCount, owner, texture);
     }
     if (quadCount == 0) {
         return 0;
@@ -1038,10 +1112,17 @@ const DrawContext::Vertex* Graphics::splitForSoftware(const DrawContext::Vertex*
 // texel further out. Every pixel then lands on its own texel, and none is read beyond the
 // picture.
 const DrawContext::Vertex* Graphics::widenForSoftwareSampling(const DrawContext::Vertex* quads,
-                                                              int quadCount,
-                                                              const Texture* texture) {
+                                                              int quadCount, const Texture* texture,
+                                                              SDL_Texture* device) {
     const float w = static_cast<float>(texture->getPixelsWide());
     const float h = static_cast<float>(texture->getPixelsHigh());
+    // The device texture's own size: the picture's and its transparent column and row, or for
+    // a shared page only as many rows as its pictures use.
+    int deviceW = texture->getPixelsWide() + 1;
+    int deviceH = texture->getPixelsHigh() + 1;
+    SDL_QueryTexture(device, nullptr, nullptr, &deviceW, &deviceH);
+    const float spanU = static_cast<float>(deviceW);
+    const float spanV = static_cast<float>(deviceH);
     widened_.assign(quads, quads + static_cast<size_t>(quadCount) * 4);
     for (size_t q = 0; q < widened_.size(); q += 4) {
         DrawContext::Vertex* v = &widened_[q];
@@ -1050,8 +1131,8 @@ const DrawContext::Vertex* Graphics::widenForSoftwareSampling(const DrawContext:
         for (int i = 0; i < 4; ++i) {
             const float farU = v[i].u == maxU ? 1.0f : 0.0f;
             const float farV = v[i].v == maxV ? 1.0f : 0.0f;
-            v[i].u = std::clamp((v[i].u * w + 0.5f + farU) / (w + 1), 0.0f, 1.0f);
-            v[i].v = std::clamp((v[i].v * h + 0.5f + farV) / (h + 1), 0.0f, 1.0f);
+            v[i].u = std::clamp((v[i].u * w + 0.5f + farU) / spanU, 0.0f, 1.0f);
+            v[i].v = std::clamp((v[i].v * h + 0.5f + farV) / spanV, 0.0f, 1.0f);
         }
     }
     return widened_.data();

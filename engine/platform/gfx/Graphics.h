@@ -30,6 +30,9 @@ struct SDL_Texture;
 namespace engine {
 
 class Texture;
+namespace gfx {
+struct DeviceTexture;
+}
 
 // Whether a GL driver of this name (its GL_RENDERER string) rasterises on the CPU: a window
 // then draws with SDL's software renderer instead.
@@ -99,12 +102,20 @@ private:
     const DrawContext::Vertex* splitForSoftware(const DrawContext::Vertex* quads, int quadCount,
                                                 const Texture* texture, int& outQuads);
     const DrawContext::Vertex* widenForSoftwareSampling(const DrawContext::Vertex* quads,
-                                                        int quadCount, const Texture* texture);
+                                                        int quadCount, const Texture* texture,
+                                                        struct SDL_Texture* device);
     void writePixels(struct SDL_Texture* sdl, const Image& image, int pad);
     void writeRect(struct SDL_Texture* sdl, int x, int y, int w, int h, const uint8_t* rgba,
                    int pitch);
     void writeOntoPage(struct SDL_Texture* sdl, const Texture& page, const Texture& picture);
-    void* pageDeviceTexture(const Texture& page);
+    // The page's copy on this renderer, with every picture placed so far and at least
+    // `rowsReached` rows.
+    void* pageDeviceTexture(const Texture& page, int rowsReached);
+    int pageRowsReached(const Texture& page, const DrawContext::Vertex* quads, int quadCount) const;
+    // How many of a page's rows its device texture holds on this renderer.
+    int pageRowsOnDevice(const Texture& page, int rowsReached) const;
+    std::shared_ptr<gfx::DeviceTexture> makePageTexture(const Texture& page, int rows,
+                                                        const gfx::DeviceTexture* from);
     int submitGeometry(const Texture* owner, struct SDL_Texture* texture,
                        const DrawContext::Vertex* quads, int quadCount);
     int submitSoftware(const DrawContext::Batch& batch, struct SDL_Texture* texture,
