@@ -459,12 +459,12 @@ int Graphics::pageRowsReached(const Texture& page, const DrawContext::Vertex* qu
     return static_cast<int>(std::clamp(rows, 0.0, static_cast<double>(page.getPixelsHigh())));
 }
 
-int Graphics::pageRowsOnDevice(const Texture& page, int rowsReached) const {
+int Graphics::pageRowsOnDevice(const Texture& page, int rowsReached, int parts) const {
     const int side = page.getPixelsHigh();
     if (!software_) {
         return side;
     }
-    const int step = std::max(side / 16, 1);
+    const int step = std::max(side / parts, 1);
     const int used = std::max({page.getPageRowsUsed(), rowsReached, 1});
     return std::min(side, (used + step - 1) / step * step);
 }
@@ -530,13 +530,13 @@ std::shared_ptr<gfx::DeviceTexture> Graphics::makePageTexture(const Texture& pag
 // into its place the first time the page is used after it was placed. A renderer made later
 // gets a copy of its own with every picture written again, each decoded once more from its file
 // where its pixels were let go. The software renderer's copy (in memory, like the rest of the
-// game) is only as tall as the rows the page's pictures use, in steps of a sixteenth of the
-// page, and is made taller, its rows copied over, when a picture is placed further down;
+// game) is first only as tall as the rows the page's pictures use, in steps of a sixteenth of
+// the page, and is made taller, its rows copied over, when a picture is placed further down;
 // texture coordinates stay those of the whole page (see widenForSoftwareSampling).
 void* Graphics::pageDeviceTexture(const Texture& page, int rowsReached) {
     Texture::DeviceSlot& slot = page.deviceSlot();
     const bool here = slot.rendererId == id_;
-    const int rows = pageRowsOnDevice(page, rowsReached);
+    const int rows = pageRowsOnDevice(page, rowsReached, 16);
     if (slot.texture && here && slot.revision == page.getRevision() &&
         slot.texture->height >= rows) {
         return slot.texture->texture;
@@ -545,7 +545,11 @@ void* Graphics::pageDeviceTexture(const Texture& page, int rowsReached) {
         return nullptr;  // failed on this renderer already
     }
     if (!slot.texture || !here || slot.texture->height < rows) {
-        auto device = makePageTexture(page, rows, here ? slot.texture.get() : nullptr);
+        // Growing, it takes a quarter of the page at a time: pictures placed one by one after
+        // a batch do not have it made again and again (each time with both copies alive).
+        const bool growing = slot.texture && here;
+        auto device = makePageTexture(page, growing ? pageRowsOnDevice(page, rowsReached, 4) : rows,
+                                      growing ? slot.texture.get() : nullptr);
         if (!device) {
             slot.texture.reset();
             slot.rendererId = id_;
