@@ -39,7 +39,7 @@ public:
     explicit Game(SessionCounters& session);
     ~Game() override;
     bool init() override;
-    void loadResources(float dt);
+    void loadResources();
     // Completion of one sprite-sheet texture; the last one runs the set-up.
     void loaded(engine::Ptr<engine::Texture> texture, const std::string& sheet);
     // Re-opens input after a menu transition.
@@ -137,5 +137,7 @@ private:
     engine::Ptr<engine::ParticleBatchNode> particleBatch;
 
     bool setUp = false;
+    // The frame the set-up ran in, which draws the main menu first.
+    uint64_t menuFrame = 0;
     std::vector<int> walletListeners;
 };

@@ -249,7 +249,7 @@ void Game::onKeyReleased(KeyCode key) {
             return;
         }
         quitArmed = true;
-        if (Node* quit = getChildByName("QuitPopUp")) {
+        if (Node* quit = uiManager->pauseMenu().quitNotice()) {
             quit->setPosition(ox + w * 0.5f, oy + h / 6);
         }
         // The notice has a timer of its own: a pending waitPlay must not cut it short, and
@@ -268,7 +268,7 @@ void Game::onKeyReleased(KeyCode key) {
 
 void Game::hideQuitNotice() {
     quitArmed = false;
-    if (Node* quit = getChildByName("QuitPopUp")) {
+    if (Node* quit = uiManager->pauseMenu().quitNotice()) {
         quit->setPosition(visibleOrigin.x + visibleSize.width * 0.5f,
                           visibleOrigin.y - visibleSize.height * 0.25f);
     }

@@ -1,5 +1,6 @@
 // The per-frame update, in the frame's fixed order.
 #include "city/City.h"
+#include "engine/core/Director.h"
 #include "engine/core/Random.h"
 #include "engine/core/Services.h"
 #include "game/Carousel.h"
@@ -32,6 +33,10 @@ void Game::update(float dt) {
     tutorial->relayoutStep();
     tutorial->keepGoingStep();
     runEnd->videoResultStep();
+    // Once the main menu has been drawn, the other screens are built one a frame.
+    if (Director::getInstance().getFrameCount() > menuFrame) {
+        uiManager->buildNextScreen();
+    }
 }
 
 void Game::advanceTimers(float dt) {

@@ -108,14 +108,16 @@ bool Game::init() {
     runEnd = std::make_unique<RunEnd>(*this);
     carousel = std::make_unique<Carousel>(*this);
     tutorial = std::make_unique<Tutorial>(*this);
+    // The pictures start decoding on the workers before the splash is made, so that they decode
+    // while the main thread prepares the splash and draws it.
+    loadResources();
     uiManager->splashScreen().build();
-    scheduleOnce([this](float dt) { loadResources(dt); }, 0, "loadResources");
     return true;
 }
 
 // ===== loading =====
 
-void Game::loadResources(float) {
+void Game::loadResources() {
     Wallet& wallet = Wallet::getInstance();
     walletListeners.push_back(
         wallet.addGoodBalanceListener([this](const std::string& item, int balance, int added) {
@@ -233,12 +235,9 @@ void Game::runSetUp() {
 void Game::buildMenus() {
     uiManager->mainMenu().build(missions->getMission());
     uiManager->hud().build();
-    uiManager->pauseMenu().build();
-    uiManager->afterDeathMenu().build();
-    uiManager->skinMenu().build();
-    uiManager->videoWindow().build();
-    uiManager->ratePopUp().build();
-    uiManager->pauseMenu().initQuitPopUp();
+    // The other screens follow in the frames after the menu's first (Game::update).
+    uiManager->deferScreens();
+    menuFrame = Director::getInstance().getFrameCount();
     uiManager->hud().setMission(missions->isMissionDone(), missions->getCounter(),
                                 missions->getCount());
     uiManager->hud().setCoins(

@@ -28,6 +28,7 @@
 #include "services/LanguageManager.h"
 #include "services/PlatformServices.h"
 #include "services/SoundManager.h"
+#include "ui/AfterDeathMenu.h"
 #include "ui/UIManager.h"
 
 using namespace engine;
@@ -517,6 +518,9 @@ void Hud::shakeMissions() {
 // ===== flash =====
 
 void Hud::flashAllScreen(float t) {
+    // The flash is the after-death menu's node: asked for through the menu, which builds it
+    // when it has not been built yet.
+    ui.afterDeathMenu();
     Node* screenFlash = ui.getHostLayer()->getChildByName("flash");
     if (!screenFlash) {
         return;

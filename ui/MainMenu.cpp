@@ -550,7 +550,9 @@ void MainMenu::menuSoundsCallback(Node*) {
 
 void MainMenu::checkMusicSounds() {
     audio_switches::showStored(settingsMenu.get());
-    audio_switches::showStored(ui.pauseMenu().pauseMenu.get());
+    // The pause panel as it stands: one not built yet shows the stored switches when it is.
+    const UIManager& asBuilt = ui;
+    audio_switches::showStored(asBuilt.pauseMenu().pauseMenu.get());
 }
 
 // ===== ratings =====

@@ -243,4 +243,5 @@ void PauseMenu::initQuitPopUp() {
     notice->setScale(kQuitScale);
     notice->setPosition(0.5f * v.width, -0.5f * v.height);
     ui.getHostLayer()->addChild(notice, kQuitZ, "QuitPopUp");
+    quitPopUp = notice.get();
 }

@@ -31,6 +31,8 @@ public:
 
     // The panel's items (null until built).
     engine::Ptr<engine::Menu> pauseMenu;
+    // The quit notice the back key shows on the main menu (null until built).
+    engine::Node* quitNotice() const { return quitPopUp; }
 
     // Sets the "on"/"off" pairs of a container from the stored music and sound settings.
     static void showStoredSwitches(engine::Menu* menu);
@@ -38,4 +40,5 @@ public:
 private:
     UIManager& ui;
     engine::Node* substrate = nullptr;
+    engine::Node* quitPopUp = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "ui/UIManager.h"
 
+#include <algorithm>
+
 #include "engine/core/Director.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/MenuItem.h"
@@ -28,6 +30,64 @@ UIManager::UIManager(engine::Node* host, std::vector<std::shared_ptr<Hero>>& her
 }
 
 UIManager::~UIManager() = default;
+
+// ===== the screens built after the set-up =====
+
+void UIManager::deferScreens() {
+    for (Waiting& screen : deferred) {
+        screen.waiting = true;
+        screen.arrivals = engine::reserveArrivals();
+    }
+}
+
+void UIManager::build(Deferred screen) {
+    Waiting& entry = deferred[static_cast<size_t>(screen)];
+    if (!entry.waiting) {
+        return;
+    }
+    entry.waiting = false;
+    const engine::ArrivalScope inPlace(entry.arrivals);
+    switch (screen) {
+        case Deferred::Pause:
+            pauseMenuScreen->build();
+            break;
+        case Deferred::AfterDeath:
+            afterDeathScreen->build();
+            break;
+        case Deferred::SkinMenu:
+            skinMenuScreen->build();
+            break;
+        case Deferred::VideoWindow:
+            videoWindowScreen->build();
+            break;
+        case Deferred::RatePopUp:
+            ratePopUpScreen->build();
+            break;
+        case Deferred::QuitNotice:
+            pauseMenuScreen->initQuitPopUp();
+            break;
+    }
+}
+
+bool UIManager::buildNextScreen() {
+    for (size_t i = 0; i < kDeferredCount; ++i) {
+        if (deferred[i].waiting) {
+            build(static_cast<Deferred>(i));
+            return true;
+        }
+    }
+    return false;
+}
+
+void UIManager::buildWaitingScreens() {
+    while (buildNextScreen()) {
+    }
+}
+
+bool UIManager::hasWaitingScreens() const {
+    return std::any_of(deferred.begin(), deferred.end(),
+                       [](const Waiting& screen) { return screen.waiting; });
+}
 
 // ===== the input gate =====
 

@@ -13,6 +13,7 @@
 // Sections: construction | the input gate | the screens | shared helpers |
 //           what the game layer hands the menus | state shared with the game layer
 
+#include <array>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -73,14 +74,37 @@ public:
     std::function<bool()> gameInFlight;
 
     // ===== the screens =====
+    // The HUD and the main menu are built by the set-up. The other screens are built after the
+    // main menu is up and takes taps: one in each frame after its first (buildNextScreen), or,
+    // when a caller asks for one before its turn (a tap or the back key in the first frames),
+    // at once by its accessor here. Until then its object holds no nodes, and the input gate
+    // treats it as closed (it cannot have been opened). Once built it has the nodes, names,
+    // pictures and draw order it would have had if built with the set-up.
     Hud& hud() { return *hudScreen; }
     MainMenu& mainMenu() { return *mainMenuScreen; }
-    PauseMenu& pauseMenu() { return *pauseMenuScreen; }
-    AfterDeathMenu& afterDeathMenu() { return *afterDeathScreen; }
-    VideoWindow& videoWindow() { return *videoWindowScreen; }
-    RatePopUp& ratePopUp() { return *ratePopUpScreen; }
-    SkinMenu& skinMenu() { return *skinMenuScreen; }
+    PauseMenu& pauseMenu() {
+        build(Deferred::Pause);
+        build(Deferred::QuitNotice);
+        return *pauseMenuScreen;
+    }
+    AfterDeathMenu& afterDeathMenu() {
+        build(Deferred::AfterDeath);
+        return *afterDeathScreen;
+    }
+    VideoWindow& videoWindow() {
+        build(Deferred::VideoWindow);
+        return *videoWindowScreen;
+    }
+    RatePopUp& ratePopUp() {
+        build(Deferred::RatePopUp);
+        return *ratePopUpScreen;
+    }
+    SkinMenu& skinMenu() {
+        build(Deferred::SkinMenu);
+        return *skinMenuScreen;
+    }
     SplashScreen& splashScreen() { return *splashScreenScreen; }
+    // These read a screen as it stands and never build it.
     const Hud& hud() const { return *hudScreen; }
     const MainMenu& mainMenu() const { return *mainMenuScreen; }
     const PauseMenu& pauseMenu() const { return *pauseMenuScreen; }
@@ -88,6 +112,17 @@ public:
     const VideoWindow& videoWindow() const { return *videoWindowScreen; }
     const RatePopUp& ratePopUp() const { return *ratePopUpScreen; }
     const SkinMenu& skinMenu() const { return *skinMenuScreen; }
+
+    // The set-up's part: the screens after the main menu wait for their turn, each with its
+    // place in the draw order kept from this moment.
+    void deferScreens();
+    // In a frame after the main menu's first: builds the next screen waiting; false when none
+    // was left.
+    bool buildNextScreen();
+    // Builds every screen still waiting (a test that looks at them all right after the set-up).
+    void buildWaitingScreens();
+    // True while a screen still waits for its turn.
+    bool hasWaitingScreens() const;
 
     // ===== shared helpers (UIManager.cpp) =====
     // Parks a node at (0.5 w, 2 h), out of sight above the screen.
@@ -136,6 +171,17 @@ public:
     int pendingMission = -1;
 
 private:
+    // The screens built after the set-up, in the order they are built.
+    enum class Deferred { Pause, AfterDeath, SkinMenu, VideoWindow, RatePopUp, QuitNotice };
+    static constexpr size_t kDeferredCount = 6;
+    struct Waiting {
+        bool waiting = false;
+        engine::ArrivalSpan arrivals;  // its place in the draw order, kept from the set-up
+    };
+    // Builds that screen now if it still waits (nothing otherwise).
+    void build(Deferred screen);
+
+    std::array<Waiting, kDeferredCount> deferred{};
     engine::Node* hostLayer;
     std::vector<std::shared_ptr<Hero>>& heroes;
     engine::Vec2 visibleOrigin;

@@ -11,12 +11,33 @@
 namespace engine {
 namespace {
 
+uint64_t arrivalCount = 0;
+ArrivalSpan* activeSpan = nullptr;
+// Spans are this long: no screen adds a million nodes.
+constexpr uint64_t kSpanLength = uint64_t{1} << 20;
+
 uint64_t nextArrival() {
-    static uint64_t counter = 0;
-    return ++counter;
+    if (activeSpan && activeSpan->next < activeSpan->end) {
+        return activeSpan->next++;
+    }
+    return ++arrivalCount;
 }
 
 }  // namespace
+
+ArrivalSpan reserveArrivals() {
+    const ArrivalSpan span{arrivalCount + 1, arrivalCount + 1 + kSpanLength};
+    arrivalCount += kSpanLength;
+    return span;
+}
+
+ArrivalScope::ArrivalScope(ArrivalSpan& span) : previous_(activeSpan) {
+    activeSpan = &span;
+}
+
+ArrivalScope::~ArrivalScope() {
+    activeSpan = previous_;
+}
 
 // ===== ownership =====
 

@@ -214,6 +214,29 @@ private:
     mutable bool transformDirty_ = true;
 };
 
+// Siblings of one z-order are drawn, and asked for touches, in the order they were added. A
+// span of that order set aside now and used later gives nodes added later the place they would
+// have had if added now: a screen built a few frames after the others stands among them as if
+// it had been built with them.
+struct ArrivalSpan {
+    uint64_t next = 0;
+    uint64_t end = 0;  // past the last one
+};
+// Sets aside room for far more nodes than any one screen adds.
+ArrivalSpan reserveArrivals();
+// While one lives, nodes added (on the main thread) take their arrival from the span; once it
+// is used up, from the common count again.
+class ArrivalScope {
+public:
+    explicit ArrivalScope(ArrivalSpan& span);
+    ~ArrivalScope();
+    ArrivalScope(const ArrivalScope&) = delete;
+    ArrivalScope& operator=(const ArrivalScope&) = delete;
+
+private:
+    ArrivalSpan* previous_;
+};
+
 // A node that fills the visible area: the root of what a scene shows.
 class Layer : public Node {
 public:

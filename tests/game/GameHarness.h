@@ -51,14 +51,22 @@ protected:
     }
 
     // Builds the scene as the application does and waits for the set-up to finish.
-    void boot() {
+    void boot(bool allScreens = true) {
         createScene();
         ASSERT_EQ(scene->getChildrenCount(), 1u);
         ASSERT_NE(game, nullptr);
-        waitForSetUp();
+        waitForSetUp(allScreens);
     }
 
-    void waitForSetUp() { ASSERT_TRUE(waitForGameSetUp()) << "the set-up never ran"; }
+    // The screens the game builds in the frames after the menu's first are built at once with
+    // the set-up, without stepping a frame, so that a scenario finds every screen's nodes right
+    // after it; `allScreens` false leaves them to the frames, as the game does.
+    void waitForSetUp(bool allScreens = true) {
+        ASSERT_TRUE(waitForGameSetUp()) << "the set-up never ran";
+        if (allScreens) {
+            game->getUIManager()->buildWaitingScreens();
+        }
+    }
 
     void frames(int n) {
         for (int i = 0; i < n; ++i) {
