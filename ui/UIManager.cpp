@@ -38,6 +38,9 @@ void UIManager::deferScreens() {
         screen.waiting = true;
         screen.arrivals = engine::reserveArrivals();
     }
+    if (screensWithSetUp) {
+        buildWaitingScreens();
+    }
 }
 
 void UIManager::build(Deferred screen) {

@@ -114,12 +114,15 @@ public:
     const SkinMenu& skinMenu() const { return *skinMenuScreen; }
 
     // The set-up's part: the screens after the main menu wait for their turn, each with its
-    // place in the draw order kept from this moment.
+    // place in the draw order kept from this moment (or are built now, with screensWithSetUp).
     void deferScreens();
+    // Every screen built with the set-up, none left for later frames: for tests that look at
+    // them all right after the set-up.
+    bool screensWithSetUp = false;
     // In a frame after the main menu's first: builds the next screen waiting; false when none
     // was left.
     bool buildNextScreen();
-    // Builds every screen still waiting (a test that looks at them all right after the set-up).
+    // Builds every screen still waiting.
     void buildWaitingScreens();
     // True while a screen still waits for its turn.
     bool hasWaitingScreens() const;

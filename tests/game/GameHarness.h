@@ -58,13 +58,16 @@ protected:
         waitForSetUp(allScreens);
     }
 
-    // The screens the game builds in the frames after the menu's first are built at once with
-    // the set-up, without stepping a frame, so that a scenario finds every screen's nodes right
-    // after it; `allScreens` false leaves them to the frames, as the game does.
+    // The screens the game builds in the frames after the menu's first are built with the
+    // set-up, as they were before the game left them to those frames, so that a scenario finds
+    // every screen's nodes right after it; `allScreens` false leaves them to the frames, as the
+    // game does.
     void waitForSetUp(bool allScreens = true) {
+        UIManager& ui = *game->getUIManager();
+        ui.screensWithSetUp = allScreens;
         ASSERT_TRUE(waitForGameSetUp()) << "the set-up never ran";
         if (allScreens) {
-            game->getUIManager()->buildWaitingScreens();
+            ui.buildWaitingScreens();
         }
     }
 
