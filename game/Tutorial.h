@@ -56,6 +56,9 @@ private:
 
 class Tutorial {
 public:
+    // The super-power hint's arrow, read by file name.
+    static constexpr const char* kArrowPicture = "MainMenu/CloudArrow.png";
+
     explicit Tutorial(Game& game);
 
     // ===== stage and gates =====

@@ -274,6 +274,14 @@ void DesktopPlatformServices::showInterstitial(const char* network) {
     }
 }
 
+void DesktopPlatformServices::prepareOverlays() {
+    if (view_) {
+        for (const char* network : {"AdMob", "Chartboost"}) {
+            view_->prepareInterstitial(network);
+        }
+    }
+}
+
 void DesktopPlatformServices::admobShowFullscreenAd() {
     showInterstitial("AdMob");
 }

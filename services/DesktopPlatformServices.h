@@ -39,6 +39,8 @@ public:
     virtual void showInterstitial(const std::string& network, float seconds) = 0;
     // Closes the leaderboard if it is up; answers whether it was.
     virtual bool closeLeaderboard() { return false; }
+    // Draws the texts of an interstitial of `network` ahead of its first show.
+    virtual void prepareInterstitial(const std::string& network) { (void)network; }
 };
 
 class DesktopPlatformServices final : public PlatformServices {
@@ -80,6 +82,7 @@ public:
     void playGamesSubmitScore(const std::string& leaderboardId, int score) override;
     void playGamesShowLeaderboard(const std::string& leaderboardId) override;
     bool closeOverlay() override { return view_ && view_->closeLeaderboard(); }
+    void prepareOverlays() override;
     bool adColonyIsVideoAvailable() override { return videoAvailable_; }
     bool vungleIsVideoAvailable() override { return videoAvailable_; }
     void adColonyShowVideo(bool withConfirmation, bool withResult) override;

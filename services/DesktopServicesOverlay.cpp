@@ -13,6 +13,7 @@ namespace {
 
 constexpr const char* kBold = "fonts/Comfortaa-Bold.ttf";
 constexpr const char* kLight = "fonts/Comfortaa-Light.ttf";
+constexpr engine::Color4B kInterstitialInk = {40, 40, 40, 255};
 
 engine::Ptr<engine::Texture> whitePixel() {
     static engine::Ptr<engine::Texture> texture = [] {
@@ -173,19 +174,37 @@ void DesktopServicesOverlay::hideVideo() {
 
 // ===== interstitial =====
 
+void DesktopServicesOverlay::prepareInterstitial(const std::string& network) {
+    const std::string title = textFor("Advertisement");
+    if (!interstitialTitle_) {
+        interstitialTitle_ = text(title, kBold, 90, {});
+        interstitialTitle_->setTextColor(kInterstitialInk);
+    }
+    interstitialTitle_->setString(title);  // the language may have changed since
+    if (!interstitialNetworks_.count(network)) {
+        auto line = text(network, kLight, 60, {});
+        line->setTextColor(kInterstitialInk);
+        interstitialNetworks_[network] = line;
+    }
+}
+
 void DesktopServicesOverlay::showInterstitial(const std::string& network, float seconds) {
     removeNode(interstitial_);
     auto screen = makeScreen(kInterstitialName, {240, 240, 240}, 255);
     if (!screen) {
         return;
     }
+    prepareInterstitial(network);
     const engine::Size size = screen->getContentSize();
-    auto title = text(textFor("Advertisement"), kBold, 90, {size.width / 2, size.height * 0.55f});
-    title->setTextColor({40, 40, 40, 255});
-    screen->addChild(title);
-    auto from = text(network, kLight, 60, {size.width / 2, size.height * 0.45f});
-    from->setTextColor({40, 40, 40, 255});
-    screen->addChild(from);
+    // Kept from the last interstitial, whose screen may still hold them.
+    const engine::Ptr<engine::Label> title = interstitialTitle_;
+    const engine::Ptr<engine::Label> from = interstitialNetworks_[network];
+    for (const engine::Ptr<engine::Label>& line : {title, from}) {
+        line->removeFromParent();
+        screen->addChild(line);
+    }
+    title->setPosition(size.width / 2, size.height * 0.55f);
+    from->setPosition(size.width / 2, size.height * 0.45f);
     engine::Director::getInstance().getEventDispatcher().addListener(
         swallowAll([](engine::Touch&) {}), screen.get());
     engine::WeakPtr<engine::Node> weak = screen;

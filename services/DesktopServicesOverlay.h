@@ -4,6 +4,7 @@
 // Each is a node tree added on top of the running scene and removed when it is done.
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@ public:
     void updateVideo(int secondsLeft) override;
     void hideVideo() override;
     void showInterstitial(const std::string& network, float seconds) override;
+    void prepareInterstitial(const std::string& network) override;
 
 private:
     engine::NodePtr makeScreen(const char* name, engine::Color3B tint, uint8_t opacity);
@@ -39,4 +41,8 @@ private:
     engine::WeakPtr<engine::Node> video_;
     engine::WeakPtr<engine::Label> countdown_;
     engine::WeakPtr<engine::Node> interstitial_;
+    // The interstitial's texts, drawn once (ahead of the first show, or by it) and shown again
+    // by every later one: its title and the line of each network.
+    engine::Ptr<engine::Label> interstitialTitle_;
+    std::map<std::string, engine::Ptr<engine::Label>> interstitialNetworks_;
 };

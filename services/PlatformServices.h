@@ -39,6 +39,9 @@ public:
     // The back key while an overlay of the services (the leaderboard) is over the game: closes
     // it and answers true; with none up, answers false and the game takes the key.
     virtual bool closeOverlay() { return false; }
+    // Called in a quiet frame after the main menu is up: what the services show over the game
+    // may prepare its texts now instead of in the frame that shows them.
+    virtual void prepareOverlays() {}
 
     // ----- rewarded videos -----
     virtual bool adColonyIsVideoAvailable() = 0;

@@ -135,6 +135,15 @@ float accessoryIconScale(int rosterIndex) {
 
 // ===== building =====
 
+std::vector<std::string> SkinMenu::pictureFiles() {
+    std::vector<std::string> files;
+    for (const SkinCategory& category : kCategories) {
+        files.insert(files.end(), {category.tabImage, category.backImage});
+    }
+    files.insert(files.end(), {kDiceImage, kTileImage, kNoAccessoryImage});
+    return files;
+}
+
 void SkinMenu::build() {
     const Vec2 origin = ui.getVisibleOrigin();
     const Size visible = ui.getVisibleSize();

@@ -52,6 +52,8 @@ public:
     explicit SkinMenu(UIManager& manager) : ui(manager) {}
 
     void build();
+    // The pictures it reads by file name (the tabs, back buttons, dice and tiles).
+    static std::vector<std::string> pictureFiles();
     // The main menu's skins button: opens the menu on the selected hero when it is owned; a
     // star hero not owned shakes its missions, a coin hero not owned glides the line-up back to
     // the custom hero's slot first.

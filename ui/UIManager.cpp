@@ -5,6 +5,7 @@
 #include "engine/core/Director.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/MenuItem.h"
+#include "services/PlatformServices.h"
 #include "ui/AfterDeathMenu.h"
 #include "ui/Hud.h"
 #include "ui/MainMenu.h"
@@ -68,6 +69,9 @@ void UIManager::build(Deferred screen) {
             break;
         case Deferred::QuitNotice:
             pauseMenuScreen->initQuitPopUp();
+            break;
+        case Deferred::ServiceOverlays:
+            PlatformServices::getInstance().prepareOverlays();
             break;
     }
 }

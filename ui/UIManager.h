@@ -174,9 +174,18 @@ public:
     int pendingMission = -1;
 
 private:
-    // The screens built after the set-up, in the order they are built.
-    enum class Deferred { Pause, AfterDeath, SkinMenu, VideoWindow, RatePopUp, QuitNotice };
-    static constexpr size_t kDeferredCount = 6;
+    // The screens built after the set-up, in the order they are built, and last the texts of
+    // what the platform's services show over the game (an interstitial).
+    enum class Deferred {
+        Pause,
+        AfterDeath,
+        SkinMenu,
+        VideoWindow,
+        RatePopUp,
+        QuitNotice,
+        ServiceOverlays
+    };
+    static constexpr size_t kDeferredCount = 7;
     struct Waiting {
         bool waiting = false;
         engine::ArrivalSpan arrivals;  // its place in the draw order, kept from the set-up

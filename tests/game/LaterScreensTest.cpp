@@ -20,9 +20,9 @@ namespace {
 void describe(const Node& node, int depth, std::vector<std::string>& out) {
     char line[256];
     std::snprintf(line, sizeof line, "%d %s z%d t%d (%.1f, %.1f) x%.3f/%.3f o%d %s", depth,
-                  node.getName().c_str(), node.getLocalZOrder(), node.getTag(),
-                  node.getPositionX(), node.getPositionY(), node.getScaleX(), node.getScaleY(),
-                  node.getOpacity(), node.isVisible() ? "shown" : "hidden");
+                  node.getName().c_str(), node.getLocalZOrder(), node.getTag(), node.getPositionX(),
+                  node.getPositionY(), node.getScaleX(), node.getScaleY(), node.getOpacity(),
+                  node.isVisible() ? "shown" : "hidden");
     out.emplace_back(line);
     for (const NodePtr& child : node.getChildren()) {
         describe(*child, depth + 1, out);
@@ -77,6 +77,9 @@ TEST_F(LaterScreens, ComeOneAFrameAfterTheMenusFirstAndAreClosedUntilThen) {
         frames(1);
         EXPECT_EQ(built(), firstBuilt(frame)) << "frame " << frame;
     }
+    // Last, the texts of the services' overlays (none in this process's recording services).
+    EXPECT_TRUE(ui.hasWaitingScreens());
+    frames(1);
     EXPECT_FALSE(ui.hasWaitingScreens());
 }
 

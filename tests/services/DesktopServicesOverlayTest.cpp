@@ -105,3 +105,37 @@ TEST_F(OverlayTest, AnInterstitialIsShownBriefly) {
     runFor(0.6f);
     EXPECT_EQ(find(DesktopServicesOverlay::kInterstitialName), nullptr);
 }
+
+// The texts of each interstitial: its labels' strings and the pictures they were drawn into.
+std::vector<std::pair<std::string, const engine::Texture*>> interstitialTexts(
+    engine::Node* screen) {
+    std::vector<std::pair<std::string, const engine::Texture*>> out;
+    for (const auto& child : screen ? screen->getChildren() : std::vector<engine::NodePtr>{}) {
+        if (auto* label = dynamic_cast<engine::Label*>(child.get())) {
+            out.emplace_back(label->getString(), label->getTexture().get());
+        }
+    }
+    return out;
+}
+
+TEST_F(OverlayTest, AnInterstitialShowsTheTextsDrawnAheadAndEveryLaterOneShowsThemAgain) {
+    desktop->prepareOverlays();
+    desktop->admobShowFullscreenAd();
+    const auto first = interstitialTexts(find(DesktopServicesOverlay::kInterstitialName));
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_EQ(first[0].first, "Advertisement");
+    EXPECT_EQ(first[1].first, "AdMob");
+    runFor(1.6f);
+    ASSERT_EQ(find(DesktopServicesOverlay::kInterstitialName), nullptr);
+
+    desktop->chartboostShowFullscreenAd();
+    const auto second = interstitialTexts(find(DesktopServicesOverlay::kInterstitialName));
+    ASSERT_EQ(second.size(), 2u);
+    EXPECT_EQ(second[0], first[0]);  // the same title, not drawn again
+    EXPECT_EQ(second[1].first, "Chartboost");
+    // One interstitial over another: the texts move to the new one.
+    desktop->admobShowFullscreenAd();
+    EXPECT_EQ(interstitialTexts(find(DesktopServicesOverlay::kInterstitialName)), first);
+    runFor(1.6f);
+    EXPECT_EQ(find(DesktopServicesOverlay::kInterstitialName), nullptr);
+}
