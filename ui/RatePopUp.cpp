@@ -83,10 +83,11 @@ void RatePopUp::build() {
     for (const Answer& a : kAnswers) {
         auto button = Button::create("ShareButton2.png", {}, {}, Button::ImageSource::Frame);
         const Size picture = button->getContentSize();
-        button->setTitleText(texts.getStringForKey(a.textKey));
+        // The text last: each of the others would draw the title again.
         button->setTitleFontName(kLight);
         button->setTitleFontSize(75);
         button->setTitleColor({0, 0, 0});
+        button->setTitleText(texts.getStringForKey(a.textKey));
         button->setScale9Enabled(true);
         button->setContentSize({kButtonWidth * picture.width, picture.height});
         fitTitle(*button);

@@ -89,10 +89,20 @@ Ptr<Label> label(const char* key, const char* font, float size) {
 // ===== building =====
 
 void VideoWindow::build() {
-    Node* host = ui.getHostLayer();
-    const Vec2 o = ui.getVisibleOrigin();
     const Size v = ui.getVisibleSize();
+    buildWindow();
+    const Size s = window->getContentSize();
+    buildCoinRow(s);
+    buildRopesAndAngels(s);
+    fitGroup(s, v);
+    placeAway(s);
+    buildIcons(s);
+    buildOkButton(s);
+}
 
+// The window's frame with its two titles (the offer's and the reward's) and the heart.
+void VideoWindow::buildWindow() {
+    Node* host = ui.getHostLayer();
     auto frame = Sprite::createWithSpriteFrameNameOrEmpty("Window3.png");
     const Size s = frame->getContentSize();
     host->addChild(frame, kWindowZ, "AdWindow");
@@ -118,7 +128,10 @@ void VideoWindow::build() {
     heartSprite->setPosition(0.5f * s.width, kHeartY * s.height);
     window->addChild(heartSprite, 0, "Heart");
     heart = heartSprite.get();
+}
 
+// The coin row of the double-coins offer.
+void VideoWindow::buildCoinRow(const Size& s) {
     // The coin row, left to right: twice the coins, a coin, "instead of", the coins, a coin.
     auto coin1 = Sprite::createWithSpriteFrameNameOrEmpty("Coin.png");
     const float cw = coin1->getContentSize().width;
@@ -155,7 +168,11 @@ void VideoWindow::build() {
     instead = insteadText.get();
     count = plain.get();
     secondCoin = coin2.get();
+}
 
+// The ropes in their clip above the window, and the angels that hold them.
+void VideoWindow::buildRopesAndAngels(const Size& s) {
+    Node* host = ui.getHostLayer();
     // The ropes show only inside the clip above the window: they slide down into it.
     auto stencil = Sprite::createWithSpriteFrameNameOrEmpty("Window.png");
     stencilHeight = stencil->getContentSize().height;
@@ -184,19 +201,24 @@ void VideoWindow::build() {
         host->addChild(angel, kAngelsZ, angelNames[side]);
         angels[side] = angel.get();
     }
-    fitGroup(s, v);
+}
 
-    // Above the screen until an offer brings them down.
+// The window, its ropes and angels wait above the screen until an offer brings them down.
+void VideoWindow::placeAway(const Size& s) {
+    const Vec2 o = ui.getVisibleOrigin();
+    const Size v = ui.getVisibleSize();
     window->setPosition(o.x + 0.5f * v.width, o.y + v.height + 0.5f * groupScale * s.height);
-    clip->setPosition(0.5f * v.width, 1.5f * v.height);
+    maskRopes->setPosition(0.5f * v.width, 1.5f * v.height);
     for (int side = 0; side < 2; ++side) {
         const float sign = side == 0 ? -1.0f : 1.0f;
         angels[side]->setPosition(
             o.x + 0.5f * v.width + groupScale * (ropeHome[side].x + sign * 0.5f * ropeWidth),
             o.y + v.height + groupScale * angelSize.height);
     }
+}
 
-    // The offer's icons: OK and close along the bottom edge, play in the middle.
+// The offer's icons: OK and close along the bottom edge, play in the middle.
+void VideoWindow::buildIcons(const Size& s) {
     auto okIcon = MenuItemImage::createWithFrames(
         "OkButton.png", {}, [this](Node* sender) { adVideoOkCallBack(sender); });
     okIcon->setName("adOk");
@@ -214,13 +236,17 @@ void VideoWindow::build() {
     adWindowMenu = Menu::create({okIcon, closeIcon, playIcon});
     adWindowMenu->setPosition(0, 0);
     window->addChild(adWindowMenu);
+}
 
+// The OK button under the reward.
+void VideoWindow::buildOkButton(const Size& s) {
     auto ok = Button::create("ShareButton2.png", {}, {}, Button::ImageSource::Frame);
     const Size picture = ok->getContentSize();
-    ok->setTitleText(LanguageManager::getInstance().getStringForKey("Ok"));
+    // The text last: each of the others would draw the title again.
     ok->setTitleFontName(kLight);
     ok->setTitleFontSize(75);
     ok->setTitleColor({0, 0, 0});
+    ok->setTitleText(LanguageManager::getInstance().getStringForKey("Ok"));
     ok->setScale9Enabled(true);
     ok->setContentSize({kOkButtonWidth * picture.width, picture.height});
     fitTitle(*ok);

@@ -52,6 +52,13 @@ public:
     int adRewardKind = 0;
 
 private:
+    // The steps of build, in their order.
+    void buildWindow();
+    void buildCoinRow(const engine::Size& window);
+    void buildRopesAndAngels(const engine::Size& window);
+    void placeAway(const engine::Size& window);
+    void buildIcons(const engine::Size& window);
+    void buildOkButton(const engine::Size& window);
     void placeCoinRow(float y, float scale);
     void lowerOrLift(bool lower);
     void fitGroup(const engine::Size& window, const engine::Size& visible);
