@@ -3,8 +3,9 @@
 //   StartToMenu/all, StartToMenu/2cores, StartToMenu/full
 //       process start to the end of the game's set-up (the main menu exists and takes taps), as
 //       the game logs it, the CPU of the whole start-up (all threads) and the peak resident
-//       memory; a fresh data directory every launch; "2cores" pins the process to the first two
-//       cores it may use before it starts; "full" is the full pack in a 1536 x 2048 window
+//       memory (30 frames: every screen built); a fresh data directory every launch; "2cores" pins
+//       the process to the first two cores it may use before it starts; "full" is the full pack in
+//       a 1536 x 2048 window
 //   MenuFrameCpu, PlayFrameCpu
 //       headless CPU per frame (all threads) on the main menu, and with the built-in player
 //       playing runs: two launches of different lengths, the difference over the extra frames
@@ -18,7 +19,8 @@
 // giant-guard; GG_BASELINE=/path/to/another/giant-guard measures that one too, launch for launch
 // in turn with this one (the machine's speed drifts too much for two runs one after the other):
 // its figures are reported beside these with "base" in front, and their ratio (this / base)
-// with "Ratio" after. GG_PACK=half|full|auto passes --pack to both.
+// with "Ratio" after. More baselines, separated by ':', are measured in the same turn and
+// reported as "base2", "base3"... GG_PACK=half|full|auto passes --pack to all.
 #include <benchmark/benchmark.h>
 
 #include <sched.h>
@@ -200,12 +202,14 @@ void interleaved(benchmark::State& state, const std::vector<Program>& programs,
     for (const auto& [name, list] : values[0]) {
         state.counters[name] = median(list);
     }
-    if (programs.size() > 1) {
-        for (const auto& [name, list] : values[1]) {
+    for (size_t k = 1; k < programs.size(); ++k) {
+        const std::string prefix = k == 1 ? "base" : "base" + std::to_string(k);
+        for (const auto& [name, list] : values[k]) {
             const double base = median(list);
-            state.counters["base" + name] = base;
+            state.counters[prefix + name] = base;
             if (base > 0) {
-                state.counters[name + "Ratio"] = state.counters[name] / base;
+                state.counters[name + (k == 1 ? "" : std::to_string(k)) + "Ratio"] =
+                    state.counters[name] / base;
             }
         }
     }
@@ -214,7 +218,9 @@ void interleaved(benchmark::State& state, const std::vector<Program>& programs,
 std::optional<Sample> startUp(const Program& program, bool twoCores,
                               std::vector<std::string> more) {
     std::vector<std::string> args = kHeadless;
-    args.insert(args.end(), {"--frames", "4"});
+    // Past the set-up and the frames that build the screens after the menu's first, so that
+    // the peak holds them all.
+    args.insert(args.end(), {"--frames", "30"});
     for (const std::string& a : packArguments(program, std::move(more))) {
         args.push_back(a);
     }
@@ -369,8 +375,13 @@ void registerAll(const std::vector<Program>& programs) {
 int main(int argc, char** argv) {
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
     std::vector<Program> programs = {{GG_GAME_BINARY, outputOf(GG_GAME_BINARY, "--help")}};
-    if (const char* baseline = std::getenv("GG_BASELINE"); baseline && *baseline) {
-        programs.push_back({baseline, outputOf(baseline, "--help")});
+    if (const char* baselines = std::getenv("GG_BASELINE"); baselines && *baselines) {
+        std::stringstream list(baselines);
+        for (std::string baseline; std::getline(list, baseline, ':');) {
+            if (!baseline.empty()) {
+                programs.push_back({baseline, outputOf(baseline, "--help")});
+            }
+        }
     }
     registerAll(programs);
     benchmark::Initialize(&argc, argv);
