@@ -31,6 +31,7 @@
 #include "ui/ControlsText.h"
 #include "ui/Fit.h"
 #include "ui/MainMenu.h"
+#include "ui/Texts.h"
 #include "ui/UIManager.h"
 
 using namespace engine;
@@ -123,12 +124,10 @@ constexpr const char* kNewHeroCloudKeepsClearOf[] = {"skins", "raitings", "setti
 constexpr const char* kNewHeroCloudKeepsClearOfPictures[] = {"title", "tape", "mainMenuBestscore"};
 
 Ptr<Label> promptLabel(const std::string& key, float size, bool centred) {
-    // The alignment goes in at creation: every setter draws the text again.
-    auto label = Label::createWithTTF(textForControls(key), kFont, size, {},
-                                      centred ? TextHAlignment::Center : TextHAlignment::Left,
-                                      TextVAlignment::Top);
-    label->setTextColor({0, 0, 0, 255});
-    return label;
+    return drawnText(textForControls(key), kFont, size,
+                     TextLook()
+                         .ink({0, 0, 0, 255})
+                         .aligned(centred ? TextHAlignment::Center : TextHAlignment::Left));
 }
 
 }  // namespace

@@ -25,10 +25,12 @@ engine::Ptr<engine::Texture> whitePixel() {
     return texture;
 }
 
-engine::Ptr<engine::Label> text(const std::string& s, const char* font, float size,
-                                engine::Vec2 at) {
-    auto label = engine::Label::createWithTTF(s, font, size);
-    label->setTextColor({255, 255, 255, 255});
+// Made empty and given its colour before its text, so that the text is drawn once.
+engine::Ptr<engine::Label> text(const std::string& s, const char* font, float size, engine::Vec2 at,
+                                engine::Color4B colour = {255, 255, 255, 255}) {
+    auto label = engine::Label::createWithTTF("", font, size);
+    label->setTextColor(colour);
+    label->setString(s);
     label->setPosition(at);
     return label;
 }
@@ -177,14 +179,11 @@ void DesktopServicesOverlay::hideVideo() {
 void DesktopServicesOverlay::prepareInterstitial(const std::string& network) {
     const std::string title = textFor("Advertisement");
     if (!interstitialTitle_) {
-        interstitialTitle_ = text(title, kBold, 90, {});
-        interstitialTitle_->setTextColor(kInterstitialInk);
+        interstitialTitle_ = text(title, kBold, 90, {}, kInterstitialInk);
     }
     interstitialTitle_->setString(title);  // the language may have changed since
     if (!interstitialNetworks_.count(network)) {
-        auto line = text(network, kLight, 60, {});
-        line->setTextColor(kInterstitialInk);
-        interstitialNetworks_[network] = line;
+        interstitialNetworks_[network] = text(network, kLight, 60, {}, kInterstitialInk);
     }
 }
 

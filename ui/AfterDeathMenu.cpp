@@ -22,6 +22,7 @@
 #include "services/PlatformServices.h"
 #include "ui/Fit.h"
 #include "ui/MainMenu.h"
+#include "ui/Texts.h"
 #include "ui/UIManager.h"
 
 using namespace engine;
@@ -128,8 +129,8 @@ void AfterDeathMenu::build() {
     shareButton->setName("share");
     const Size s = shareButton->getContentSize();
     shareButton->setPosition(-0.5f * v.width, o.y - kBelowScreen * s.height);
-    auto shareText = Label::createWithTTF(text("Share"), kLight, kShareTextSize);
-    shareText->setTextColor({0, 0, 0, 255});
+    auto shareText =
+        drawnText(text("Share"), kLight, kShareTextSize, TextLook().ink({0, 0, 0, 255}));
     shareText->setPosition(0.5f * s.width, 0.5f * s.height);
     shareButton->addChild(shareText);
 

@@ -33,6 +33,7 @@
 #include "ui/ControlsText.h"
 #include "ui/Fit.h"
 #include "ui/SaveNotice.h"
+#include "ui/Texts.h"
 #include "ui/UIManager.h"
 
 using namespace engine;
@@ -174,9 +175,8 @@ void MainMenu::build(int mission) {
         cloud->setScale(1 - narrow * (1 - kTallCloudScale));
         const Size c = cloud->getContentSize();
         // One size in both languages, shrunk where a longer text would leave the cloud.
-        auto prompt = label(textForControls("TutorialStep1"), kBold, 70.0f);
-        prompt->setHorizontalAlignment(TextHAlignment::Center);
-        prompt->setTextColor({0, 0, 0, 255});
+        auto prompt = drawnText(textForControls("TutorialStep1"), kBold, 70.0f,
+                                TextLook().ink({0, 0, 0, 255}).aligned(TextHAlignment::Center));
         prompt->setPosition(0.45f * c.width, 0.5f * c.height);
         shrinkToFit(*prompt, {kCloudTextShare * c.width, kCloudTextShare * c.height});
         cloud->addChild(prompt);
@@ -195,9 +195,8 @@ void MainMenu::build(int mission) {
     buildCoinCounter();
     buildSettingsPanel();
 
-    auto best = label("best score:00000", kLight, 75);
     // Light text over the pale grass: a dark edge keeps it legible.
-    best->enableOutline(kBestScoreOutline, 3);
+    auto best = drawnText("best score:00000", kLight, 75, TextLook().outline(kBestScoreOutline, 3));
     best->setPosition(o.x + 0.5f * v.width, o.y + best->getContentSize().height);
     host->addChild(best, kBestScoreZ, "mainMenuBestscore");
     bestScore = best.get();
@@ -245,9 +244,8 @@ void MainMenu::buildTape(int mission) {
     missionText->setPosition(0.5f * t.width, 0.6f * t.height);
     tape->addChild(missionText, 0, "missionText");
 
-    auto progress = label("0/1", kLight, kProgressSize);
-    progress->setTextColor(kProgressColor);
-    progress->enableOutline({255, 255, 255, 255}, 2);
+    auto progress = drawnText("0/1", kLight, kProgressSize,
+                              TextLook().ink(kProgressColor).outline({255, 255, 255, 255}, 2));
     progress->setPosition(0.5f * t.width,
                           bar->getPositionY() - 0.2f * progress->getContentSize().height);
     tape->addChild(progress, 1, "missionProgress");
@@ -256,9 +254,8 @@ void MainMenu::buildTape(int mission) {
     const float starWidth = star->getContentSize().width;
     char count[16];
     std::snprintf(count, sizeof count, "/%d", kLastMissionShown);
-    auto missionCount =
-        label(withNumber("Missions", mission + 1) + count, kBold, kMissionCountSize);
-    missionCount->setTextColor(kMissionCountColor);
+    auto missionCount = drawnText(withNumber("Missions", mission + 1) + count, kBold,
+                                  kMissionCountSize, TextLook().ink(kMissionCountColor));
     missionCount->setPosition(0.5f * t.width + 0.5f * starWidth, t.height);
     star->setPosition(
         0.5f * t.width - 0.5f * missionCount->getContentSize().width - 0.25f * starWidth, t.height);

@@ -20,6 +20,7 @@
 #include "services/LanguageManager.h"
 #include "services/SoundManager.h"
 #include "ui/AudioSwitches.h"
+#include "ui/Texts.h"
 #include "ui/UIManager.h"
 
 using namespace engine;
@@ -234,9 +235,11 @@ void PauseMenu::initQuitPopUp() {
     const float size = LanguageManager::getInstance().isEn() ? kQuitTextEn : kQuitTextOther;
     // A text longer than the window wraps onto a second line instead of running past its edges.
     auto text =
-        Label::createWithTTF(LanguageManager::getInstance().getStringForKey("PressToQuit"), kLight,
-                             size, {kQuitTextWidth * s.width, 0}, TextHAlignment::Center);
-    text->setTextColor({0, 0, 0, 255});
+        drawnText(LanguageManager::getInstance().getStringForKey("PressToQuit"), kLight, size,
+                  TextLook()
+                      .ink({0, 0, 0, 255})
+                      .box({kQuitTextWidth * s.width, 0})
+                      .aligned(TextHAlignment::Center));
     text->setPosition(0.5f * s.width, kQuitSeam * s.height);
     notice->addChild(text);
 

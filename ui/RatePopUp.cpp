@@ -18,6 +18,7 @@
 #include "services/PlatformServices.h"
 #include "services/SoundManager.h"
 #include "ui/Fit.h"
+#include "ui/Texts.h"
 #include "ui/UIManager.h"
 
 using namespace engine;
@@ -66,8 +67,7 @@ void RatePopUp::build() {
     auto top = Sprite::createWithSpriteFrameNameOrEmpty("WindowUp.png");
     top->setAnchorPoint({0.5f, 0});
     top->setPosition(0.5f * s.width, 0.99f * s.height);
-    auto heading = Label::createWithTTF(texts.getStringForKey("RateUs"), kLight, 55);
-    heading->setTextColor(kInk);
+    auto heading = drawnText(texts.getStringForKey("RateUs"), kLight, 55, TextLook().ink(kInk));
     heading->setPosition(0.5f * top->getContentSize().width, 0.5f * top->getContentSize().height);
     top->addChild(heading);
     frame->addChild(top);

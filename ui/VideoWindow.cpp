@@ -23,6 +23,7 @@
 #include "services/PlatformServices.h"
 #include "services/SoundManager.h"
 #include "ui/Fit.h"
+#include "ui/Texts.h"
 #include "ui/UIManager.h"
 
 using namespace engine;
@@ -78,10 +79,8 @@ std::string number(int value) {
 }
 
 Ptr<Label> label(const char* key, const char* font, float size) {
-    auto text =
-        Label::createWithTTF(LanguageManager::getInstance().getStringForKey(key), font, size);
-    text->setTextColor(kInk);
-    return text;
+    return drawnText(LanguageManager::getInstance().getStringForKey(key), font, size,
+                     TextLook().ink(kInk));
 }
 
 }  // namespace
@@ -139,8 +138,7 @@ void VideoWindow::buildCoinRow(const Size& s) {
     coin1->setPosition(0.5f * s.width - 1.7f * cw, kOfferRowY * s.height);
     const Vec2 first = coin1->getPosition();
 
-    auto twice = Label::createWithTTF("00", kBold, 60);
-    twice->setTextColor(kInk);
+    auto twice = drawnText("00", kBold, 60, TextLook().ink(kInk));
     twice->setAnchorPoint({1, 0.5f});
     twice->setPosition(first.x - 0.5f * cw, first.y);
 
@@ -148,8 +146,7 @@ void VideoWindow::buildCoinRow(const Size& s) {
     insteadText->setPosition(first.x + 0.55f * cw + 0.5f * insteadText->getContentSize().width,
                              first.y);
 
-    auto plain = Label::createWithTTF("00", kLight, 60);
-    plain->setTextColor(kInk);
+    auto plain = drawnText("00", kLight, 60, TextLook().ink(kInk));
     plain->setAnchorPoint({0, 0.5f});
     plain->setPosition(insteadText->getPositionX() + 0.55f * insteadText->getContentSize().width,
                        first.y);
