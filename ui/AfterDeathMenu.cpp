@@ -87,8 +87,13 @@ Ptr<FiniteTimeAction> slide(Vec2 delta) {
 // ===== building =====
 
 void AfterDeathMenu::build() {
+    buildRibbon();
+    buildButtons();
+}
+
+// The ribbon with the run's score and the best score.
+void AfterDeathMenu::buildRibbon() {
     Node* host = ui.getHostLayer();
-    const Vec2 o = ui.getVisibleOrigin();
     const Size v = ui.getVisibleSize();
 
     auto ribbon = Sprite::createWithSpriteFrameNameOrEmpty("OrangeTape.png");
@@ -111,6 +116,13 @@ void AfterDeathMenu::build() {
     best->setPosition(labelX, kLabelY * t.height);
     tape->addChild(best, 0, "afterDeathBestscore");
     bestLabel = best.get();
+}
+
+// The screen's flash, the next, share and leaderboard buttons, and the share notice.
+void AfterDeathMenu::buildButtons() {
+    Node* host = ui.getHostLayer();
+    const Vec2 o = ui.getVisibleOrigin();
+    const Size v = ui.getVisibleSize();
 
     auto flash = Sprite::createWithSpriteFrameNameOrEmpty("Flash.png");
     flash->setScale(kFlashScale);

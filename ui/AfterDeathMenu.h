@@ -26,7 +26,10 @@ public:
 
     explicit AfterDeathMenu(UIManager& manager) : ui(manager) {}
 
+    // Both steps: the ribbon, then the buttons.
     void build();
+    void buildRibbon();
+    void buildButtons();
     void open(int score);
     void close();
     // Next and share; both ask the input gate first.

@@ -55,8 +55,11 @@ void UIManager::build(Deferred screen) {
         case Deferred::Pause:
             pauseMenuScreen->build();
             break;
-        case Deferred::AfterDeath:
-            afterDeathScreen->build();
+        case Deferred::AfterDeathRibbon:
+            afterDeathScreen->buildRibbon();
+            break;
+        case Deferred::AfterDeathButtons:
+            afterDeathScreen->buildButtons();
             break;
         case Deferred::SkinMenu:
             skinMenuScreen->build();

@@ -88,7 +88,8 @@ public:
         return *pauseMenuScreen;
     }
     AfterDeathMenu& afterDeathMenu() {
-        build(Deferred::AfterDeath);
+        build(Deferred::AfterDeathRibbon);
+        build(Deferred::AfterDeathButtons);
         return *afterDeathScreen;
     }
     VideoWindow& videoWindow() {
@@ -178,14 +179,15 @@ private:
     // what the platform's services show over the game (an interstitial).
     enum class Deferred {
         Pause,
-        AfterDeath,
+        AfterDeathRibbon,
+        AfterDeathButtons,
         SkinMenu,
         VideoWindow,
         RatePopUp,
         QuitNotice,
         ServiceOverlays
     };
-    static constexpr size_t kDeferredCount = 7;
+    static constexpr size_t kDeferredCount = 8;
     struct Waiting {
         bool waiting = false;
         engine::ArrivalSpan arrivals;  // its place in the draw order, kept from the set-up

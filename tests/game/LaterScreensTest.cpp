@@ -39,10 +39,12 @@ std::vector<std::string> drawOrder(const Node& root) {
 
 class LaterScreens : public GameScenario {
 protected:
-    // Which of the later screens have their nodes, in the order the game builds them.
+    // Which of the later screens have their nodes, in the order the game builds them (the
+    // after-death menu in two frames: its ribbon, then its buttons).
     std::vector<bool> built() const {
         const UIManager& ui = *game->getUIManager();
         return {ui.pauseMenu().pauseMenu != nullptr,
+                game->getChildByName("AfterDieTape") != nullptr,
                 ui.afterDeathMenu().afterDeathMenu != nullptr,
                 ui.skinMenu().skinMenuTabs != nullptr,
                 ui.videoWindow().adWindowMenu != nullptr,
@@ -50,7 +52,7 @@ protected:
                 ui.pauseMenu().quitNotice() != nullptr};
     }
     static std::vector<bool> firstBuilt(size_t count) {
-        std::vector<bool> out(6, false);
+        std::vector<bool> out(7, false);
         std::fill_n(out.begin(), count, true);
         return out;
     }
@@ -73,7 +75,7 @@ TEST_F(LaterScreens, ComeOneAFrameAfterTheMenusFirstAndAreClosedUntilThen) {
           UIManager::Screen::VideoWindow, UIManager::Screen::RatePopUp, UIManager::Screen::Run}) {
         EXPECT_FALSE(ui.acceptsTap(screen)) << static_cast<int>(screen);
     }
-    for (size_t frame = 1; frame <= 6; ++frame) {
+    for (size_t frame = 1; frame <= 7; ++frame) {
         frames(1);
         EXPECT_EQ(built(), firstBuilt(frame)) << "frame " << frame;
     }
@@ -113,8 +115,8 @@ TEST_F(LaterScreens, TheBackKeyInTheMenusFirstFrameShowsTheQuitNotice) {
     const Size v = Director::getInstance().getVisibleSize();
     EXPECT_NEAR(quit->getPositionY(), o.y + v.height / 6, 0.5f);
     // The frames carry on with the screens still waiting.
-    frames(6);
-    EXPECT_EQ(built(), firstBuilt(6));
+    frames(7);
+    EXPECT_EQ(built(), firstBuilt(7));
 }
 
 TEST_F(LaterScreens, AHeroGivenBeforeTheSkinMenuIsBuiltMarksItsPartsNew) {
