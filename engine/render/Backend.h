@@ -29,6 +29,12 @@ public:
     static TextureDevice* current();
     // Makes sure the texture is on this device; false when it cannot be.
     virtual bool upload(const Texture& texture) = 0;
+    // A large picture goes to the device in bands of rows across frames: this writes the next
+    // `rows` rows of the texture's pixels into its copy on this device (made by the first
+    // call) and answers the rows still to come, 0 once the last is in, -1 when the texture
+    // cannot be uploaded. The pixels are let go only after the last band; a texture drawn
+    // before that has the rest of its rows written first, so no half picture is ever drawn.
+    virtual int uploadRows(const Texture& texture, int rows) = 0;
 
     TextureDevice(const TextureDevice&) = delete;
     TextureDevice& operator=(const TextureDevice&) = delete;

@@ -462,7 +462,7 @@ void TextureCache::arrive(uint64_t ticket, Decoded result) {
         arrived_.push_back(decoded);
         postInOrder();
     }
-    postToMainThread([this] { uploadArrived(); });
+    postUploadTick();
 }
 
 // Called with jobsMutex_ held. Hands over every decoded request whose predecessors have all
@@ -474,57 +474,144 @@ void TextureCache::postInOrder() {
          next = decoded_.find(nextToPost_)) {
         std::shared_ptr<Decoded> decoded = std::move(next->second);
         decoded_.erase(next);
-        postToMainThread([this, decoded] { complete(*decoded); });
+        postToMainThread([this, decoded] { complete(decoded); });
         ++nextToPost_;
     }
 }
 
 void TextureCache::uploadArrived() {
+    uploadBands(true);
+}
+
+// ----- uploads in bands -----
+// A large picture written into its texture in one go holds its frame for as long as the copy
+// takes (tens of milliseconds for the largest sheets in a page, where the browser copies it once
+// more). So a picture larger than a slice goes to the renderer in bands of rows, oldest
+// picture first, each frame writing bands until its share is used. Its request completes (and
+// the picture counts as loaded) only after its last band; a draw of it before then writes the
+// rest at once (TextureDevice::uploadRows).
+TextureCache::UploadSlices TextureCache::defaultUploadSlices() {
+#ifdef __EMSCRIPTEN__
+    return {512 << 10, 6 << 20, std::chrono::microseconds(5000)};
+#else
+    return {1 << 20, 32 << 20, std::chrono::microseconds(10000)};
+#endif
+}
+
+void TextureCache::postUploadTick() {
+    {
+        std::lock_guard lock(jobsMutex_);
+        if (uploadTickPosted_) {
+            return;
+        }
+        uploadTickPosted_ = true;
+    }
+    postToMainThread([this] {
+        {
+            std::lock_guard lock(jobsMutex_);
+            uploadTickPosted_ = false;
+        }
+        uploadBands(false);
+        if (!uploading_.empty() || !completing_.empty()) {
+            postUploadTick();  // the next frame
+        }
+    });
+}
+
+void TextureCache::uploadBands(bool everything) {
     std::vector<std::shared_ptr<Decoded>> arrived;
     {
         std::lock_guard lock(jobsMutex_);
         arrived.swap(arrived_);
     }
     for (const std::shared_ptr<Decoded>& decoded : arrived) {
-        upload(*decoded);
+        upload(decoded);
+    }
+    TextureDevice* device = TextureDevice::current();
+    const auto start = std::chrono::steady_clock::now();
+    size_t written = 0;
+    while (!uploading_.empty()) {
+        if (!everything && written > 0 &&
+            (written >= slices_.frameBytes ||
+             std::chrono::steady_clock::now() - start >= slices_.frameTime)) {
+            break;
+        }
+        Decoded& decoded = *uploading_.front();
+        const size_t rowBytes = static_cast<size_t>(decoded.texture->getPixelsWide()) * 4;
+        const int rows = everything ? decoded.rowsLeft
+                                    : static_cast<int>(std::max<size_t>(
+                                          1, slices_.sliceBytes / std::max<size_t>(rowBytes, 1)));
+        // With no renderer (or none that takes it) the picture goes up when first drawn.
+        const int left =
+            decoded.inBands && device ? device->uploadRows(*decoded.texture, rows) : 0;
+        written +=
+            static_cast<size_t>(std::max(decoded.rowsLeft - std::max(left, 0), 1)) * rowBytes;
+        decoded.rowsLeft = std::max(left, 0);
+        if (left <= 0) {
+            decoded.inBands = false;
+            uploading_.pop_front();
+        }
+    }
+    while (!completing_.empty() && !completing_.front()->inBands) {
+        const std::shared_ptr<Decoded> decoded = std::move(completing_.front());
+        completing_.pop_front();
+        finish(*decoded);
     }
 }
 
 // On the main thread, once per request: the decoded pixels become the texture (the buffer
-// moves, it is not copied), which goes to the renderer and into the cache.
-void TextureCache::upload(Decoded& decoded) {
-    if (decoded.uploaded) {
+// moves, it is not copied), which goes to the renderer (whole, or band by band when large)
+// and into the cache.
+void TextureCache::upload(const std::shared_ptr<Decoded>& decoded) {
+    if (decoded->uploaded) {
         return;
     }
-    decoded.uploaded = true;
-    decoded.texture = getTextureForKey(decoded.path);
-    if (decoded.texture || !decoded.image) {
-        decoded.image.reset();
+    decoded->uploaded = true;
+    decoded->texture = getTextureForKey(decoded->path);
+    if (decoded->texture || !decoded->image) {
+        decoded->image.reset();
         return;
     }
-    Ptr<Texture> texture = Texture::create(std::move(*decoded.image), decoded.path);
-    decoded.image.reset();
+    Ptr<Texture> texture = Texture::create(std::move(*decoded->image), decoded->path);
+    decoded->image.reset();
     if (!texture) {
         return;
     }
-    texture->setSourceFile(decoded.fullPath);
-    texture->setPointsPerPixel(decoded.pointsPerPixel);
+    texture->setSourceFile(decoded->fullPath);
+    texture->setPointsPerPixel(decoded->pointsPerPixel);
     if (atlas_.suits(texture->getPixelsWide(), texture->getPixelsHigh(),
                      texture->getPointsPerPixel())) {
-        awaitingPage_.push_back(texture);  // placed with the rest of its batch (complete)
+        awaitingPage_.push_back(texture);  // placed with the rest of its batch (finish)
     } else if (TextureDevice* device = TextureDevice::current()) {
-        device->upload(*texture);
+        if (texture->getImage().rgba.size() <= slices_.sliceBytes) {
+            device->upload(*texture);
+        } else {
+            decoded->inBands = true;
+            decoded->rowsLeft = texture->getPixelsHigh();
+            uploading_.push_back(decoded);
+            postUploadTick();
+        }
     }
     {
         std::lock_guard lock(texturesMutex_);
-        textures_[decoded.path] = texture;
+        textures_[decoded->path] = texture;
     }
-    decoded.texture = std::move(texture);
+    decoded->texture = std::move(texture);
 }
 
-// On the main thread, in request order: call back (uploading first if it has not happened).
-void TextureCache::complete(Decoded& decoded) {
+// On the main thread, in request order: uploads if that has not happened yet, and calls back
+// once the picture is on the renderer whole and every earlier request has been called back.
+void TextureCache::complete(const std::shared_ptr<Decoded>& decoded) {
     upload(decoded);
+    if (decoded->inBands || !completing_.empty()) {
+        completing_.push_back(decoded);
+        postUploadTick();
+        return;
+    }
+    finish(*decoded);
+}
+
+void TextureCache::finish(Decoded& decoded) {
     if (getPendingCount() == 0) {
         placeAwaiting();
     }
@@ -535,7 +622,7 @@ void TextureCache::complete(Decoded& decoded) {
     if (decoded.done) {
         decoded.done(texture);
     }
-    if (getPendingCount() == 0) {
+    if (getPendingCount() == 0 && uploading_.empty()) {
         releaseDecodeMemory();
     }
 }
@@ -587,10 +674,21 @@ void TextureCache::removeTextureForKey(const std::string& path) {
 }
 
 void TextureCache::removeAll() {
-    std::lock_guard lock(texturesMutex_);
-    textures_.clear();
-    awaitingPage_.clear();
-    atlas_.clear();
+    {
+        std::lock_guard lock(texturesMutex_);
+        textures_.clear();
+        awaitingPage_.clear();
+        atlas_.clear();
+    }
+    // Pictures still going up in bands are left as they are (each writes the rest if it is
+    // ever drawn); their requests complete at the next frame.
+    for (const std::shared_ptr<Decoded>& decoded : uploading_) {
+        decoded->inBands = false;
+    }
+    uploading_.clear();
+    if (!completing_.empty()) {
+        postUploadTick();
+    }
 }
 
 size_t TextureCache::getTextureCount() const {

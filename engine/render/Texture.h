@@ -13,13 +13,16 @@
 //   it again, or a stencil asks for its alpha, the file is simply decoded once more.
 // The cache loads PNG files synchronously or on a small pool of worker threads; asynchronous
 // completions always run on the main thread and in the order they were requested, whichever
-// decode finishes first.
+// decode finishes first. A large decoded picture goes to the renderer in bands of rows, a
+// frame's share at a time (see setUploadSlices), and its request completes only once its last
+// band is in.
 //
 // Small pictures the cache reads share pages (TextureAtlas): each is written onto a page with a
 // border of its own edge pixels, and every quad drawn with it goes to the page's batch with its
 // texture coordinates mapped there, so quads of different small pictures batch together. The
 // picture keeps its own size, alpha and file; only drawing takes the page.
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -101,6 +104,7 @@ public:
         uint64_t rendererId = 0;
         uint64_t revision = 0;
         size_t picturesWritten = 0;  // a page's: how many of its pictures this copy has
+        int rowsWritten = 0;         // a picture's: rows in so far (all of them once uploaded)
     };
     DeviceSlot& deviceSlot() const { return device_; }
 
@@ -190,9 +194,23 @@ public:
     size_t getPendingCount() const;
     // On the main thread: turns every picture decoded so far into a texture on the renderer,
     // whatever its place in the request order (the callbacks still run in that order, from the
-    // main-thread queue). Runs by itself once a frame as pictures arrive; a headless frame that
-    // waits for its loads calls it while it waits, so uploads overlap the decoding.
+    // main-thread queue), and writes every band still to come. A headless frame that waits for
+    // its loads calls it while it waits, so uploads overlap the decoding and the frame sees
+    // every picture whole.
     void uploadArrived();
+    // How a frame shares out the uploads while pictures arrive (runs by itself once a frame):
+    // pictures of more than `sliceBytes` go up in bands of about that size, and a frame
+    // writes bands until it has written `frameBytes` or spent `frameTime`, at least one band.
+    struct UploadSlices {
+        size_t sliceBytes;
+        size_t frameBytes;
+        std::chrono::microseconds frameTime;
+    };
+    // The page's and the desktop's own shares (the page's frame also pays the browser's copy).
+    static UploadSlices defaultUploadSlices();
+    void setUploadSlices(UploadSlices slices) { slices_ = slices; }
+    // Pictures whose bands are not all in yet (their requests have not completed).
+    size_t getUploadingCount() const { return uploading_.size(); }
     // Worker threads decoding asynchronous requests: one per core the process may run on (its
     // affinity), at least 1; they are started as requests come, never more than there were
     // requests.
@@ -217,6 +235,8 @@ private:
         std::function<void(Ptr<Texture>)> done;
         bool uploaded = false;  // on the main thread: made into a texture already
         Ptr<Texture> texture;
+        bool inBands = false;  // its texture is going to the renderer band by band
+        int rowsLeft = 0;      // of those bands
     };
     void startWorkers();
     void workerLoop();
@@ -235,8 +255,14 @@ private:
     // Decodes one request (unless its picture is already cached) and hands it to arrive.
     void decode(Job job);
     void postInOrder();
-    void upload(Decoded& decoded);
-    void complete(Decoded& decoded);
+    void upload(const std::shared_ptr<Decoded>& decoded);
+    // Uploads what arrived, then writes bands within the frame's share (all of them when
+    // `everything`), then runs the completions that waited for them.
+    void uploadBands(bool everything);
+    // Once a frame, while anything is arriving, going up in bands or waiting to complete.
+    void postUploadTick();
+    void complete(const std::shared_ptr<Decoded>& decoded);
+    void finish(Decoded& decoded);
     void placeAwaiting();
     static void releaseDecodeMemory();
     // The allocator's settings for a batch of decodes, and for the frames between batches.
@@ -257,6 +283,12 @@ private:
     // Finished, by ticket, until their turn comes; the same ones in arrived_ until uploaded.
     std::map<uint64_t, std::shared_ptr<Decoded>> decoded_;
     std::vector<std::shared_ptr<Decoded>> arrived_;
+    bool uploadTickPosted_ = false;  // with jobsMutex_
+    // The main thread's: pictures going up band by band, oldest first, and the completions
+    // waiting (in request order) for the first of them whose bands are not all in.
+    std::deque<std::shared_ptr<Decoded>> uploading_;
+    std::deque<std::shared_ptr<Decoded>> completing_;
+    UploadSlices slices_ = defaultUploadSlices();
     uint64_t nextTicket_ = 0;  // given to the next request
     uint64_t nextToPost_ = 0;  // the oldest request not yet handed over
     bool stopping_ = false;

@@ -349,28 +349,64 @@ bool Graphics::upload(const Texture& texture) {
     return deviceTextureFor(&texture) != nullptr;
 }
 
-// Puts the picture into the device texture: RGBA as it is for GPU renderers; for the software
-// renderer converted straight into its surface, with the transparent column and row beside it.
-void Graphics::writePixels(SDL_Texture* sdl, const Image& image, int pad) {
-    if (!software_) {
-        const SDL_Rect picture{0, 0, image.width, image.height};
-        SDL_UpdateTexture(sdl, &picture, image.rgba.data(), image.width * 4);
+int Graphics::uploadRows(const Texture& texture, int rows) {
+    if (texture.isPage() || texture.getPage()) {
+        return upload(texture) ? 0 : -1;  // pages are written picture by picture
+    }
+    Texture::DeviceSlot& slot = texture.deviceSlot();
+    const Image& image = texture.getImage();
+    const bool begun =
+        slot.texture && slot.rendererId == id_ && slot.revision == texture.getRevision();
+    if (begun && slot.rowsWritten >= image.height) {
+        return 0;
+    }
+    if (!begun) {
+        if (!texture.hasPixels()) {
+            return upload(texture) ? 0 : -1;  // read again from its file: all at once
+        }
+        if (!prepareDeviceTexture(texture)) {
+            return -1;
+        }
+    }
+    const int first = slot.rowsWritten;
+    const int count = std::clamp(rows, 1, image.height - first);
+    writeRows(slot.texture->texture, image, first, count, software_ ? 1 : 0);
+    slot.rowsWritten = first + count;
+    if (slot.rowsWritten < image.height) {
+        return image.height - slot.rowsWritten;
+    }
+    finishUpload(texture);
+    return 0;
+}
+
+// RGBA as it is for GPU renderers; for the software renderer converted straight into its
+// surface, with the transparent column beside the rows (and the row under the last one).
+void Graphics::writeRows(SDL_Texture* sdl, const Image& image, int first, int count, int pad) {
+    if (count <= 0) {
         return;
     }
+    const uint8_t* from = image.rgba.data() + static_cast<size_t>(first) * image.width * 4;
+    if (!software_) {
+        const SDL_Rect band{0, first, image.width, count};
+        SDL_UpdateTexture(sdl, &band, from, image.width * 4);
+        return;
+    }
+    const bool last = first + count == image.height;
+    const SDL_Rect band{0, first, image.width + pad, count + (last ? pad : 0)};
     void* pixels = nullptr;
     int pitch = 0;
-    if (SDL_LockTexture(sdl, nullptr, &pixels, &pitch) != 0) {
+    if (SDL_LockTexture(sdl, &band, &pixels, &pitch) != 0) {
         log("A texture cannot be written: %s", SDL_GetError());
         return;
     }
     auto* rows = static_cast<uint8_t*>(pixels);
-    toSoftwareLayout(image.width, image.height, image.rgba.data(), image.width * 4, rows, pitch);
+    toSoftwareLayout(image.width, count, from, image.width * 4, rows, pitch);
     if (pad) {
-        for (int y = 0; y < image.height; ++y) {
+        for (int y = 0; y < count; ++y) {
             std::memset(rows + static_cast<size_t>(y) * pitch + image.width * 4, 0,
                         static_cast<size_t>(pad) * 4);
         }
-        for (int y = image.height; y < image.height + pad; ++y) {
+        for (int y = count; y < band.h; ++y) {
             std::memset(rows + static_cast<size_t>(y) * pitch, 0,
                         static_cast<size_t>(image.width + pad) * 4);
         }
@@ -594,6 +630,9 @@ void* Graphics::deviceTextureFor(const Texture* texture) {
     }
     Texture::DeviceSlot& slot = texture->deviceSlot();
     if (slot.texture && slot.rendererId == id_ && slot.revision == texture->getRevision()) {
+        if (slot.rowsWritten < slot.texture->height) {
+            uploadRows(*texture, slot.texture->height);  // half uploaded: the rest first
+        }
         return slot.texture->texture;
     }
     if (slot.texture && slot.rendererId == id_ && !texture->hasPixels()) {
@@ -620,32 +659,41 @@ void* Graphics::deviceTextureFor(const Texture* texture) {
         }
         return nullptr;
     }
-    // The software renderer's textures have a transparent column and row more (see
-    // widenForSoftwareSampling).
-    const int pad = software_ ? 1 : 0;
-    // Same renderer and size: new pixels into the texture we have (labels changing text).
-    if (slot.texture && slot.rendererId == id_ && slot.texture->width == image.width &&
-        slot.texture->height == image.height) {
-        writePixels(slot.texture->texture, image, pad);
-    } else {
+    if (!prepareDeviceTexture(*texture)) {
+        return nullptr;
+    }
+    writeRows(slot.texture->texture, image, 0, image.height, software_ ? 1 : 0);
+    slot.rowsWritten = image.height;
+    finishUpload(*texture);
+    return slot.texture->texture;
+}
+
+bool Graphics::prepareDeviceTexture(const Texture& texture) {
+    Texture::DeviceSlot& slot = texture.deviceSlot();
+    const Image& image = texture.getImage();
+    // Same renderer and size: new pixels go into the texture we have (labels changing text).
+    const bool reuse = slot.texture && slot.rendererId == id_ &&
+                       slot.texture->width == image.width && slot.texture->height == image.height;
+    if (!reuse) {
         // The software renderer blends by blitting, fastest between surfaces of the target's
-        // own layout: its textures take that layout, converted once here.
+        // own layout: its textures take that layout, converted once as they are written. They
+        // have a transparent column and row more (see widenForSoftwareSampling).
+        const int pad = software_ ? 1 : 0;
         const Uint32 format =
             software_ ? kSoftwareFormat : static_cast<Uint32>(SDL_PIXELFORMAT_RGBA32);
         SDL_Texture* sdl = SDL_CreateTexture(
             renderer_, format, software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
             image.width + pad, image.height + pad);
         if (!sdl) {
-            if (slot.rendererId != id_ || slot.revision != texture->getRevision()) {
-                log("Texture \"%s\" (%dx%d) cannot be uploaded: %s", texture->getKey().c_str(),
+            if (slot.rendererId != id_ || slot.revision != texture.getRevision()) {
+                log("Texture \"%s\" (%dx%d) cannot be uploaded: %s", texture.getKey().c_str(),
                     image.width, image.height, SDL_GetError());
             }
             slot.texture.reset();
             slot.rendererId = id_;
-            slot.revision = texture->getRevision();
-            return nullptr;
+            slot.revision = texture.getRevision();
+            return false;
         }
-        writePixels(sdl, image, pad);
         auto device = std::make_shared<gfx::DeviceTexture>();
         device->texture = sdl;
         device->renderer = aliveToken(id_);
@@ -653,15 +701,20 @@ void* Graphics::deviceTextureFor(const Texture* texture) {
         device->height = image.height;
         slot.texture = std::move(device);
     }
-    SDL_SetTextureScaleMode(slot.texture->texture,
-                            texture->isAntiAliased() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     slot.rendererId = id_;
-    slot.revision = texture->getRevision();
+    slot.revision = texture.getRevision();
+    slot.rowsWritten = 0;
+    return true;
+}
+
+void Graphics::finishUpload(const Texture& texture) {
+    Texture::DeviceSlot& slot = texture.deviceSlot();
+    SDL_SetTextureScaleMode(slot.texture->texture,
+                            texture.isAntiAliased() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     // Headless keeps what it could not get back: pixels made in code, which tests read.
-    if (!isHeadless() || texture->canRestorePixels()) {
-        texture->releasePixels();
+    if (!isHeadless() || texture.canRestorePixels()) {
+        texture.releasePixels();
     }
-    return slot.texture->texture;
 }
 
 int Graphics::submit(const DrawContext& context) {

@@ -93,6 +93,7 @@ public:
     bool isSoftware() const { return software_; }
     // Makes sure the texture is on this renderer; false when it cannot be.
     bool upload(const Texture& texture) override;
+    int uploadRows(const Texture& texture, int rows) override;
     void present();
 
 private:
@@ -104,7 +105,14 @@ private:
     const DrawContext::Vertex* widenForSoftwareSampling(const DrawContext::Vertex* quads,
                                                         int quadCount, const Texture* texture,
                                                         struct SDL_Texture* device);
-    void writePixels(struct SDL_Texture* sdl, const Image& image, int pad);
+    // Rows [first, first + count) of the picture into its device texture (the pad column beside
+    // them, and the pad row under the last).
+    void writeRows(struct SDL_Texture* sdl, const Image& image, int first, int count, int pad);
+    // The texture's device copy on this renderer, made (or kept, when the size is the same) for
+    // its current pixels; nothing written yet. False (and a log line) when it cannot be made.
+    bool prepareDeviceTexture(const Texture& texture);
+    // After the last rows: the sampling, and the pixels let go.
+    void finishUpload(const Texture& texture);
     void writeRect(struct SDL_Texture* sdl, int x, int y, int w, int h, const uint8_t* rgba,
                    int pitch);
     void writeOntoPage(struct SDL_Texture* sdl, const Texture& page, const Texture& picture);
