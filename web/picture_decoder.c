@@ -15,41 +15,63 @@
 #define STBI_NO_STDIO
 #include <stb/stb_image.h>
 
-// The answer: width and height as two little-endian 32-bit numbers, then the rows, four bytes a
-// pixel (straight alpha); no answer at all for bytes it cannot read.
-EMSCRIPTEN_KEEPALIVE void decode(char* data, int size) {
-    const uint8_t* bytes = (const uint8_t*)data;
-    int width = 0, height = 0;
-    uint8_t* answer = NULL;
-    size_t pixels = 0;
-    if (WebPGetInfo(bytes, (size_t)size, &width, &height)) {
-        pixels = (size_t)width * (size_t)height * 4;
-        answer = malloc(8 + pixels);
-        if (answer && !WebPDecodeRGBAInto(bytes, (size_t)size, answer + 8, pixels, width * 4)) {
-            free(answer);
-            answer = NULL;
-        }
-    } else {
-        stbi_uc* decoded = stbi_load_from_memory(bytes, size, &width, &height, NULL, 4);
-        if (decoded) {
-            pixels = (size_t)width * (size_t)height * 4;
-            answer = malloc(8 + pixels);
-            if (answer) {
-                memcpy(answer + 8, decoded, pixels);
-            }
-            stbi_image_free(decoded);
-        }
+// The answer comes in bands of rows, so that the page takes in a large picture over several of
+// its turns rather than in one: each band is width, height, its first row and whether it is the
+// last, as four little-endian 32-bit numbers, then its rows, four bytes a pixel (straight
+// alpha). The last band is the final response; no answer at all for bytes it cannot read.
+enum { kBandBytes = 1 << 20, kHeader = 16 };
+
+static void put(uint8_t* at, uint32_t value) {
+    for (int b = 0; b < 4; ++b) {
+        at[b] = (uint8_t)(value >> (8 * b));
     }
-    if (!answer) {
+}
+
+static void respondInBands(const uint8_t* rgba, int width, int height) {
+    const size_t rowBytes = (size_t)width * 4;
+    const int bandRows = rowBytes >= kBandBytes ? 1 : (int)(kBandBytes / rowBytes);
+    uint8_t* band = malloc(kHeader + rowBytes * (size_t)(bandRows < height ? bandRows : height));
+    if (!band) {
         emscripten_worker_respond(NULL, 0);
         return;
     }
-    const uint32_t size2[2] = {(uint32_t)width, (uint32_t)height};
-    for (int i = 0; i < 2; ++i) {
-        for (int b = 0; b < 4; ++b) {
-            answer[i * 4 + b] = (uint8_t)(size2[i] >> (8 * b));
+    for (int first = 0; first < height; first += bandRows) {
+        const int rows = height - first < bandRows ? height - first : bandRows;
+        const int last = first + rows == height;
+        put(band, (uint32_t)width);
+        put(band + 4, (uint32_t)height);
+        put(band + 8, (uint32_t)first);
+        put(band + 12, (uint32_t)last);
+        memcpy(band + kHeader, rgba + rowBytes * (size_t)first, rowBytes * (size_t)rows);
+        const int size = (int)(kHeader + rowBytes * (size_t)rows);
+        if (last) {
+            emscripten_worker_respond((char*)band, size);
+        } else {
+            emscripten_worker_respond_provisionally((char*)band, size);
         }
     }
-    emscripten_worker_respond((char*)answer, (int)(8 + pixels));
-    free(answer);
+    free(band);
+}
+
+EMSCRIPTEN_KEEPALIVE void decode(char* data, int size) {
+    const uint8_t* bytes = (const uint8_t*)data;
+    int width = 0, height = 0;
+    if (WebPGetInfo(bytes, (size_t)size, &width, &height) && width > 0 && height > 0) {
+        const size_t pixels = (size_t)width * (size_t)height * 4;
+        uint8_t* rgba = malloc(pixels);
+        if (rgba && WebPDecodeRGBAInto(bytes, (size_t)size, rgba, pixels, width * 4)) {
+            respondInBands(rgba, width, height);
+        } else {
+            emscripten_worker_respond(NULL, 0);
+        }
+        free(rgba);
+        return;
+    }
+    stbi_uc* decoded = stbi_load_from_memory(bytes, size, &width, &height, NULL, 4);
+    if (decoded && width > 0 && height > 0) {
+        respondInBands(decoded, width, height);
+    } else {
+        emscripten_worker_respond(NULL, 0);
+    }
+    stbi_image_free(decoded);
 }

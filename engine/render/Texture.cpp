@@ -320,6 +320,8 @@ EM_JS(int, pictureDecoderCount, (), {
 struct TextureCache::WorkerDecode {
     TextureCache* cache;
     Job job;
+    std::optional<Image> image;  // filled band by band as the decoder answers
+    bool broken = false;         // a band that does not fit: the page decodes it itself
 };
 
 void TextureCache::startWorkers() {
@@ -380,9 +382,9 @@ bool TextureCache::sendToDecoder(Job& job) {
 }
 
 void TextureCache::decodedInWorker(char* data, int size, void* arg) {
-    const std::unique_ptr<WorkerDecode> pending(static_cast<WorkerDecode*>(arg));
-    TextureCache& cache = *pending->cache;
-    Job& job = pending->job;
+    // The decoder answers in bands of rows (web/picture_decoder.c): width, height, first row,
+    // last or not, then the rows. The last band is its final answer; no bytes at all, none.
+    auto* pending = static_cast<WorkerDecode*>(arg);
     const auto number = [data](int at) {
         uint32_t v = 0;
         for (int b = 0; b < 4; ++b) {
@@ -390,16 +392,43 @@ void TextureCache::decodedInWorker(char* data, int size, void* arg) {
         }
         return v;
     };
-    std::optional<Image> image;
-    if (data && size >= 8) {
-        const uint64_t width = number(0), height = number(4);
-        if (width > 0 && height > 0 && static_cast<uint64_t>(size) == 8 + width * height * 4) {
-            image.emplace();
-            image->width = static_cast<int>(width);
-            image->height = static_cast<int>(height);
-            image->rgba.assign(data + 8, data + size);
+    constexpr int kHeader = 16;
+    // Whatever a band holds, its header says whether more follow (answers to this request
+    // keep coming until the last, so it is let go only then).
+    const bool last = !data || size < kHeader || number(12) != 0;
+    if (data && size >= kHeader && !pending->broken) {
+        const uint64_t width = number(0), height = number(4), first = number(8);
+        const uint64_t rowBytes = width * 4;
+        const uint64_t rows = rowBytes ? (static_cast<uint64_t>(size) - kHeader) / rowBytes : 0;
+        std::optional<Image>& picture = pending->image;
+        if (!picture && width > 0 && height > 0 && first == 0 &&
+            width <= static_cast<uint64_t>(gfx::largestPictureWidth()) &&
+            height <= static_cast<uint64_t>(gfx::largestPictureHeight())) {
+            picture.emplace();
+            picture->width = static_cast<int>(width);
+            picture->height = static_cast<int>(height);
+            picture->rgba.reserve(rowBytes * height);
         }
+        const bool fits = picture && static_cast<uint64_t>(picture->width) == width &&
+                          static_cast<uint64_t>(picture->height) == height &&
+                          picture->rgba.size() == first * rowBytes &&
+                          kHeader + rows * rowBytes == static_cast<uint64_t>(size) &&
+                          first + rows <= height && (!last || first + rows == height);
+        if (fits) {
+            picture->rgba.insert(picture->rgba.end(), data + kHeader, data + size);
+        } else {
+            pending->broken = true;
+        }
+    } else {
+        pending->broken = true;
     }
+    if (!last) {
+        return;  // more bands to come
+    }
+    const std::unique_ptr<WorkerDecode> done(pending);
+    TextureCache& cache = *done->cache;
+    Job& job = done->job;
+    std::optional<Image> image = done->broken ? std::nullopt : std::move(done->image);
     if (!image) {
         image = backend::decodeImageFile(job.fullPath);  // which says why it cannot be read
     }

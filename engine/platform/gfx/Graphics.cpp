@@ -49,6 +49,12 @@ static_assert(offsetof(DrawContext::Vertex, r) == offsetof(SDL_Vertex, color));
 static_assert(offsetof(DrawContext::Vertex, u) == offsetof(SDL_Vertex, tex_coord));
 
 Graphics* currentGraphics = nullptr;
+// WebGL gives every new texture zero bytes (transparent black); desktop GL leaves them undefined.
+#ifdef __EMSCRIPTEN__
+constexpr bool kGpuTexturesStartTransparent = true;
+#else
+constexpr bool kGpuTexturesStartTransparent = false;
+#endif
 // The headless surface's layout, which the software renderer's textures share.
 constexpr Uint32 kSoftwareFormat = SDL_PIXELFORMAT_ARGB8888;
 uint64_t nextRendererId = 1;
@@ -523,7 +529,9 @@ std::shared_ptr<gfx::DeviceTexture> Graphics::makePageTexture(const Texture& pag
         return nullptr;
     }
     // Transparent to begin with (zero bytes in either layout): the software renderer's
-    // surface at once, a GPU texture a band of rows at a time.
+    // surface at once, a GPU texture a band of rows at a time. A page's WebGL makes every
+    // texture transparent itself (writing the 64 MB of a full-size page held its frame for
+    // some 20 ms).
     void* pixels = nullptr;
     int pitch = 0;
     if (software_ && SDL_LockTexture(sdl, nullptr, &pixels, &pitch) == 0) {
@@ -546,7 +554,7 @@ std::shared_ptr<gfx::DeviceTexture> Graphics::makePageTexture(const Texture& pag
         std::memset(to + static_cast<size_t>(kept) * pitch, 0,
                     static_cast<size_t>(pitch) * (h - kept));
         SDL_UnlockTexture(sdl);
-    } else {
+    } else if (!kGpuTexturesStartTransparent) {
         constexpr int kBand = 64;
         const std::vector<uint8_t> clear(static_cast<size_t>(w) * kBand * 4, 0);
         for (int row = 0; row < h; row += kBand) {
