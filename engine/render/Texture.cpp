@@ -320,6 +320,7 @@ EM_JS(int, pictureDecoderCount, (), {
 struct TextureCache::WorkerDecode {
     TextureCache* cache;
     Job job;
+    PictureSize size;            // as the file's header says
     std::optional<Image> image;  // filled band by band as the decoder answers
     bool broken = false;         // a band that does not fit: the page decodes it itself
 };
@@ -373,7 +374,7 @@ bool TextureCache::sendToDecoder(Job& job) {
         bytes->size() > INT32_MAX) {
         return false;  // the page's own decoder says what is wrong with it
     }
-    auto pending = std::make_unique<WorkerDecode>(WorkerDecode{this, std::move(job)});
+    auto pending = std::make_unique<WorkerDecode>(WorkerDecode{this, std::move(job), *size});
     const int worker = decoders_[nextDecoder_++ % decoders_.size()];
     ++decodesInWorkers_;
     emscripten_call_worker(worker, "decode", bytes->data(), static_cast<int>(bytes->size()),
@@ -402,8 +403,8 @@ void TextureCache::decodedInWorker(char* data, int size, void* arg) {
         const uint64_t rows = rowBytes ? (static_cast<uint64_t>(size) - kHeader) / rowBytes : 0;
         std::optional<Image>& picture = pending->image;
         if (!picture && width > 0 && height > 0 && first == 0 &&
-            width <= static_cast<uint64_t>(gfx::largestPictureWidth()) &&
-            height <= static_cast<uint64_t>(gfx::largestPictureHeight())) {
+            width == static_cast<uint64_t>(pending->size.width) &&
+            height == static_cast<uint64_t>(pending->size.height)) {
             picture.emplace();
             picture->width = static_cast<int>(width);
             picture->height = static_cast<int>(height);
@@ -571,8 +572,7 @@ void TextureCache::uploadBands(bool everything) {
                                     : static_cast<int>(std::max<size_t>(
                                           1, slices_.sliceBytes / std::max<size_t>(rowBytes, 1)));
         // With no renderer (or none that takes it) the picture goes up when first drawn.
-        const int left =
-            decoded.inBands && device ? device->uploadRows(*decoded.texture, rows) : 0;
+        const int left = decoded.inBands && device ? device->uploadRows(*decoded.texture, rows) : 0;
         written +=
             static_cast<size_t>(std::max(decoded.rowsLeft - std::max(left, 0), 1)) * rowBytes;
         decoded.rowsLeft = std::max(left, 0);

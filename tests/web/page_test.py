@@ -93,11 +93,19 @@ FAKE_GAMEPAD = """
 
 
 def splash_frames(page):
-    """Frames a second and the longest gap (ms) between the game's start and its set-up."""
+    """The splash while the pictures load: from its first frame on the page (the first animation
+    frame after the game started) to the game's set-up. Its frames a second (the set-up's own
+    frame counted in its time), its longest frame and the set-up frame (ms), how long it lasted
+    and how long after the game's start it first showed (ms)."""
     frames, start, end = page.evaluate("[window.__frames, window.__started, window.__setUp]")
-    inside = [t for t in frames if start <= t <= end]
-    gaps = [b - a for a, b in zip(inside, inside[1:])] or [end - start]
-    return len(inside) / max((end - start) / 1000, 1e-3), max(gaps), end - start
+    inside = [t for t in frames if start < t <= end]
+    after = [t for t in frames if t > end]
+    first = inside[0] if inside else end
+    gaps = [b - a for a, b in zip(inside, inside[1:])] or [end - first]
+    set_up = (after[0] if after else end) - (inside[-1] if inside else start)
+    rate = (len(inside) - 1) / max((end - first) / 1000, 1e-3)
+    return {"rate": rate, "longest": max(gaps), "set_up": set_up, "lasted": end - first,
+            "first": first - start}
 
 
 def read_save(page):
@@ -184,7 +192,7 @@ class Run:
             sent = self.server.bytes_sent
             page.open(self.url + "?seed=7&lang=" + lang)
             _, at = page.wait_for_line("game: set up", timeout=30)
-            rate, longest, loading = splash_frames(page)
+            splash = splash_frames(page)
             lines = page.lines()
             order = [i for i, l in enumerate(lines) if "page: game started" in l or
                      "run: resources" in l or "game: set up" in l]
@@ -206,9 +214,14 @@ class Run:
                 self.figures.append("bytes transferred on a first visit at 390x844 (%gx): %.2f MB"
                                     % (scale, first / 1e6))
                 assert first <= 10e6, "a 2x phone's first visit is %.2f MB, over 10" % (first / 1e6)
-                self.figures.append("splash while the pictures load (%dx%d at %gx, %s): %.0f frames"
-                                    " a second over %.2f s, longest frame %.0f ms" % (
-                                        width, height, scale, lang, rate, loading / 1000, longest))
+                self.figures.append(
+                    "splash while the pictures load (%dx%d at %gx, %s): %.0f frames a second over"
+                    " %.2f s, longest frame %.0f ms, the set-up's frame %.0f ms; first shown %.0f ms"
+                    " after the game started" % (width, height, scale, lang, splash["rate"],
+                                                 splash["lasted"] / 1000, splash["longest"],
+                                                 splash["set_up"], splash["first"]))
+                assert splash["rate"] >= 30, "the splash ran at %.1f frames a second" % (
+                    splash["rate"])
         finally:
             page.close()
 
