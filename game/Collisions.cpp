@@ -5,6 +5,7 @@
 // Sections: the frame's five steps | rocks hit | bubbles
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -99,38 +100,60 @@ void Playfield::collisions() {
 
 void Playfield::shotsAgainstRocks() {
     const std::vector<NodePtr> flying = shots;
+    // Each rock's box is measured once for all the shots, and again after a hit, which may
+    // change the rocks.
+    std::vector<std::optional<Rect>> boxes(meteorits.size());
     for (const NodePtr& shot : flying) {
         const Rect reach = shot->getBoundingBox();
         const float shotY = shot->getPositionY();
-        const auto hit =
-            std::find_if(meteorits.begin(), meteorits.end(), [&](const Ptr<Sprite>& rock) {
-                return rock->getTag() >= 0 && shotY < rock->getPositionY() &&
-                       rock->getBoundingBox().intersectsRect(reach);
-            });
-        if (hit == meteorits.end()) {
+        size_t hit = 0;
+        for (; hit < meteorits.size(); ++hit) {
+            const Sprite& rock = *meteorits[hit];
+            if (rock.getTag() < 0 || !(shotY < rock.getPositionY())) {
+                continue;
+            }
+            std::optional<Rect>& box = boxes[hit];
+            if (!box) {
+                box = rock.getBoundingBox();
+            }
+            if (box->intersectsRect(reach)) {
+                break;
+            }
+        }
+        if (hit == meteorits.size()) {
             continue;
         }
-        const Ptr<Sprite> rock = *hit;
+        const Ptr<Sprite> rock = meteorits[hit];
         hitRock(*rock, *shot);
         removeShot(shot);
+        boxes.assign(meteorits.size(), std::nullopt);
     }
 }
 
 void Playfield::shotsAgainstBubbles(std::vector<Ptr<Sprite>>& bubbles, bool areHearts) {
     const std::vector<Ptr<Sprite>> falling = bubbles;
+    // Each shot's box is measured once for all the bubbles, and again after a shot is spent.
+    std::vector<std::optional<Rect>> reaches(shots.size());
     for (const Ptr<Sprite>& bubble : falling) {
         // One already caught, flying to the hero, pays nothing more.
         if (bubble->getTag() <= 0) {
             continue;
         }
         const Rect box = bubble->getBoundingBox();
-        const auto met = std::find_if(shots.begin(), shots.end(), [&](const NodePtr& shot) {
-            return shot->getBoundingBox().intersectsRect(box);
-        });
-        if (met == shots.end()) {
+        size_t met = 0;
+        for (; met < shots.size(); ++met) {
+            std::optional<Rect>& reach = reaches[met];
+            if (!reach) {
+                reach = shots[met]->getBoundingBox();
+            }
+            if (reach->intersectsRect(box)) {
+                break;
+            }
+        }
+        if (met == shots.size()) {
             continue;
         }
-        const NodePtr shot = *met;
+        const NodePtr shot = shots[met];
         if (shot->getTag() == bubble->getTag()) {
             areHearts ? collectHeart(bubble) : collectCoin(bubble);
             removeShot(shot);
@@ -140,6 +163,7 @@ void Playfield::shotsAgainstBubbles(std::vector<Ptr<Sprite>>& bubbles, bool areH
             removeShot(shot);
             SoundManager::getInstance().playBonusRemove();
         }
+        reaches.assign(shots.size(), std::nullopt);
     }
 }
 

@@ -140,13 +140,13 @@ class RockTrails : public Node {
 public:
     explicit RockTrails(const std::vector<Ptr<Sprite>>& rocks) : rocks_(rocks) {}
     void draw(DrawContext& context, const Affine& world, const Color4F& color) override {
+        const Affine parentWorld = world * getNodeToParentTransform().inverse();
         for (const Ptr<Sprite>& rock : rocks_) {
             auto* trail = rock->getChildByName<RockTrail>("paritcles");
             if (!trail || !isShown(*rock) || !isShown(*trail) || rock->getParent() != getParent()) {
                 continue;
             }
-            const Affine rockWorld =
-                world * getNodeToParentTransform().inverse() * rock->getNodeToParentTransform();
+            const Affine rockWorld = parentWorld * rock->getNodeToParentTransform();
             const Color4F rockColour = displayedColour(*rock, color);
             trail->drawTrail(context, rockWorld * trail->getNodeToParentTransform(),
                              displayedColour(*trail, rockColour));

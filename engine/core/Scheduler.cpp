@@ -65,7 +65,7 @@ void Scheduler::resumeTarget(Node* target) {
 }
 
 bool Scheduler::isTargetPaused(const Node* target) const {
-    return paused_.count(target) != 0;
+    return !paused_.empty() && paused_.count(target) != 0;
 }
 
 void Scheduler::clear() {

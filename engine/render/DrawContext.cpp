@@ -72,13 +72,6 @@ void DrawContext::visitNode(Node& node, const Affine& parentWorld, const Color4F
 
 // ===== adding quads =====
 
-Color4B DrawContext::toColor4B(const Color4F& c) {
-    const auto channel = [](float v) {
-        return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-    };
-    return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
-}
-
 DrawContext::ClipRect DrawContext::currentClip() const {
     return clips_.empty() ? ClipRect{} : clips_.back().rect;
 }
@@ -118,8 +111,8 @@ void DrawContext::appendQuad(const Texture* texture, BlendMode blend, const Vert
     }
     // Appended first, then mapped onto its page and cut to its clip where it lies.
     const int first = static_cast<int>(vertices_.size());
-    vertices_.insert(vertices_.end(), quad, quad + 4);
-    Vertex* v = &vertices_[first];
+    Vertex* v = appendVertices();
+    std::copy(quad, quad + 4, v);
     if (texture && texture->getPage()) {
         for (int i = 0; i < 4; ++i) {
             const Vec2 uv = texture->toPageUV({v[i].u, v[i].v});

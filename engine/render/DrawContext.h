@@ -121,7 +121,10 @@ public:
     const Affine& getDesignToPixels() const { return view_; }
     Size getOutputSize() const { return output_; }
 
-    static Color4B toColor4B(const Color4F& c);
+    // Each channel clamped to [0, 1] and rounded to the nearest of 0..255, halves up (as lround).
+    static Color4B toColor4B(const Color4F& c) {
+        return {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)};
+    }
     // The smallest axis-aligned box round a quad (output pixels).
     struct Bounds {
         float minX, minY, maxX, maxY;
@@ -129,6 +132,18 @@ public:
     static Bounds boundsOf(const Vertex v[4]);
 
 private:
+    // lround without the library call: adding a half is exact from 0.5 up, and below it the
+    // sum could round up to 1, so that range is 0 (also NaN). The same byte for every float.
+    static uint8_t toByte(float v) {
+        const float scaled = std::clamp(v, 0.0f, 1.0f) * 255.0f;
+        return static_cast<uint8_t>(!(scaled >= 0.5f) ? 0 : static_cast<int>(scaled + 0.5f));
+    }
+    // Room for one more quad at the end of the frame's vertices.
+    Vertex* appendVertices() {
+        const size_t n = vertices_.size();
+        vertices_.resize(n + 4);
+        return &vertices_[n];
+    }
     struct ClipState {
         ClipRect rect;
         bool inverted = false;
@@ -181,14 +196,13 @@ inline void DrawContext::QuadRun::add(const Vec2 corners[4], Color4B color) {
     static_assert(sizeof(Color4B) == 4 && offsetof(Vertex, a) == offsetof(Vertex, r) + 3);
     // Field by field, the colour as one 4-byte word: built as whole vertices, the compiler
     // packs the colour bytes through the stack and the load stalls on the stores.
-    std::vector<Vertex>& vertices = context_.vertices_;
+    Vertex* v = context_.appendVertices();
     for (int i = 0; i < 4; ++i) {
-        Vertex& v = vertices.emplace_back();
-        v.x = p[i].x;
-        v.y = p[i].y;
-        std::memcpy(&v.r, &color, sizeof color);
-        v.u = drawnUvs_[i].x;
-        v.v = drawnUvs_[i].y;
+        v[i].x = p[i].x;
+        v[i].y = p[i].y;
+        std::memcpy(&v[i].r, &color, sizeof color);
+        v[i].u = drawnUvs_[i].x;
+        v[i].v = drawnUvs_[i].y;
     }
 }
 

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <vector>
+
 #include "RenderFixture.h"
 #include "engine/platform/gfx/Graphics.h"
 #include "engine/render/Capture.h"
@@ -139,6 +143,33 @@ TEST_F(Renderer, OpacityAndColourReachTheVerticesAsCascaded) {
 
     const Image image = frame();
     EXPECT_TRUE(near(at(image, 50, 50), {128, 0, 0, 255}, 3));  // half red over black
+}
+
+// A colour's bytes are rounded as lround rounds, halves up, also just below a half where adding
+// 0.5 rounds the sum up: every 29th float of [0, 1], the values round each half step, and
+// values outside the range or not a number.
+TEST(ColourBytes, RoundToNearestAsLroundForEveryValue) {
+    const auto reference = [](float v) {
+        return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    };
+    std::vector<float> values = {-1.0f, 2.0f, std::nextafter(0.5f / 255.0f, 0.0f),
+                                 std::nextafter(0.5f / 255.0f, 1.0f)};
+    for (int step = 0; step <= 510; ++step) {
+        const float half = static_cast<float>(step) * 0.5f / 255.0f;
+        values.insert(values.end(), {half, std::nextafter(half, 0.0f), std::nextafter(half, 1.0f)});
+    }
+    const auto check = [&](float v) {
+        const Color4B c = DrawContext::toColor4B({v, v, v, v});
+        ASSERT_EQ(c.r, reference(v)) << v;
+        ASSERT_EQ(c.a, reference(v)) << v;
+    };
+    for (const float v : values) {
+        check(v);
+    }
+    for (uint32_t bits = 0; bits <= 0x3f800000u; bits += 29) {
+        check(std::bit_cast<float>(bits));
+    }
+    EXPECT_EQ(DrawContext::toColor4B({NAN, 1, 0, 0.5f}), (Color4B{0, 255, 0, 128}));
 }
 
 TEST_F(Renderer, TurnedAndTrimmedFramesShowTheOriginalPicture) {

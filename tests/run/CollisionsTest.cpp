@@ -140,6 +140,35 @@ TEST_F(Collisions, TwoShotsOnOneLittleRockInOneFrameScoreOnceAndTheSecondFliesOn
     EXPECT_EQ(field().getShotCount(), 1u);
 }
 
+// Each shot meets what lies over it, also after another shot was spent earlier in the frame.
+TEST_F(Collisions, TwoShotsInOneFrameEachHitTheRockOrBubbleOverThem) {
+    startRun();
+    for (const bool bubbles : {false, true}) {
+        SCOPED_TRACE(bubbles ? "bubbles" : "rocks");
+        fire(kBlue);
+        fire(kRed);
+        const Node* blue = shot(bubbles ? 2 : 0);
+        const Node* red = shot(bubbles ? 3 : 1);
+        ASSERT_NE(blue, nullptr);
+        ASSERT_NE(red, nullptr);
+        const int before = coins();
+        const Ptr<Sprite> overBlue =
+            bubbles ? placeBubble(false, kBlue, blue->getPositionX(), blue->getPositionY() + 30)
+                    : placeRock("lbr", blue->getPositionX(), blue->getPositionY() + 40);
+        const Ptr<Sprite> overRed =
+            bubbles ? placeBubble(false, kRed, red->getPositionX(), red->getPositionY() + 30)
+                    : placeRock("lrr", red->getPositionX(), red->getPositionY() + 40);
+        frames(1);
+        EXPECT_EQ(field().getShotCount(), 0u);
+        EXPECT_LT(overBlue->getTag(), bubbles ? 1 : 0);
+        EXPECT_LT(overRed->getTag(), bubbles ? 1 : 0);
+        if (bubbles) {
+            EXPECT_EQ(coins(), before + 2);
+        }
+        frames(30);
+    }
+}
+
 TEST_F(Collisions, ARockDoomedByAHitThatLandsCostsALifeAndScoresNothing) {
     startRun();
     fire(kBlue);
