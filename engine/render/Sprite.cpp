@@ -60,6 +60,7 @@ Sprite::Sprite() {
 
 void Sprite::setSpriteFrame(Ptr<SpriteFrame> frame) {
     frame_ = std::move(frame);
+    corners_ = {};
     setContentSize(frame_ ? frame_->getOriginalSize() : Size{});
 }
 
@@ -98,13 +99,25 @@ void Sprite::setTextureRect(const Rect& rect) {
     setSpriteFrame(SpriteFrame::create(std::move(texture), rect));
 }
 
+const Sprite::FrameCorners& Sprite::frameCorners() {
+    const Texture* texture = frame_->getTexture().get();
+    const Size textureSize = texture->getContentSize();
+    if (corners_.texture != texture || !(corners_.textureSize == textureSize)) {
+        corners_.texture = texture;
+        corners_.textureSize = textureSize;
+        corners_.local = frame_->getTrimmedRectInOriginal();
+        frame_->getCornerUVs(corners_.uvs);
+    }
+    return corners_;
+}
+
 void Sprite::draw(DrawContext& context, const Affine& world, const Color4F& color) {
     if (!frame_ || !frame_->getTexture()) {
         return;
     }
-    Rect local = frame_->getTrimmedRectInOriginal();
-    Vec2 uvs[4];
-    frame_->getCornerUVs(uvs);
+    const FrameCorners& corners = frameCorners();
+    Rect local = corners.local;
+    Vec2 uvs[4] = {corners.uvs[0], corners.uvs[1], corners.uvs[2], corners.uvs[3]};
     const Size box = getContentSize();
     if (flipX_) {
         std::swap(uvs[0], uvs[1]);

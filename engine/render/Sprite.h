@@ -61,7 +61,18 @@ public:
     void draw(DrawContext& context, const Affine& world, const Color4F& color) override;
 
 private:
+    // The frame's box and corner texture coordinates, worked out once for the texture size
+    // they were taken at (a frame keeps its rectangle; its texture may be replaced).
+    struct FrameCorners {
+        const Texture* texture = nullptr;
+        Size textureSize;
+        Rect local;
+        Vec2 uvs[4];
+    };
+    const FrameCorners& frameCorners();
+
     Ptr<SpriteFrame> frame_;
+    FrameCorners corners_;
     BlendFunc blend_;
     bool flipX_ = false;
     bool flipY_ = false;

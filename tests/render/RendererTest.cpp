@@ -172,6 +172,22 @@ TEST(ColourBytes, RoundToNearestAsLroundForEveryValue) {
     EXPECT_EQ(DrawContext::toColor4B({NAN, 1, 0, 0.5f}), (Color4B{0, 255, 0, 128}));
 }
 
+// A sprite draws the frame it shows now: a frame given a larger texture, then another frame.
+TEST_F(Renderer, SpriteFollowsItsFramesTextureAndANewFrame) {
+    const auto small = Texture::create(solidImage(20, 20, kRed));
+    const auto large = Texture::create(solidImage(40, 40, kRed));
+    const auto frame = SpriteFrame::create(small, {0, 0, 10, 10});
+    auto sprite = Sprite::createWithSpriteFrame(frame);
+    sprite->setPosition(50, 50);
+    scene_->addChild(sprite);
+    const auto rightU = [&] { return graphics_->buildFrame().getVertices()[1].u; };
+    EXPECT_FLOAT_EQ(rightU(), 0.5f);
+    frame->setTexture(large);
+    EXPECT_FLOAT_EQ(rightU(), 0.25f);
+    sprite->setSpriteFrame(SpriteFrame::create(large, {0, 0, 30, 10}));
+    EXPECT_FLOAT_EQ(rightU(), 0.75f);
+}
+
 TEST_F(Renderer, TurnedAndTrimmedFramesShowTheOriginalPicture) {
     // The picture: 12 x 8, four quadrants (top-left red, top-right green, bottom-left blue,
     // bottom-right yellow), stored turned clockwise in a sheet at (20, 2).
