@@ -11,6 +11,11 @@
 // GG_SAVE_BENCH_PROFILE=N has callgrind count only frame N (run under valgrind --tool=callgrind
 // --instr-atstart=no); GG_SAVE_BENCH_MEMORY=1 runs the same game on a save in memory, the floor to
 // compare with. GG_SAVE_BENCH_FRAMES sets the frames (default 36000).
+//
+// BM_CommitOnASaveFile times the commits alone as the game makes them (a coin balance and a
+// setting in one transaction), a frame's time apart so that the safety copy's thread runs
+// between them: the median and worst commit, and the commits over 1 ms and 4 ms of the clock
+// and those that waited (blocked at least once).
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -18,10 +23,12 @@
 #include <valgrind/callgrind.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <thread>
 #include <vector>
 
 #include "app/Autoplay.h"
@@ -154,6 +161,57 @@ void BM_AutoplayedOnASaveFile(benchmark::State& state) {
         std::filesystem::remove_all(folder);
     }
 }
+void BM_CommitOnASaveFile(benchmark::State& state) {
+    constexpr int kCommits = 600;
+    for (auto _ : state) {
+        const auto folder = std::filesystem::temp_directory_path() /
+                            ("gg-save-commit-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        std::vector<double> times;
+        int waited = 0;
+        {
+            engine::storage::Database save((folder / "save.db").string());
+            for (int i = 0; i < kCommits; ++i) {
+                const ThreadClock before = ThreadClock::now();
+                const auto start = std::chrono::steady_clock::now();
+                save.transaction([&] {
+                    return save.prepare(
+                                   "INSERT OR REPLACE INTO balances (item_id, balance) "
+                                   "VALUES ('coins', ?1)")
+                               .bind(1, i)
+                               .run() &&
+                           save.prepare(
+                                   "INSERT OR REPLACE INTO settings (key, type, value) "
+                                   "VALUES ('mission', 'int', ?1)")
+                               .bind(1, i)
+                               .run();
+                });
+                times.push_back(std::chrono::duration<double, std::micro>(
+                                    std::chrono::steady_clock::now() - start)
+                                    .count());
+                waited += (ThreadClock::now() - before).waits > 0 ? 1 : 0;
+                std::this_thread::sleep_for(std::chrono::microseconds(2000));
+            }
+        }
+        std::filesystem::remove_all(folder);
+        double total = 0;
+        for (double t : times) {
+            total += t;
+        }
+        state.SetIterationTime(total / 1e6);
+        std::sort(times.begin(), times.end());
+        state.counters["commitMedianUs"] = times[times.size() / 2];
+        state.counters["commitWorstUs"] = times.back();
+        state.counters["commitsOver1ms"] = static_cast<double>(
+            std::count_if(times.begin(), times.end(), [](double us) { return us > 1000; }));
+        state.counters["commitsOver4ms"] = static_cast<double>(
+            std::count_if(times.begin(), times.end(), [](double us) { return us > 4000; }));
+        state.counters["commitsThatWaited"] = waited;
+    }
+}
+BENCHMARK(BM_CommitOnASaveFile)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
 BENCHMARK(BM_AutoplayedOnASaveFile)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -202,6 +202,45 @@ TEST_F(SaveFile, TheSafetyCopyKeepsUpWithCommittedWorkAndRecoveries) {
     }
 }
 
+// The safety copy's thread keeps the copy's file open between copies: a copy removed during
+// play is made again by the next commit, not written into the removed file.
+TEST_F(SaveFile, ASafetyCopyRemovedDuringPlayIsMadeAgainByTheNextCommit) {
+    const auto pay = [](Database& db, int balance) {
+        return db.transaction([&] {
+            return db
+                .prepare(
+                    "INSERT OR REPLACE INTO balances (item_id, balance) VALUES "
+                    "('currency_coin', ?)")
+                .bind(1, balance)
+                .run();
+        });
+    };
+    const auto copiedCoins = [this] {
+        sqlite3* copy = nullptr;
+        long long balance = -1;
+        if (sqlite3_open_v2((path() + ".bak").c_str(), &copy, SQLITE_OPEN_READONLY, nullptr) ==
+            SQLITE_OK) {
+            sqlite3_stmt* read = nullptr;
+            sqlite3_prepare_v2(copy, "SELECT balance FROM balances WHERE item_id = 'currency_coin'",
+                               -1, &read, nullptr);
+            if (read && sqlite3_step(read) == SQLITE_ROW) {
+                balance = sqlite3_column_int64(read, 0);
+            }
+            sqlite3_finalize(read);
+        }
+        sqlite3_close_v2(copy);
+        return balance;
+    };
+    Database db(path());
+    ASSERT_TRUE(pay(db, 500));
+    db.flushBackup();
+    EXPECT_EQ(copiedCoins(), 500);
+    fs::remove(path() + ".bak");
+    ASSERT_TRUE(pay(db, 120));
+    db.flushBackup();
+    EXPECT_EQ(copiedCoins(), 120);
+}
+
 TEST_F(SaveFile, AWrongTableIsSetAsideAndTheReadableRowsAreCarriedOver) {
     {
         sqlite3* raw = nullptr;

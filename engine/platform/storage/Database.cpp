@@ -53,6 +53,16 @@ constexpr const char* kRestoringSuffix = ".restoring";
 constexpr const char* kLockSuffix = ".lock";
 constexpr const char* kInMemory = ":memory:";
 
+// SQLite's allocation statistics take one lock of the whole library on every allocation, which
+// the frame's commits would then share with the safety copy's thread. Set before SQLite starts;
+// later calls change nothing.
+void configureSqlite() {
+    static const bool configured = [] {
+        return sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+    }();
+    (void)configured;
+}
+
 int64_t steadyMs() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
@@ -545,6 +555,7 @@ bool copyDatabase(sqlite3* from, sqlite3* to) {
 // ===== opening =====
 
 Database::Database(const std::string& path) : path_(path) {
+    configureSqlite();
     if (!takeFolderLock()) {
         playInMemory(SaveState::InUse, holder_.empty() ? "its lock is held" : "process " + holder_);
         return;
@@ -553,6 +564,7 @@ Database::Database(const std::string& path) : path_(path) {
 }
 
 std::unique_ptr<Database> Database::inMemory() {
+    configureSqlite();
     std::unique_ptr<Database> db(new Database());
     db->path_ = kInMemory;
     db->openInMemory();
@@ -569,6 +581,8 @@ Database::~Database() {
 
 void Database::close() {
     if (db_) {
+        // The last connection to close copies the log into the file: with the disk flushed.
+        sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
         sqlite3_close_v2(db_);
         db_ = nullptr;
     }
@@ -646,11 +660,17 @@ bool Database::openFile(const std::string& file, int& code, std::string& why) {
     if (sqlite3_db_readonly(db_, "main") == 1 || mode != "wal") {
         return fail(SQLITE_READONLY, "the file or its folder is read-only");
     }
+#ifdef __EMSCRIPTEN__
     // In WAL mode a normal sync still keeps every commit when the process is killed (only a
-    // power cut can take the last ones back), and costs the committing frame no disk flush.
+    // power cut can take the last ones back).
     exec("PRAGMA synchronous=NORMAL");
-#ifndef __EMSCRIPTEN__
-    // The safety copy's thread moves the log back into the file, off the frame.
+#else
+    // The safety copy's thread moves the log back into the file, off the frame, and flushes
+    // the disk as it does: its connection syncs the log before copying it into the file and
+    // the file after. The frame's own connection never flushes: a commit is written into the
+    // log before COMMIT returns, so a killed process keeps it, and a log started afresh after
+    // a checkpoint no longer waits for the disk on the frame that commits.
+    exec("PRAGMA synchronous=OFF");
     exec("PRAGMA wal_autocheckpoint=0");
 #endif
     persistent_ = true;
@@ -947,7 +967,9 @@ void Database::requestBackup() {
     }
 #ifdef __EMSCRIPTEN__
     // A page has no second thread: the copy is made at once.
-    writeBackup(db_);
+    sqlite3* copy = nullptr;
+    writeBackup(db_, copy);
+    sqlite3_close_v2(copy);
 #else
     std::lock_guard lock(backupMutex_);
     ++backupsAsked_;
@@ -983,6 +1005,11 @@ void Database::backupLoop() {
                     source ? sqlite3_errmsg(source) : "cannot open");
     }
     sqlite3_busy_timeout(source, kBusyWaitMs);
+    // Its checkpoints flush the log before copying it into the file, and the file after.
+    sqlite3_exec(source, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    // The copy's file stays open between copies: opening and closing a file takes a lock of
+    // SQLite's that the frame's commits take too.
+    sqlite3* copy = nullptr;
     std::unique_lock lock(backupMutex_);
     while (true) {
         backupWake_.wait(lock, [this] { return stopping_ || backupsAsked_ > backupsDone_; });
@@ -991,7 +1018,7 @@ void Database::backupLoop() {
         }
         const uint64_t asked = backupsAsked_;
         lock.unlock();
-        writeBackup(source);
+        writeBackup(source, copy);
         // The log goes back into the file here, never on the frame that commits.
         sqlite3_wal_checkpoint_v2(source, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
         lock.lock();
@@ -999,11 +1026,14 @@ void Database::backupLoop() {
         backupWake_.notify_all();
     }
     lock.unlock();
+    sqlite3_close_v2(copy);
     sqlite3_close_v2(source);
 }
 
-// Never writes over a copy that holds progress from a save that holds none.
-void Database::writeBackup(sqlite3* source) {
+// Never writes over a copy that holds progress from a save that holds none. `copy` is the
+// safety copy's connection, opened here when it is not open (or its file is gone) and closed
+// when a copy fails, so that the next one starts afresh.
+void Database::writeBackup(sqlite3* source, sqlite3*& copy) {
     if (!source) {
         return;
     }
@@ -1017,18 +1047,23 @@ void Database::writeBackup(sqlite3* source) {
     if (contents.rows == 0 && rowsOfValidSave(file) > 0) {
         return;  // a fresh save's first moments: the copy keeps the older progress
     }
-    sqlite3* copy = nullptr;
+    std::error_code ec;
+    if (copy && !fs::exists(file, ec)) {
+        sqlite3_close_v2(copy);
+        copy = nullptr;
+    }
     bool done = false;
-    if (sqlite3_open_v2(file.c_str(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) ==
-        SQLITE_OK) {
+    if (copy || sqlite3_open_v2(file.c_str(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                                nullptr) == SQLITE_OK) {
         sqlite3_busy_timeout(copy, kBusyWaitMs);
         done = copyDatabase(source, copy);
     }
     if (!done) {
         engine::log("storage: cannot write the safety copy %s: %s", file.c_str(),
                     copy ? sqlite3_errmsg(copy) : "cannot open");
+        sqlite3_close_v2(copy);
+        copy = nullptr;
     }
-    sqlite3_close_v2(copy);
 }
 
 // ===== work =====

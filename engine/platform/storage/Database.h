@@ -1,8 +1,9 @@
 #pragma once
 // The save database: one SQLite file (save.db in the writable directory) holding the settings,
-// the wallet balances and the local leaderboard. WAL mode with normal syncing (a killed
-// process keeps every commit); every statement is prepared with bound parameters; every write
-// is committed as soon as it is made.
+// the wallet balances and the local leaderboard. WAL mode: a commit is in the log before it
+// returns, so a killed process keeps every commit; the frame's connection never flushes the
+// disk, the safety copy's thread does when it moves the log into the file. Every statement is
+// prepared with bound parameters; every write is committed as soon as it is made.
 //
 // Opening never fails and never takes a passing error for damage:
 // - one copy of the game writes a data folder: the first holds save.db.lock for its life; a
@@ -131,7 +132,7 @@ private:
     void requestBackup();
     void stopBackups();
     void backupLoop();
-    void writeBackup(sqlite3* source);
+    void writeBackup(sqlite3* source, sqlite3*& copy);
 
     std::string backupPath() const { return path_ + ".bak"; }
 
