@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "RenderFixture.h"
+#include "engine/render/Backend.h"
 #include "engine/render/DrawContext.h"
 #include "engine/render/Label.h"
 
@@ -158,6 +159,27 @@ TEST_F(Labels, UnreadableFontGivesAnEmptyLabelAndNamesTheFile) {
         EXPECT_EQ(context.getQuadCount(), 0);
     }
     EXPECT_FALSE(Label::createWithTTF("x", kBold, 0)->isUsable());
+}
+
+TEST_F(Labels, OneFaceServesEveryLabelOfALookAndOutlivesThem) {
+    const FontFace* bold = backend::openFont(kBold, 40).get();
+    ASSERT_NE(bold, nullptr);
+    {
+        const Ptr<Label> label = Label::createWithTTF("gone", kBold, 40);
+        label->enableOutline({0, 0, 0, 255}, 3);
+    }
+    // Still the same face once every label that held it is gone; another outline is another.
+    EXPECT_EQ(backend::openFont(kBold, 40).get(), bold);
+    EXPECT_NE(backend::openFont(kBold, 40, 3).get(), bold);
+    EXPECT_NE(backend::openFont(kBold, 41).get(), bold);
+    // A width answered from memory is the width measured the first time, and texts measured
+    // past the memory's size still measure right.
+    const int word = bold->measureWidth("Загрузка");
+    for (int i = 0; i < 5000; ++i) {
+        bold->measureWidth(std::to_string(i));
+    }
+    EXPECT_EQ(bold->measureWidth("Загрузка"), word);
+    EXPECT_LT(bold->measureWidth("1"), bold->measureWidth("11111"));
 }
 
 TEST_F(Labels, CharacterMapDrawsOneCellPerCharacter) {

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <tuple>
@@ -61,13 +63,11 @@ std::shared_ptr<Font> Font::open(const std::string& path, int pixelSize, int out
         return nullptr;
     }
     static std::mutex mutex;
-    static std::map<std::tuple<std::string, int, int>, std::weak_ptr<Font>> opened;
+    static std::map<std::tuple<std::string, int, int>, std::shared_ptr<Font>> opened;
     std::lock_guard lock(mutex);
     const auto key = std::make_tuple(path, pixelSize, outline);
     if (auto it = opened.find(key); it != opened.end()) {
-        if (auto font = it->second.lock()) {
-            return font;
-        }
+        return it->second;
     }
     TTF_Font* ttf = TTF_OpenFont(path.c_str(), pixelSize);
     if (!ttf) {
@@ -92,18 +92,28 @@ int Font::measureWidth(const std::string& utf8) const {
     if (utf8.empty()) {
         return 0;
     }
+    std::lock_guard lock(mutex_);
+    if (auto it = widths_.find(utf8); it != widths_.end()) {
+        return it->second;
+    }
     int w = 0, h = 0;
     if (TTF_SizeUTF8(asTtf(ttf_), utf8.c_str(), &w, &h) != 0) {
         return 0;
     }
+    if (widths_.size() >= kMaxRemembered) {
+        widths_.clear();
+    }
+    widths_.emplace(utf8, w);
     return w;
 }
 
 int Font::lineSkip() const {
+    std::lock_guard lock(mutex_);
     return TTF_FontLineSkip(asTtf(ttf_));
 }
 
 int Font::lineHeight() const {
+    std::lock_guard lock(mutex_);
     return TTF_FontHeight(asTtf(ttf_));
 }
 
@@ -111,37 +121,43 @@ void Font::drawLine(const std::string& utf8, Color4B color, Image& target, int x
     if (utf8.empty()) {
         return;
     }
-    SDL_Surface* rendered = TTF_RenderUTF8_Blended(asTtf(ttf_), utf8.c_str(),
-                                                   SDL_Color{color.r, color.g, color.b, 255});
+    SDL_Surface* rendered = nullptr;
+    {
+        std::lock_guard lock(mutex_);
+        rendered = TTF_RenderUTF8_Blended(asTtf(ttf_), utf8.c_str(),
+                                          SDL_Color{color.r, color.g, color.b, 255});
+    }
     if (!rendered) {
         log("Text cannot be drawn: %s", TTF_GetError());
         return;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(rendered);
-    if (!rgba) {
-        return;
-    }
-    SDL_LockSurface(rgba);
-    const auto* pixels = static_cast<const uint8_t*>(rgba->pixels);
-    for (int row = 0; row < rgba->h; ++row) {
-        const int ty = y + row;
-        if (ty < 0 || ty >= target.height) {
-            continue;
-        }
-        const uint8_t* src = pixels + static_cast<size_t>(row) * rgba->pitch;
-        for (int col = 0; col < rgba->w; ++col) {
-            const int tx = x + col;
-            if (tx < 0 || tx >= target.width) {
-                continue;
-            }
-            uint8_t px[4] = {src[col * 4], src[col * 4 + 1], src[col * 4 + 2],
-                             static_cast<uint8_t>(src[col * 4 + 3] * color.a / 255)};
-            blendOver(target.pixel(tx, ty), px);
+    // Blended text comes as 32-bit ARGB words, read here as they are; any other layout is
+    // converted first.
+    SDL_Surface* argb = rendered;
+    if (rendered->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        argb = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(rendered);
+        if (!argb) {
+            return;
         }
     }
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
+    SDL_LockSurface(argb);
+    const auto* pixels = static_cast<const uint8_t*>(argb->pixels);
+    const int firstCol = std::max(0, -x);
+    const int endCol = std::min(argb->w, target.width - x);
+    for (int row = std::max(0, -y); row < argb->h && y + row < target.height; ++row) {
+        const auto* src = reinterpret_cast<const uint32_t*>(
+            pixels + static_cast<size_t>(row) * static_cast<size_t>(argb->pitch));
+        for (int col = firstCol; col < endCol; ++col) {
+            const uint32_t p = src[col];
+            const uint8_t px[4] = {static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8),
+                                   static_cast<uint8_t>(p),
+                                   static_cast<uint8_t>((p >> 24) * color.a / 255)};
+            blendOver(target.pixel(x + col, y + row), px);
+        }
+    }
+    SDL_UnlockSurface(argb);
+    SDL_FreeSurface(argb);
 }
 
 }  // namespace engine::gfx
