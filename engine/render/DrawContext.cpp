@@ -140,7 +140,10 @@ DrawContext::QuadRun::QuadRun(DrawContext& context, const Texture* texture, Blen
       drawn_(texture && texture->getPage() ? texture->getPage() : texture),
       blend_(blend),
       toPixels_(context.view_ * world),
-      unclipped_(context.currentClip().none() && context.invertedClips_ == 0) {
+      unclipped_(context.currentClip().none() && context.invertedClips_ == 0),
+      upright_(unclipped_ && toPixels_.b == 0 && toPixels_.c == 0 && std::isfinite(toPixels_.a) &&
+               std::isfinite(toPixels_.d) && std::isfinite(toPixels_.tx) &&
+               std::isfinite(toPixels_.ty)) {
     for (int i = 0; i < 4; ++i) {
         uvs_[i] = uvs[i];
         drawnUvs_[i] = drawn_ != texture_ ? texture->toPageUV(uvs[i]) : uvs[i];

@@ -79,6 +79,11 @@ public:
     class QuadRun {
     public:
         void add(const Vec2 corners[4], Color4B color);
+        // An unturned square of side 2 x `half` round `centre`: the same quad as add with the
+        // corners centre + (-half, -half), (half, -half), (half, half), (-half, half). When the
+        // run's mapping to pixels neither turns nor shears, each of its two x and two y values
+        // goes through the mapping once instead of four corners, with the same floats.
+        void addSquare(Vec2 centre, float half, Color4B color);
 
     private:
         friend class DrawContext;
@@ -93,7 +98,11 @@ public:
         Affine toPixels_;
         Vec2 uvs_[4], drawnUvs_[4];
         bool unclipped_;
+        bool upright_;    // unclipped, and toPixels_ is a finite scale and shift
         int batch_ = -1;  // once the first quad is in
+        // Drops a quad of these pixel bounds when it is off screen or has no area; else the
+        // room for its four vertices, counted in the run's batch.
+        Vertex* place(float minX, float minY, float maxX, float maxY);
     };
     QuadRun beginQuads(const Texture* texture, BlendMode blend, const Affine& world,
                        const Vec2 uvs[4]) {
@@ -166,7 +175,21 @@ private:
     bool forceNewBatch_ = false;
 };
 
-// Defined here, as a particle system calls it for every particle.
+// Defined here, as a particle system calls these for every particle.
+inline DrawContext::Vertex* DrawContext::QuadRun::place(float minX, float minY, float maxX,
+                                                        float maxY) {
+    const Size& out = context_.output_;
+    if (maxX <= 0 || maxY <= 0 || minX >= out.width || minY >= out.height || maxX - minX < 1e-3f ||
+        maxY - minY < 1e-3f) {
+        return nullptr;
+    }
+    if (batch_ < 0) {
+        batch_ = openBatch();
+    }
+    ++context_.batches_[static_cast<size_t>(batch_)].quadCount;
+    return context_.appendVertices();
+}
+
 inline void DrawContext::QuadRun::add(const Vec2 corners[4], Color4B color) {
     if (color.a == 0) {
         return;
@@ -184,22 +207,45 @@ inline void DrawContext::QuadRun::add(const Vec2 corners[4], Color4B color) {
     const float maxX = std::max(std::max(p[0].x, p[1].x), std::max(p[2].x, p[3].x));
     const float minY = std::min(std::min(p[0].y, p[1].y), std::min(p[2].y, p[3].y));
     const float maxY = std::max(std::max(p[0].y, p[1].y), std::max(p[2].y, p[3].y));
-    const Size& out = context_.output_;
-    if (maxX <= 0 || maxY <= 0 || minX >= out.width || minY >= out.height || maxX - minX < 1e-3f ||
-        maxY - minY < 1e-3f) {
+    Vertex* v = place(minX, minY, maxX, maxY);
+    if (!v) {
         return;
     }
-    if (batch_ < 0) {
-        batch_ = openBatch();
-    }
-    ++context_.batches_[static_cast<size_t>(batch_)].quadCount;
     static_assert(sizeof(Color4B) == 4 && offsetof(Vertex, a) == offsetof(Vertex, r) + 3);
     // Field by field, the colour as one 4-byte word: built as whole vertices, the compiler
     // packs the colour bytes through the stack and the load stalls on the stores.
-    Vertex* v = context_.appendVertices();
     for (int i = 0; i < 4; ++i) {
         v[i].x = p[i].x;
         v[i].y = p[i].y;
+        std::memcpy(&v[i].r, &color, sizeof color);
+        v[i].u = drawnUvs_[i].x;
+        v[i].v = drawnUvs_[i].y;
+    }
+}
+
+inline void DrawContext::QuadRun::addSquare(Vec2 centre, float half, Color4B color) {
+    if (!upright_) {
+        const Vec2 corners[4] = {centre + Vec2{-half, -half}, centre + Vec2{half, -half},
+                                 centre + Vec2{half, half}, centre + Vec2{-half, half}};
+        add(corners, color);
+        return;
+    }
+    if (color.a == 0) {
+        return;
+    }
+    // With b = c = 0, apply's a x + c y + tx is a x + tx for the finite corners particles
+    // have: the cross term adds a zero (at most the sign of a zero result differs).
+    const Affine& m = toPixels_;
+    const float x0 = m.a * (centre.x + -half) + m.tx, x1 = m.a * (centre.x + half) + m.tx;
+    const float y0 = m.d * (centre.y + -half) + m.ty, y1 = m.d * (centre.y + half) + m.ty;
+    Vertex* v = place(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1));
+    if (!v) {
+        return;
+    }
+    const float xs[4] = {x0, x1, x1, x0}, ys[4] = {y0, y0, y1, y1};
+    for (int i = 0; i < 4; ++i) {
+        v[i].x = xs[i];
+        v[i].y = ys[i];
         std::memcpy(&v[i].r, &color, sizeof color);
         v[i].u = drawnUvs_[i].x;
         v[i].v = drawnUvs_[i].y;

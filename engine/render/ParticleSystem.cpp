@@ -475,12 +475,13 @@ void ParticleSystem::draw(DrawContext& context, const Affine& world, const Color
             continue;  // also NaN
         }
         const float half = p.size * 0.5f;
-        float c = half, s = 0;
-        if (p.rotation != 0) {
-            const float rad = -p.rotation * kDegToRad;  // clockwise degrees
-            c = std::cos(rad) * half;
-            s = std::sin(rad) * half;
+        if (p.rotation == 0) {
+            run.addSquare(centre, half, tintedBytes(p.color, color));
+            continue;
         }
+        const float rad = -p.rotation * kDegToRad;  // clockwise degrees
+        const float c = std::cos(rad) * half;
+        const float s = std::sin(rad) * half;
         const Vec2 corners[4] = {centre + Vec2{-c + s, -s - c}, centre + Vec2{c + s, s - c},
                                  centre + Vec2{c - s, s + c}, centre + Vec2{-c - s, -s + c}};
         run.add(corners, tintedBytes(p.color, color));
