@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+#include <numbers>
+
 #include "RenderFixture.h"
 #include "TextEncoding.h"
 #include "engine/render/DrawContext.h"
@@ -309,6 +313,128 @@ TEST_F(Particles, BatchDrawsItsSystemsWithItsTextureInOneCall) {
 
     EXPECT_EQ(ParticleBatchNode::create("Gameplay/none.png", 500), nullptr);
     EXPECT_GE(logLinesWith("Gameplay/none.png"), 1);
+}
+
+// An unturned particle takes the square path through the run; it must leave the same quads,
+// batches and culling as the four corners added one by one, through views that scale and
+// shift (the fast path), turn (the general path) or clip (the clipped path).
+TEST_F(Particles, SquaresDrawAsTheirFourCorners) {
+    struct View {
+        const char* name;
+        Affine designToPixels;
+        bool clip;
+    };
+    const View views[] = {
+        {"identity", Affine::identity(), false},
+        {"the game's: half size, y down", Affine{0.5f, 0, 0, -0.5f, 0, 1024}, false},
+        {"odd scale and shift", Affine{0.3719f, 0, 0, -0.41f, 13.25f, 977.5f}, false},
+        {"mirrored", Affine{-1.7f, 0, 0, 1.3f, 900, -20}, false},
+        {"turned", Affine{0.8f, 0.6f, -0.6f, 0.8f, 200, 100}, false},
+        {"clipped", Affine{0.5f, 0, 0, -0.5f, 0, 1024}, true},
+    };
+    struct Square {
+        Vec2 centre;
+        float half;
+        Color4B color;
+    };
+    const Square squares[] = {
+        {{100, 200}, 10, {255, 128, 0, 255}},
+        {{0, 0}, 0.5f, {1, 2, 3, 4}},                      // on the origin
+        {{-0.0f, 7.3f}, 3.7f, {9, 9, 9, 9}},               // a negative zero
+        {{333.3f, 1.1e-3f}, 1e-4f, {255, 255, 255, 255}},  // under a thousandth of a pixel
+        {{50, 50}, 0, {255, 255, 255, 255}},               // no size
+        {{-500, 300}, 20, {255, 255, 255, 255}},           // off to the left
+        {{700, 2500}, 20, {255, 255, 255, 255}},           // above the top
+        {{1535.9f, 2047.9f}, 1, {10, 20, 30, 40}},         // over the far corner
+        {{400, 400}, 30, {255, 255, 255, 0}},              // transparent
+        {{123.456f, 654.321f}, 17.77f, {200, 100, 50, 25}},
+    };
+    const Ptr<Texture> texture = Texture::create(solidImage(8, 8, {255, 255, 255, 255}), "sq");
+    const Vec2 uvs[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    const Affine space{1, 0, 0, 1, 6.5f, -3};  // the run's own space, as a system's
+    for (const View& view : views) {
+        DrawContext bySquare, byCorners;
+        for (DrawContext* context : {&bySquare, &byCorners}) {
+            context->begin(view.designToPixels, {768, 1024});
+            if (view.clip) {
+                context->pushClip(Rect{100, 100, 600, 900});
+            }
+            DrawContext::QuadRun run =
+                context->beginQuads(texture.get(), BlendMode::Additive, space, uvs);
+            for (const Square& q : squares) {
+                if (context == &bySquare) {
+                    run.addSquare(q.centre, q.half, q.color);
+                } else {
+                    const Vec2 corners[4] = {
+                        q.centre + Vec2{-q.half, -q.half}, q.centre + Vec2{q.half, -q.half},
+                        q.centre + Vec2{q.half, q.half}, q.centre + Vec2{-q.half, q.half}};
+                    run.add(corners, q.color);
+                }
+            }
+        }
+        SCOPED_TRACE(view.name);
+        const auto& got = bySquare.getVertices();
+        const auto& want = byCorners.getVertices();
+        ASSERT_EQ(got.size(), want.size());
+        ASSERT_GT(got.size(), 0u);
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].x, want[i].x) << i;
+            EXPECT_EQ(got[i].y, want[i].y) << i;
+            EXPECT_EQ(got[i].u, want[i].u) << i;
+            EXPECT_EQ(got[i].v, want[i].v) << i;
+            EXPECT_EQ((std::array{got[i].r, got[i].g, got[i].b, got[i].a}),
+                      (std::array{want[i].r, want[i].g, want[i].b, want[i].a}))
+                << i;
+        }
+        ASSERT_EQ(bySquare.getBatches().size(), byCorners.getBatches().size());
+        for (size_t i = 0; i < bySquare.getBatches().size(); ++i) {
+            const DrawContext::Batch& a = bySquare.getBatches()[i];
+            const DrawContext::Batch& b = byCorners.getBatches()[i];
+            EXPECT_EQ(a.texture, b.texture);
+            EXPECT_EQ(a.blend, b.blend);
+            EXPECT_EQ(a.clip, b.clip);
+            EXPECT_EQ(a.firstVertex, b.firstVertex);
+            EXPECT_EQ(a.quadCount, b.quadCount);
+        }
+    }
+}
+
+// Spinning and still particles side by side: a still one is an upright square of its size, a
+// spinning one is turned by its rotation, and a still one under a turned parent turns with it.
+TEST_F(Particles, StillParticlesAreUprightAndSpinningOnesTurn) {
+    struct Case {
+        const char* name;
+        float spin;          // degrees, clockwise
+        float parentAngle;   // degrees the Grouped system's parent is turned
+        float expectedTurn;  // degrees the drawn quad's bottom edge is turned, anticlockwise
+    };
+    for (const Case c :
+         {Case{"still", 0, 0, 0}, Case{"spinning", 30, 0, -30},
+          Case{"still, turned parent", 0, 45, -45}, Case{"spinning, turned parent", 30, 45, -75}}) {
+        SCOPED_TRACE(c.name);
+        auto parent = Node::create();
+        parent->setRotation(c.parentAngle);
+        auto ps = steady(1, 60, 5);
+        ps->setPositionType(PositionType::Grouped);
+        ps->setStartSpin(c.spin);
+        ps->setEndSpin(c.spin);
+        ps->setStartSize(40);
+        ps->setEndSize(ParticleSystem::kStartSizeEqualToEndSize);
+        parent->addChild(ps);
+        run(*ps, 0.1f);
+        ASSERT_EQ(ps->getParticleCount(), 1);
+        DrawContext context;
+        context.begin(Affine{1, 0, 0, 1, 500, 500}, {1000, 1000});
+        context.visit(*parent);
+        const auto& v = context.getVertices();
+        ASSERT_EQ(v.size(), 4u);
+        const float ex = v[1].x - v[0].x, ey = v[1].y - v[0].y;
+        EXPECT_NEAR(std::hypot(ex, ey), 40, 1e-3);
+        EXPECT_NEAR(std::atan2(ey, ex) * 180 / std::numbers::pi_v<float>, c.expectedTurn, 1e-3);
+        // A square: the next edge is the first turned a quarter anticlockwise.
+        EXPECT_NEAR(v[2].x - v[1].x, -ey, 1e-3);
+        EXPECT_NEAR(v[2].y - v[1].y, ex, 1e-3);
+    }
 }
 
 TEST_F(Particles, RunningSystemAdvancesWithTheDirectorAndCanRemoveItself) {
