@@ -39,6 +39,25 @@ Color4B tintedBytes(const Color4F& c, const Color4F& tint) {
     return {channel(c.r, tint.r), channel(c.g, tint.g), channel(c.b, tint.b), channel(c.a, tint.a)};
 }
 
+// The same for a tint whose channels are all in [0, 1] (every tint the walk of the scene passes
+// down): a product of two numbers in [0, 1] stays in it, so the second clamp changes nothing.
+// The four channels side by side, each clamp a min and a max: no compare and jump.
+Color4B unitTintedBytes(const Color4F& c, const Color4F& tint) {
+    const float v[4] = {c.r, c.g, c.b, c.a}, t[4] = {tint.r, tint.g, tint.b, tint.a};
+    float scaled[4];
+    for (int i = 0; i < 4; ++i) {
+        // min(max(v, 0), 1) is std::clamp(v, 0, 1) to the bit, a NaN included.
+        scaled[i] = std::min(std::max(v[i], 0.0f), 1.0f) * t[i] * 255.0f + 0.5f;
+    }
+    return {static_cast<uint8_t>(scaled[0]), static_cast<uint8_t>(scaled[1]),
+            static_cast<uint8_t>(scaled[2]), static_cast<uint8_t>(scaled[3])};
+}
+
+bool isUnitColor(const Color4F& c) {
+    const auto unit = [](float v) { return v >= 0 && v <= 1; };
+    return unit(c.r) && unit(c.g) && unit(c.b) && unit(c.a);
+}
+
 Color4F varied(const Color4F& base, const Color4F& var) {
     return clampColor({base.r + var.r * spread(), base.g + var.g * spread(),
                        base.b + var.b * spread(), base.a + var.a * spread()});
@@ -466,6 +485,7 @@ void ParticleSystem::draw(DrawContext& context, const Affine& world, const Color
     }
     const Vec2 uvs[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
     DrawContext::QuadRun run = context.beginQuads(texture, blend_.mode(), space, uvs);
+    const bool unitTint = isUnitColor(color);
     for (int i = 0; i < count_; ++i) {
         const Particle& p = particles_[static_cast<size_t>(i)];
         const Vec2 offset = yFlipped_ ? Vec2{p.pos.x, -p.pos.y} : p.pos;
@@ -475,8 +495,10 @@ void ParticleSystem::draw(DrawContext& context, const Affine& world, const Color
             continue;  // also NaN
         }
         const float half = p.size * 0.5f;
+        const Color4B bytes =
+            unitTint ? unitTintedBytes(p.color, color) : tintedBytes(p.color, color);
         if (p.rotation == 0) {
-            run.addSquare(centre, half, tintedBytes(p.color, color));
+            run.addSquare(centre, half, bytes);
             continue;
         }
         const float rad = -p.rotation * kDegToRad;  // clockwise degrees
@@ -484,7 +506,7 @@ void ParticleSystem::draw(DrawContext& context, const Affine& world, const Color
         const float s = std::sin(rad) * half;
         const Vec2 corners[4] = {centre + Vec2{-c + s, -s - c}, centre + Vec2{c + s, s - c},
                                  centre + Vec2{c - s, s + c}, centre + Vec2{-c - s, -s + c}};
-        run.add(corners, tintedBytes(p.color, color));
+        run.add(corners, bytes);
     }
 }
 
