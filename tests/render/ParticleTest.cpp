@@ -437,6 +437,35 @@ TEST_F(Particles, StillParticlesAreUprightAndSpinningOnesTurn) {
     }
 }
 
+// A particle's bytes are its colour clamped to [0, 1], times the tint, clamped, rounded: the
+// same whether the tint lies in [0, 1] (the walk's) or outside it (a caller's own).
+TEST_F(Particles, ColourBytesAreTheClampedColourTimesTheTint) {
+    const Color4F colour{0.9f, 0.3f, 0.61f, 0.8f};
+    const Color4F tints[] = {{1, 1, 1, 1},        {0.5f, 0.25f, 1, 0.75f},
+                             {0, 0, 0, 1},        {0.999f, 0.1f, 0.7f, 0.33f},
+                             {2, -1, 0.5f, 1.5f}, {1, 1, 1.01f, 1}};
+    for (const Color4F& tint : tints) {
+        auto ps = steady(1, 60, 5);
+        ps->setStartColor(colour);
+        ps->setEndColor(colour);
+        run(*ps, 0.02f);
+        ASSERT_EQ(ps->getParticleCount(), 1);
+        DrawContext context;
+        context.begin(Affine{1, 0, 0, 1, 500, 500}, {1000, 1000});
+        ps->draw(context, Affine::identity(), tint);
+        ASSERT_EQ(context.getVertices().size(), 4u);
+        const auto byte = [](float v, float t) {
+            return static_cast<int>(
+                std::lround(std::clamp(std::clamp(v, 0.0f, 1.0f) * t, 0.0f, 1.0f) * 255));
+        };
+        const DrawContext::Vertex& v = context.getVertices()[0];
+        EXPECT_EQ((std::array<int, 4>{v.r, v.g, v.b, v.a}),
+                  (std::array<int, 4>{byte(colour.r, tint.r), byte(colour.g, tint.g),
+                                      byte(colour.b, tint.b), byte(colour.a, tint.a)}))
+            << tint.r << " " << tint.g << " " << tint.b << " " << tint.a;
+    }
+}
+
 TEST_F(Particles, RunningSystemAdvancesWithTheDirectorAndCanRemoveItself) {
     auto scene = Scene::create();
     auto ps = steady(50, 20, 0.2f);
