@@ -145,14 +145,15 @@ std::string textureNamedBy(const std::string& plist, const PlistValue& root) {
 }  // namespace
 
 std::string SpriteFrameCache::textureOfSheet(const std::string& plist) {
-    const std::optional<std::string> text = files::readResource(plist);
+    const std::optional<std::string> text = readSheet(plist, nullptr);
     std::string error;
     const std::optional<PlistValue> root = text ? parsePlist(*text, error) : std::nullopt;
     return root && root->isDict() ? textureNamedBy(plist, *root) : withPngExtension(plist);
 }
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
-    const std::optional<std::string> text = files::readResource(plist);
+    float listPointsPerPixel = 1.0f;
+    const std::optional<std::string> text = readSheet(plist, &listPointsPerPixel);
     if (!text) {
         log("Sprite sheet \"%s\" cannot be read", plist.c_str());
         return false;
@@ -177,12 +178,20 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
             texturePath.c_str());
         return false;
     }
-    if (texture->getPointsPerPixel() != 1.0f) {
-        if (const std::optional<std::string> packed = readSheetOfPack(plist)) {
-            return addSpriteFramesWithData(*packed, texture, plist);
-        }
+    if (texture->getPointsPerPixel() != listPointsPerPixel) {
+        // The texture came from the other pack than the list (one pack lacks its copy): only
+        // the list of the texture's own pack describes it.
+        return addSpriteFramesWithFile(plist, std::move(texture));
     }
-    return addSpriteFramesWithData(*text, texture, plist);
+    return addSpriteFramesWithData(*text, std::move(texture), plist);
+}
+
+// Where the sheet's texture would be read from (TextureCache::resolvePackPath): the picture
+// pack's copy of the list when that pack holds one, else the list at the root, which a pack
+// with its own copy need not keep.
+std::optional<std::string> SpriteFrameCache::readSheet(const std::string& plist,
+                                                       float* pointsPerPixel) {
+    return files::readFile(TextureCache::getInstance().resolvePackPath(plist, pointsPerPixel));
 }
 
 // A texture from the picture pack (TextureCache::setPicturePack) is described by the sheet's

@@ -16,8 +16,10 @@ public:
     static SpriteFrameCache& getInstance();
 
     // The texture named in the sheet's metadata (textureFileName / realTextureFileName, beside
-    // the plist), else the .png with the plist's name. False and a log line naming the file
-    // when the sheet or its texture cannot be read; frames already known stay.
+    // the plist), else the .png with the plist's name. The list is read from the picture pack
+    // in use when it holds a copy (TextureCache::setPicturePack), as its texture is, else from
+    // the root. False and a log line naming the file when the sheet or its texture cannot be
+    // read; frames already known stay.
     bool addSpriteFramesWithFile(const std::string& plist);
     // The texture that call reads for the sheet (what its metadata names, beside the list, or
     // the .png of the list's name), e.g. to load it ahead of time.
@@ -42,6 +44,7 @@ public:
 
 private:
     SpriteFrameCache() = default;
+    static std::optional<std::string> readSheet(const std::string& plist, float* pointsPerPixel);
     static std::optional<std::string> readSheetOfPack(const std::string& plist);
     std::unordered_map<std::string, Ptr<SpriteFrame>> frames_;
 };

@@ -150,6 +150,79 @@ TEST_F(Frames, SheetWithoutTextureNameUsesThePngBesideIt) {
     EXPECT_NE(TextureCache::getInstance().getTextureForKey("Sheets/Things.png"), nullptr);
 }
 
+// The half-scale copy of kFormat3's plain frame: the same frame at half the pixels.
+const std::string kFormat3AtHalf = plist(
+    "<key>frames</key><dict>"
+    "<key>Plain.png</key><dict>"
+    "<key>spriteOffset</key><string>{0,0}</string><key>spriteSize</key><string>{5,3}</string>"
+    "<key>spriteSourceSize</key><string>{5,3}</string>"
+    "<key>textureRect</key><string>{{1,2},{5,3}}</string>"
+    "<key>textureRotated</key><false/></dict>"
+    "</dict>"
+    "<key>metadata</key><dict><key>format</key><integer>3</integer>"
+    "<key>realTextureFileName</key><string>sheet.png</string>"
+    "<key>size</key><string>{32,32}</string>"
+    "<key>textureFileName</key><string>sheet.png</string></dict>");
+
+// A pack keeps its own copy of a sheet's list beside its picture and need not keep the root's
+// (the page's half-scale pack has none): the list read is the one of the picture's pack.
+TEST_F(Frames, ASheetsListComesFromThePackOfItsTexture) {
+    struct Case {
+        const char* what;
+        const char* pack;
+        bool rootList, halfList, halfTexture;
+        float pointsPerPixel;  // of the texture the frames are drawn from
+    };
+    const Case cases[] = {
+        {"the full pack", "", true, true, true, 1},
+        {"the half pack", "half", true, true, true, 2},
+        {"the half pack without the root's list", "half", false, true, true, 2},
+        {"the half pack without a copy of the sheet", "half", true, false, false, 1},
+        {"the half pack with a copy of the list but not of the texture", "half", true, true, false,
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(resource("Sheets"));
+        std::filesystem::remove_all(resource("half"));
+        TextureCache::getInstance().removeAll();
+        SpriteFrameCache::getInstance().removeAll();
+        TextureCache::getInstance().setPicturePack(c.pack, 2.0f);
+        logLines.clear();
+        writePng("Sheets/sheet.png", solidImage(64, 64, {10, 20, 30, 255}));
+        if (c.rootList) {
+            writeText("Sheets/Things.plist", kFormat3);
+        }
+        if (c.halfList) {
+            writeText("half/Sheets/Things.plist", kFormat3AtHalf);
+        }
+        if (c.halfTexture) {
+            writePng("half/Sheets/sheet.png", solidImage(32, 32, {10, 20, 30, 255}));
+        }
+
+        EXPECT_EQ(SpriteFrameCache::textureOfSheet("Sheets/Things.plist"), "Sheets/sheet.png");
+        ASSERT_TRUE(SpriteFrameCache::getInstance().addSpriteFramesWithFile("Sheets/Things.plist"));
+        const Ptr<SpriteFrame> frame =
+            SpriteFrameCache::getInstance().getSpriteFrameByName("Plain.png");
+        ASSERT_NE(frame, nullptr);
+        // In points, whichever pack: a list paired with the other pack's picture is off by two.
+        EXPECT_EQ(frame->getRect(), Rect(2, 4, 10, 6));
+        EXPECT_EQ(frame->getOriginalSize(), Size(10, 6));
+        EXPECT_EQ(frame->getTexture()->getPointsPerPixel(), c.pointsPerPixel);
+        EXPECT_EQ(frame->getTexture()->getPixelsWide(), 64 / c.pointsPerPixel);
+        EXPECT_EQ(logLines, std::vector<std::string>());
+    }
+
+    // A half-scale picture whose pack has no copy of the list: the root's frames would miss it.
+    std::filesystem::remove_all(resource("half/Sheets"));
+    writePng("half/Sheets/sheet.png", solidImage(32, 32, {10, 20, 30, 255}));
+    TextureCache::getInstance().removeAll();
+    SpriteFrameCache::getInstance().removeAll();
+    EXPECT_FALSE(SpriteFrameCache::getInstance().addSpriteFramesWithFile("Sheets/Things.plist"));
+    EXPECT_GE(logLinesWith("Sheets/Things.plist"), 1);
+    EXPECT_EQ(SpriteFrameCache::getInstance().getFrameCount(), 0u);
+}
+
 TEST_F(Frames, BadSheetsAreRefusedWithTheirNameInTheLog) {
     struct Case {
         const char* what;

@@ -86,6 +86,7 @@ protected:
     void TearDown() override {
         Director::getInstance().reset();
         drainMainThreadQueue();
+        TextureCache::getInstance().setPicturePack("", 1.0f);
         TextureCache::getInstance().removeAll();
         SpriteFrameCache::getInstance().removeAll();
         AnimationCache::getInstance().removeAll();
