@@ -192,7 +192,8 @@ bool loadParticleDictionary(ParticleSystem& ps, const PlistValue& d, const std::
     // The texture: the named file beside the plist, else the picture embedded in the plist.
     const std::string textureName = d.getString("textureFileName");
     if (const std::string beside = fileBeside(directory, textureName); !beside.empty()) {
-        const std::string full = beside.front() == '/' ? beside : files::resourcePath(beside);
+        // Where the picture pack in use reads it from: a pack may keep only its own copy.
+        const std::string full = TextureCache::getInstance().resolvePackPath(beside);
         std::error_code ec;
         if (std::filesystem::is_regular_file(full, ec)) {
             ps.texture_ = TextureCache::getInstance().addImage(beside);

@@ -247,6 +247,20 @@ TEST_F(Particles, FileGivesEveryStandardKey) {
     EXPECT_NEAR(ps->getParticleCount(), 40, 1);
 }
 
+// The page's half-scale pack keeps a picture only under half/ when it has a copy there.
+TEST_F(Particles, TextureIsFoundInThePicturePackWithoutARootCopy) {
+    writePng("half/Gameplay/dot.png", solidImage(4, 4, {255, 255, 255, 255}));
+    writeText("Gameplay/trail.plist",
+              particlePlist("<key>textureFileName</key><string>dot.png</string>"));
+    TextureCache::getInstance().setPicturePack("half", 2.0f);
+    const Ptr<ParticleSystem> ps = ParticleSystem::create("Gameplay/trail.plist");
+    ASSERT_NE(ps, nullptr);
+    EXPECT_EQ(ps->getTexture(), TextureCache::getInstance().getTextureForKey("Gameplay/dot.png"));
+    ASSERT_NE(ps->getTexture(), nullptr);
+    EXPECT_EQ(ps->getTexture()->getPointsPerPixel(), 2.0f);
+    EXPECT_EQ(logLinesWith("trail.plist"), 0);
+}
+
 TEST_F(Particles, EmbeddedCompressedTextureIsUsedWhenNoFileIsThere) {
     writePng("tmp.png", solidImage(4, 2, {10, 200, 30, 255}));
     const std::string png = *files::readResource("tmp.png");

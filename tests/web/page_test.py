@@ -150,6 +150,12 @@ def sky_share(picture, step=6):
     return blue / total
 
 
+def unread_files(page):
+    """The game's lines about a file of its pack it could not read (a sheet, a picture)."""
+    return [l for l in page.lines() if "cannot open" in l or "cannot be read" in l or
+            "cannot be loaded" in l]
+
+
 def frame_times(page, seconds):
     """Milliseconds between the page's animation frames over `seconds`: mean, 95th, longest."""
     script = """new Promise(done => {
@@ -311,6 +317,8 @@ class Run:
             assert after.get("currency_coin") == before.get("currency_coin"), (before, after)
             time.sleep(1.5)
             self.shot(page, "after-reload.png")
+            missing = unread_files(page)  # the half-scale pack has every file its runs read
+            assert not missing, missing
         finally:
             page.close()
 
@@ -327,6 +335,8 @@ class Run:
             _, at = page.wait_for_line("game: set up", timeout=30)
             pack, _ = page.wait_for_line("pictures (view scale", timeout=5)
             assert "half-scale" in pack, pack  # a phone at 1x shows the design at under half size
+            missing = unread_files(page)
+            assert not missing, missing
             first = self.server.bytes_sent - sent
             self.figures.append("bytes transferred on a first visit at 390x844 (1x): %.2f MB" % (
                 first / 1e6))
