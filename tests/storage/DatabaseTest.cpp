@@ -168,20 +168,22 @@ TEST_F(SaveFile, AMissingSaveIsMadeAgainFromTheLastGoodCopy) {
     EXPECT_TRUE(logged("was missing"));
 }
 
+// Sets the coin balance in one transaction; false when it did not commit.
+static bool pay(Database& db, int balance) {
+    return db.transaction([&] {
+        return db
+            .prepare(
+                "INSERT OR REPLACE INTO balances (item_id, balance) VALUES "
+                "('currency_coin', ?)")
+            .bind(1, balance)
+            .run();
+    });
+}
+
 TEST_F(SaveFile, TheSafetyCopyKeepsUpWithCommittedWorkAndRecoveries) {
     auto coins = [](Database& db) {
         auto read = db.prepare("SELECT balance FROM balances WHERE item_id = 'currency_coin'");
         return read.next() ? read.columnInt(0) : -1;
-    };
-    auto pay = [](Database& db, int balance) {
-        return db.transaction([&] {
-            return db
-                .prepare(
-                    "INSERT OR REPLACE INTO balances (item_id, balance) VALUES "
-                    "('currency_coin', ?)")
-                .bind(1, balance)
-                .run();
-        });
     };
     {
         Database db(path());
@@ -205,16 +207,6 @@ TEST_F(SaveFile, TheSafetyCopyKeepsUpWithCommittedWorkAndRecoveries) {
 // The safety copy's thread keeps the copy's file open between copies: a copy removed during
 // play is made again by the next commit, not written into the removed file.
 TEST_F(SaveFile, ASafetyCopyRemovedDuringPlayIsMadeAgainByTheNextCommit) {
-    const auto pay = [](Database& db, int balance) {
-        return db.transaction([&] {
-            return db
-                .prepare(
-                    "INSERT OR REPLACE INTO balances (item_id, balance) VALUES "
-                    "('currency_coin', ?)")
-                .bind(1, balance)
-                .run();
-        });
-    };
     const auto copiedCoins = [this] {
         sqlite3* copy = nullptr;
         long long balance = -1;
