@@ -62,9 +62,6 @@ constexpr const char* kLastSheet = "GameObjects/GameObjects.plist";
 const auto processStart = std::chrono::steady_clock::now();
 constexpr const char* kPowerTextures[] = {"Gameplay/BluePower.png", "Gameplay/RedPower.png",
                                           "SuperPower/SuperPower.png"};
-// The pictures the playfield reads by file name at the first shot and the first rock trail.
-constexpr const char* kRunPictures[] = {"Gameplay/BlueAttack0001.png", "Gameplay/RedAttack0001.png",
-                                        "Gameplay/Particle.png"};
 constexpr int kCloudCount = 7;
 constexpr int kHeroTagBase = 100;
 
@@ -141,7 +138,8 @@ void Game::loadResources() {
     warm.insert(warm.end(), std::begin(kPowerTextures), std::end(kPowerTextures));
     // The pictures the playfield, the skin menu and the tutorial read by file name when they
     // are built or first show something: decoded with the sheets, no frame has to decode them.
-    warm.insert(warm.end(), std::begin(kRunPictures), std::end(kRunPictures));
+    const std::vector<std::string> play = Playfield::pictureFiles();
+    warm.insert(warm.end(), play.begin(), play.end());
     const std::vector<std::string> skinMenu = SkinMenu::pictureFiles();
     warm.insert(warm.end(), skinMenu.begin(), skinMenu.end());
     warm.emplace_back(Tutorial::kArrowPicture);

@@ -234,6 +234,10 @@ Ptr<RockTrail> createRockTrail(const ParticleSystem& flower, const RockLook& loo
 
 Playfield::Playfield(Game& owner) : game(owner) {}
 
+std::vector<std::string> Playfield::pictureFiles() {
+    return {kBlueShotImage, kRedShotImage, kRockTrailImage};
+}
+
 // ===== drawing the field =====
 
 void Playfield::ensureDrawers() {

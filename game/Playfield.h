@@ -2,6 +2,7 @@
 // The field of play: rocks, coin and heart bubbles, the player's shots and the launch queue,
 // and the collisions between them.
 
+#include <string>
 #include <vector>
 
 #include "engine/core/EventDispatcher.h"
@@ -19,6 +20,10 @@ public:
     static constexpr int kMostShotsInFlight = 10;
 
     explicit Playfield(Game& game);
+
+    // The pictures read by file name at the first shot and the first rock trail (decoded with
+    // the sheets at start-up, so that no frame of play decodes them).
+    static std::vector<std::string> pictureFiles();
 
     // A run starts: the colour streaks, the shot counter, the coins collected and the spawn
     // timers start again; the first rock comes a quarter of a second in.
