@@ -9,11 +9,15 @@
 //   MenuFrameCpu, PlayFrameCpu
 //       headless CPU per frame (all threads) on the main menu, and with the built-in player
 //       playing runs: two launches of different lengths, the difference over the extra frames
-//   WindowFrameCpu, WindowSoftwareFrameCpu
+//   WindowFrameCpu, WindowSoftwareFrameCpu, WindowGlFrameCpu, WindowGlPlayFrameCpu
 //       in a window (needs a display, e.g. Xvfb, whose GL is Mesa's software one) as the game
-//       chooses its renderer, and on SDL's software renderer forced: CPU per frame of all the
-//       process's threads (a software GL driver draws on threads of its own) and of the main
-//       thread alone, sampled from /proc between two moments of one launch, and the frame rate
+//       chooses its renderer, on SDL's software renderer forced, and on SDL's OpenGL renderer
+//       forced (what a window with a GPU runs; with a software GL driver its main thread still
+//       does the driver's side of every call, so its main-thread figure bounds a GPU window's):
+//       CPU per frame of all the process's threads (a software GL driver draws on threads of
+//       its own) and of the main thread alone, sampled from /proc between two moments of one
+//       launch, and the frame rate; WindowGlPlayFrameCpu is the GL window with the built-in
+//       player playing runs
 //
 // Every figure is the median of 9 launches (the counters). The program measured is this build's
 // giant-guard; GG_BASELINE=/path/to/another/giant-guard measures that one too, launch for launch
@@ -293,16 +297,20 @@ double framesPerSecond(const fs::path& log) {
     return 60.0;
 }
 
-// `software`: SDL's software renderer in the window (a machine without a GPU).
-std::optional<Sample> windowFrameCpu(const Program& program, bool software) {
+// `driver`: the SDL render driver forced for this launch ("software": a machine without a GPU;
+// "opengl": the GPU path), or empty for the game's own choice.
+// `extra`: more arguments (e.g. "--autoplay" for frames of a run).
+std::optional<Sample> windowFrameCpu(const Program& program, const std::string& driver,
+                                     const std::vector<std::string>& extra = {}) {
     const fs::path dataDir = freshDataDir();
     std::vector<std::string> args = {"--seed", "1",          "--stats",
                                      "off",    "--data-dir", dataDir.string()};
+    args.insert(args.end(), extra.begin(), extra.end());
     for (const std::string& a : packArguments(program)) {
         args.push_back(a);
     }
-    if (software) {
-        ::setenv("SDL_RENDER_DRIVER", "software", 1);
+    if (!driver.empty()) {
+        ::setenv("SDL_RENDER_DRIVER", driver.c_str(), 1);
     }
     const pid_t pid = spawn(program, args, dataDir / "log.txt", false);
     ::unsetenv("SDL_RENDER_DRIVER");
@@ -363,11 +371,19 @@ void registerAll(const std::vector<Program>& programs) {
         "PlayFrameCpu", programs,
         [](const Program& p) { return frameCpu(p, {"--autoplay"}, 900, 1200); }, "cpuMsPerFrame");
     add(
-        "WindowFrameCpu", programs, [](const Program& p) { return windowFrameCpu(p, false); },
+        "WindowFrameCpu", programs, [](const Program& p) { return windowFrameCpu(p, ""); },
         "allThreadsMsPerFrame", true);
     add(
         "WindowSoftwareFrameCpu", programs,
-        [](const Program& p) { return windowFrameCpu(p, true); }, "allThreadsMsPerFrame", true);
+        [](const Program& p) { return windowFrameCpu(p, "software"); }, "allThreadsMsPerFrame",
+        true);
+    add(
+        "WindowGlFrameCpu", programs, [](const Program& p) { return windowFrameCpu(p, "opengl"); },
+        "mainThreadMsPerFrame", true);
+    add(
+        "WindowGlPlayFrameCpu", programs,
+        [](const Program& p) { return windowFrameCpu(p, "opengl", {"--autoplay"}); },
+        "mainThreadMsPerFrame", true);
 }
 
 }  // namespace
