@@ -197,4 +197,151 @@ TEST_F(PiecedPng, DamageIsCaughtAndAWrongTableFallsBackToLibpng) {
     EXPECT_FALSE(logs_.empty());
 }
 
+// A small pieced file put together by hand, each piece's end chosen: how the pieces are cut
+// from the stream is what the piece decoder must check, whichever inflater it uses.
+enum class PieceEnd { FullFlush, SyncFlush, PartialFlush, FinalBlock };
+
+struct HandMade {
+    std::vector<uint8_t> file;
+    std::vector<uint8_t> rgba;  // what it shows
+};
+
+void putChunk(std::vector<uint8_t>& file, const char* type, const std::vector<uint8_t>& data) {
+    uint8_t length[4];
+    putBe32(length, uint32_t(data.size()));
+    file.insert(file.end(), length, length + 4);
+    const size_t start = file.size();
+    file.insert(file.end(), type, type + 4);
+    file.insert(file.end(), data.begin(), data.end());
+    uint8_t crc[4];
+    putBe32(crc, uint32_t(crc32(0, &file[start], uInt(file.size() - start))));
+    file.insert(file.end(), crc, crc + 4);
+}
+
+// Three pieces of 16 rows of a 64-pixel picture whose rows repeat every third row (so a piece
+// that may look back into the one before does); rows filtered none, sub or up, a piece's first
+// row never up. `ends` says how the first two pieces end (the last ends the stream);
+// `rowShift` moves the second piece's first row in the table (not in the data).
+HandMade handMade(PieceEnd end0, PieceEnd end1, int rowShift = 0) {
+    constexpr int kW = 64, kH = 48, kRows = 16;
+    constexpr size_t kStride = kW * 4;
+    HandMade made;
+    made.rgba.resize(kStride * kH);
+    for (int y = 0; y < kH; ++y) {
+        for (size_t i = 0; i < kStride; ++i) {
+            made.rgba[y * kStride + i] = uint8_t((y % 3) * 70 + i * 7 + (i % 4 == 3 ? 200 : 0));
+        }
+    }
+    std::vector<uint8_t> stream = {0x78, 0x01};
+    std::vector<uint32_t> firstRows, offsets;
+    z_stream z{};
+    deflateInit2(&z, 9, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
+    uLong adler = adler32(0, nullptr, 0);
+    const PieceEnd ends[3] = {end0, end1, PieceEnd::FinalBlock};
+    for (int piece = 0; piece < 3; ++piece) {
+        firstRows.push_back(uint32_t(piece * kRows + (piece == 1 ? rowShift : 0)));
+        offsets.push_back(uint32_t(stream.size()));
+        std::vector<uint8_t> raw;
+        for (int y = piece * kRows; y < (piece + 1) * kRows; ++y) {
+            const uint8_t kind = y == piece * kRows ? uint8_t(y % 2) : uint8_t(y % 3);
+            raw.push_back(kind);
+            const uint8_t* row = &made.rgba[y * kStride];
+            for (size_t i = 0; i < kStride; ++i) {
+                const uint8_t left = i >= 4 ? row[i - 4] : 0;
+                raw.push_back(uint8_t(row[i] - (kind == 1   ? left
+                                                : kind == 2 ? row[i - kStride]
+                                                            : 0)));
+            }
+        }
+        adler = adler32(adler, raw.data(), uInt(raw.size()));
+        const int flush = ends[piece] == PieceEnd::FullFlush      ? Z_FULL_FLUSH
+                          : ends[piece] == PieceEnd::SyncFlush    ? Z_SYNC_FLUSH
+                          : ends[piece] == PieceEnd::PartialFlush ? Z_PARTIAL_FLUSH
+                                                                  : Z_FINISH;
+        uint8_t out[1 << 16];
+        z.next_in = raw.data();
+        z.avail_in = uInt(raw.size());
+        z.next_out = out;
+        z.avail_out = sizeof out;
+        deflate(&z, flush);
+        stream.insert(stream.end(), out, out + (sizeof out - z.avail_out));
+        if (flush == Z_FINISH) {
+            deflateReset(&z);  // a final block before the last piece: the rest is a stream more
+        }
+    }
+    deflateEnd(&z);
+    stream.resize(stream.size() + 4);
+    putBe32(&stream[stream.size() - 4], uint32_t(adler));
+
+    const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    made.file.assign(signature, signature + 8);
+    std::vector<uint8_t> header(13, 0);
+    putBe32(&header[0], kW);
+    putBe32(&header[4], kH);
+    header[8] = 8;  // bits
+    header[9] = 6;  // RGBA
+    putChunk(made.file, "IHDR", header);
+    std::vector<uint8_t> table(4 + 8 * 3);
+    putBe32(&table[0], 3);
+    for (size_t i = 0; i < 3; ++i) {
+        putBe32(&table[4 + 8 * i], firstRows[i]);
+        putBe32(&table[8 + 8 * i], offsets[i]);
+    }
+    putChunk(made.file, "ggPC", table);
+    putChunk(made.file, "IDAT", stream);
+    putChunk(made.file, "IEND", {});
+    return made;
+}
+
+// Each broken cut is refused with the one log line, and the whole file still reads through the
+// ordinary decoder when the stream itself is sound.
+TEST_F(PiecedPng, APieceCutWrongIsRefusedAndTheFileReadWhole) {
+    const HandMade sound = handMade(PieceEnd::FullFlush, PieceEnd::FullFlush);
+    ASSERT_TRUE(engine::gfx::isPiecedPng(sound.file.data(), sound.file.size()));
+    const std::optional<engine::Image> good =
+        engine::gfx::decodePiecedPng(sound.file.data(), sound.file.size(), "sound.png");
+    ASSERT_TRUE(good);
+    EXPECT_EQ(good->rgba, sound.rgba);
+    EXPECT_TRUE(logs_.empty());
+
+    struct Case {
+        const char* what;
+        HandMade made;
+        bool streamSound;  // one zlib stream libpng reads to the picture
+    };
+    const Case cases[] = {
+        {"a flush that keeps the window (the next piece looks back)",
+         handMade(PieceEnd::SyncFlush, PieceEnd::FullFlush), true},
+        {"a flush that leaves the cut inside a byte",
+         handMade(PieceEnd::FullFlush, PieceEnd::PartialFlush), true},
+        {"a final block before the last piece", handMade(PieceEnd::FinalBlock, PieceEnd::FullFlush),
+         false},
+        {"a piece's data holds a row more than its rows",
+         handMade(PieceEnd::FullFlush, PieceEnd::FullFlush, 1), true},
+        {"a piece's data holds a row less than its rows",
+         handMade(PieceEnd::FullFlush, PieceEnd::FullFlush, -1), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        logs_.clear();
+        const std::vector<uint8_t>& file = c.made.file;
+        ASSERT_TRUE(engine::gfx::isPiecedPng(file.data(), file.size()));
+        EXPECT_FALSE(engine::gfx::decodePiecedPng(file.data(), file.size(), "cut.png"));
+        ASSERT_EQ(logs_.size(), 1u);
+        EXPECT_NE(logs_[0].find("\"cut.png\": a piece of its pixels is damaged"), std::string::npos)
+            << logs_[0];
+
+        logs_.clear();
+        const std::optional<engine::Image> whole =
+            engine::gfx::decodeImageFile(write("cut.png", file));
+        if (c.streamSound) {
+            ASSERT_TRUE(whole);
+            EXPECT_EQ(whole->rgba, c.made.rgba);
+        } else {
+            EXPECT_FALSE(whole);
+        }
+        EXPECT_FALSE(logs_.empty());
+    }
+}
+
 }  // namespace

@@ -1,6 +1,10 @@
 #include "engine/platform/gfx/PiecedPng.h"
 
-#include <zlib.h>
+#include <zlib.h>  // the checksums put together from the pieces' (and without libdeflate, inflate)
+
+#ifdef GG_HAVE_LIBDEFLATE
+#include <libdeflate.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -157,55 +161,97 @@ struct PieceResult {
     size_t compressed = 0, raw = 0;
 };
 
-// Inflates and unfilters piece `i` into its rows of `image`, a few rows at a time (`rows`, the
-// filtered rows, is the thread's own and stays small).
-PieceResult decodePiece(const Pieces& p, size_t i, Image& image, std::vector<uint8_t>& rows) {
-    constexpr int kRowsAtOnce = 8;
-    PieceResult result;
-    const size_t stride = static_cast<size_t>(p.width) * kChannels;
-    const int first = static_cast<int>(p.firstRow[i]);
-    const int end = i + 1 < p.firstRow.size() ? static_cast<int>(p.firstRow[i + 1]) : p.height;
-    const size_t from = p.offset[i];
-    const size_t to = i + 1 < p.offset.size() ? p.offset[i + 1] : p.idatSize - 4;
-    const bool last = i + 1 == p.offset.size();
-    result.compressed = to - from;
-    result.raw = (stride + 1) * static_cast<size_t>(end - first);
-    rows.resize((stride + 1) * kRowsAtOnce);
+uint32_t crcOf(uint32_t crc, const uint8_t* bytes, size_t size) {
+#ifdef GG_HAVE_LIBDEFLATE
+    return libdeflate_crc32(crc, bytes, size);
+#else
+    return static_cast<uint32_t>(crc32_z(crc, bytes, size));
+#endif
+}
 
+uint32_t adlerOf(uint32_t adler, const uint8_t* bytes, size_t size) {
+#ifdef GG_HAVE_LIBDEFLATE
+    return libdeflate_adler32(adler, bytes, size);
+#else
+    return static_cast<uint32_t>(adler32_z(adler, bytes, size));
+#endif
+}
+
+// Inflates a piece's deflate data whole, one inflater a thread. A piece but the last ends on a
+// flush (an empty stored block) with the stream going on in the next piece; the last ends on
+// the stream's final block.
+class PieceInflater {
+public:
+    PieceInflater(const PieceInflater&) = delete;
+    PieceInflater& operator=(const PieceInflater&) = delete;
+#ifdef GG_HAVE_LIBDEFLATE
+    PieceInflater() : inflater_(libdeflate_alloc_decompressor()) {}
+    ~PieceInflater() {
+        libdeflate_free_decompressor(inflater_);
+    }
+#else
+    PieceInflater() = default;
+#endif
+
+    // Whether `data` gives exactly `size` bytes into `out`, all of it used, and ends as a piece
+    // in its place must: a piece that ends early, gives more, ends the stream before its place
+    // (or not at it) or is damaged is refused.
+    bool inflate(const uint8_t* data, size_t dataSize, bool last, uint8_t* out, size_t size);
+
+private:
+#ifdef GG_HAVE_LIBDEFLATE
+    libdeflate_decompressor* inflater_;
+    std::vector<uint8_t> copy_;  // a piece with an empty final block after it
+#endif
+};
+
+#ifdef GG_HAVE_LIBDEFLATE
+// This inflater stops only at a final block: a piece that ends on a flush is inflated from a
+// copy with an empty final block (fixed codes, the end-of-block code alone) after it, which
+// must be where it stops.
+bool PieceInflater::inflate(const uint8_t* data, size_t dataSize, bool last, uint8_t* out,
+                            size_t size) {
+    if (!inflater_) {
+        return false;
+    }
+    const uint8_t* in = data;
+    size_t inSize = dataSize;
+    if (!last) {
+        static constexpr uint8_t kEmptyFinalBlock[2] = {0x03, 0x00};
+        copy_.assign(data, data + dataSize);
+        copy_.insert(copy_.end(), kEmptyFinalBlock, kEmptyFinalBlock + 2);
+        in = copy_.data();
+        inSize = copy_.size();
+    }
+    size_t used = 0, gave = 0;
+    const libdeflate_result result =
+        libdeflate_deflate_decompress_ex(inflater_, in, inSize, out, size, &used, &gave);
+    return result == LIBDEFLATE_SUCCESS && used == inSize && gave == size;
+}
+#else
+bool PieceInflater::inflate(const uint8_t* data, size_t dataSize, bool last, uint8_t* out,
+                            size_t size) {
     z_stream z{};
     if (inflateInit2(&z, -15) != Z_OK) {
-        return result;
+        return false;
     }
-    z.next_in = const_cast<Bytef*>(p.idat + from);
-    z.avail_in = static_cast<uInt>(to - from);
-    uLong adler = adler32_z(0, nullptr, 0);
+    z.next_in = const_cast<Bytef*>(data);
+    z.avail_in = static_cast<uInt>(dataSize);
     int status = Z_OK;
     bool ok = true;
-    for (int row = first; row < end && ok;) {
-        const int count = std::min(kRowsAtOnce, end - row);
-        z.next_out = rows.data();
-        z.avail_out = static_cast<uInt>((stride + 1) * static_cast<size_t>(count));
+    for (size_t at = 0; at < size && ok;) {
+        const size_t step = std::min<size_t>(size - at, 1u << 30);
+        z.next_out = out + at;
+        z.avail_out = static_cast<uInt>(step);
         while (z.avail_out > 0 && status == Z_OK) {
             status = inflate(&z, Z_SYNC_FLUSH);
         }
-        if (z.avail_out > 0) {
-            ok = false;  // the piece's data ended (or broke) before its rows did
-            break;
-        }
-        adler = adler32_z(adler, rows.data(), (stride + 1) * static_cast<size_t>(count));
-        for (int k = 0; k < count && ok; ++k, ++row) {
-            const uint8_t* in = rows.data() + (stride + 1) * static_cast<size_t>(k);
-            uint8_t* out = image.rgba.data() + stride * static_cast<size_t>(row);
-            // A piece's first row has no row above: at the top of the picture that is the
-            // rule, further down the writer filtered it so (one that looks up is refused).
-            const bool looksUp = in[0] >= 2 && in[0] <= 4;
-            ok = !(looksUp && row == first && first > 0) &&
-                 unfilter(in[0], in + 1, row == first ? nullptr : out - stride, out, stride);
-        }
+        ok = z.avail_out == 0;  // else the data ended (or broke) before the rows did
+        at += step;
     }
     if (ok && status != Z_STREAM_END) {
-        // What is left of the piece's data (the flush's empty block, or the final one) must
-        // give no more pixels.
+        // What is left of the data (the flush's empty block, or the final one) must give no
+        // more bytes.
         uint8_t spare = 0;
         z.next_out = &spare;
         z.avail_out = 1;
@@ -217,11 +263,42 @@ PieceResult decodePiece(const Pieces& p, size_t i, Image& image, std::vector<uin
     }
     ok = ok && z.avail_in == 0;
     inflateEnd(&z);
-    if (!ok) {
+    return ok;
+}
+#endif
+
+// Inflates piece `i` whole into `rows` (the thread's own), then unfilters it into its rows of
+// `image`.
+PieceResult decodePiece(const Pieces& p, size_t i, Image& image, PieceInflater& inflater,
+                        std::vector<uint8_t>& rows) {
+    PieceResult result;
+    const size_t stride = static_cast<size_t>(p.width) * kChannels;
+    const int first = static_cast<int>(p.firstRow[i]);
+    const int end = i + 1 < p.firstRow.size() ? static_cast<int>(p.firstRow[i + 1]) : p.height;
+    const size_t from = p.offset[i];
+    const size_t to = i + 1 < p.offset.size() ? p.offset[i + 1] : p.idatSize - 4;
+    const bool last = i + 1 == p.offset.size();
+    result.compressed = to - from;
+    result.raw = (stride + 1) * static_cast<size_t>(end - first);
+    if (rows.size() < result.raw) {
+        rows.resize(result.raw);
+    }
+    if (!inflater.inflate(p.idat + from, to - from, last, rows.data(), result.raw)) {
         return result;
     }
-    result.crc = static_cast<uint32_t>(crc32_z(0, p.idat + from, to - from));
-    result.adler = static_cast<uint32_t>(adler);
+    for (int row = first; row < end; ++row) {
+        const uint8_t* in = rows.data() + (stride + 1) * static_cast<size_t>(row - first);
+        uint8_t* out = image.rgba.data() + stride * static_cast<size_t>(row);
+        // A piece's first row has no row above: at the top of the picture that is the rule,
+        // further down the writer filtered it so (one that looks up is refused).
+        const bool looksUp = in[0] >= 2 && in[0] <= 4;
+        if ((looksUp && row == first && first > 0) ||
+            !unfilter(in[0], in + 1, row == first ? nullptr : out - stride, out, stride)) {
+            return result;
+        }
+    }
+    result.crc = crcOf(0, p.idat + from, to - from);
+    result.adler = adlerOf(1, rows.data(), result.raw);
     result.ok = true;
     return result;
 }
@@ -251,9 +328,10 @@ std::optional<Image> decodePiecedPng(const unsigned char* bytes, size_t size,
     std::vector<PieceResult> results(p.offset.size());
     std::atomic<size_t> next{0};
     const auto work = [&] {
+        PieceInflater inflater;
         std::vector<uint8_t> rows;
         for (size_t i; (i = next++) < results.size();) {
-            results[i] = decodePiece(p, i, image, rows);
+            results[i] = decodePiece(p, i, image, inflater, rows);
         }
     };
     const size_t helpers = std::min<size_t>(coresToUse(), results.size()) - 1;
@@ -268,8 +346,8 @@ std::optional<Image> decodePiecedPng(const unsigned char* bytes, size_t size,
 
     // The chunk's CRC and the stream's checksum, put together from the pieces'.
     const uint8_t* stream = p.idat;
-    uLong crc = crc32_z(0, reinterpret_cast<const Bytef*>("IDAT"), 4);
-    crc = crc32_z(crc, stream, 2);
+    uLong crc = crcOf(0, reinterpret_cast<const uint8_t*>("IDAT"), 4);
+    crc = crcOf(static_cast<uint32_t>(crc), stream, 2);
     uLong adler = adler32_z(0, nullptr, 0);
     for (const PieceResult& r : results) {
         if (!r.ok) {
@@ -279,7 +357,7 @@ std::optional<Image> decodePiecedPng(const unsigned char* bytes, size_t size,
         crc = crc32_combine(crc, r.crc, static_cast<z_off_t>(r.compressed));
         adler = adler32_combine(adler, r.adler, static_cast<z_off_t>(r.raw));
     }
-    crc = crc32_z(crc, stream + p.idatSize - 4, 4);
+    crc = crcOf(static_cast<uint32_t>(crc), stream + p.idatSize - 4, 4);
     if (crc != p.idatCrc || adler != be32(stream + p.idatSize - 4)) {
         log("Image \"%s\": its pixels fail their checksum", name.c_str());
         return std::nullopt;
