@@ -55,7 +55,7 @@ void Texture::releasePixels() const {
             alpha_[i] = image_.rgba[i * 4 + 3];
         }
     }
-    std::vector<uint8_t>().swap(image_.rgba);
+    PixelBytes().swap(image_.rgba);
 }
 
 std::optional<Image> Texture::decodeSourceFile() const {
@@ -208,18 +208,24 @@ std::atomic<bool> allocatorLoading{false};
 void TextureCache::allocateForLoading() {
     if (!allocatorLoading.exchange(true)) {
         mallopt(M_MMAP_THRESHOLD, kLoadingMapThreshold);
+        pixelMemory::setLoading(true);
     }
 }
 
 void TextureCache::allocateForFrames() {
     if (allocatorLoading.exchange(false)) {
+        pixelMemory::setLoading(false);
         mallopt(M_MMAP_THRESHOLD, kFramesMapThreshold);
         mallopt(M_TRIM_THRESHOLD, kFramesTrimThreshold);
     }
 }
 #else
-void TextureCache::allocateForLoading() {}
-void TextureCache::allocateForFrames() {}
+void TextureCache::allocateForLoading() {
+    pixelMemory::setLoading(true);
+}
+void TextureCache::allocateForFrames() {
+    pixelMemory::setLoading(false);
+}
 #endif
 
 std::string TextureCache::fullPathOf(const std::string& path) {

@@ -203,7 +203,7 @@ enum class PieceEnd { FullFlush, SyncFlush, PartialFlush, FinalBlock };
 
 struct HandMade {
     std::vector<uint8_t> file;
-    std::vector<uint8_t> rgba;  // what it shows
+    engine::PixelBytes rgba;  // what it shows
 };
 
 void putChunk(std::vector<uint8_t>& file, const char* type, const std::vector<uint8_t>& data) {

@@ -1,8 +1,14 @@
 #include "engine/platform/gfx/Backend.h"
 
+#include <SDL.h>
+
+#include <cstdint>
+#include <cstdlib>
+
 #include "engine/platform/gfx/Font.h"
 #include "engine/platform/gfx/ImageCodec.h"
 #include "engine/render/Backend.h"
+#include "engine/render/Image.h"
 
 namespace engine::gfx {
 namespace {
@@ -19,9 +25,28 @@ constexpr RenderBackend sdlBackend{
     },
 };
 
+// SDL's own memory comes from the pictures' memory: its textures' surfaces (which it clears,
+// page by page, on the main thread) are the largest blocks made while pictures load.
+void* sdlCalloc(size_t count, size_t size) {
+    if (size != 0 && count > SIZE_MAX / size) {
+        return nullptr;
+    }
+    return pixelMemory::allocateZeroed(count * size);
+}
+
+void sdlFree(void* block) {
+    if (!pixelMemory::release(block)) {
+        std::free(block);
+    }
+}
+
 }  // namespace
 
 void installBackend() {
+    // Only before SDL has made any block of its own: the first time, before main.
+    static const bool memorySet = SDL_SetMemoryFunctions(&pixelMemory::allocate, &sdlCalloc,
+                                                         &pixelMemory::reallocate, &sdlFree) == 0;
+    (void)memorySet;
     installRenderBackend(&sdlBackend);
 }
 

@@ -244,7 +244,7 @@ bool PieceInflater::inflate(const uint8_t* data, size_t dataSize, bool last, uin
         z.next_out = out + at;
         z.avail_out = static_cast<uInt>(step);
         while (z.avail_out > 0 && status == Z_OK) {
-            status = inflate(&z, Z_SYNC_FLUSH);
+            status = ::inflate(&z, Z_SYNC_FLUSH);
         }
         ok = z.avail_out == 0;  // else the data ended (or broke) before the rows did
         at += step;
@@ -255,7 +255,7 @@ bool PieceInflater::inflate(const uint8_t* data, size_t dataSize, bool last, uin
         uint8_t spare = 0;
         z.next_out = &spare;
         z.avail_out = 1;
-        status = inflate(&z, Z_SYNC_FLUSH);
+        status = ::inflate(&z, Z_SYNC_FLUSH);
         ok = z.avail_out == 1 &&
              (last ? status == Z_STREAM_END : status == Z_OK || status == Z_BUF_ERROR);
     } else if (ok) {
@@ -324,7 +324,7 @@ std::optional<Image> decodePiecedPng(const unsigned char* bytes, size_t size,
         return std::nullopt;
     }
     const Pieces& p = *pieces;
-    Image image(p.width, p.height);
+    Image image = Image::uninitialised(p.width, p.height);  // every row written by its piece
     std::vector<PieceResult> results(p.offset.size());
     std::atomic<size_t> next{0};
     const auto work = [&] {
