@@ -7,10 +7,12 @@
 #endif
 
 #include <algorithm>
-#include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -311,6 +313,97 @@ unsigned coresToUse() {
 #endif
 }
 
+// One picture's pieces, taken one at a time by its own thread and the helpers.
+struct PictureJob {
+    const Pieces& pieces;
+    Image& image;
+    std::vector<PieceResult>& results;
+    size_t next = 0, done = 0;  // pieces taken, finished (under the helpers' lock)
+};
+
+// Threads that help decode pieces, one fewer than the cores the process may use, started with
+// the first picture and kept for the program's life. They take the pieces of the oldest
+// picture first, so pictures decoded at once come out one after another (each uploaded as soon
+// as it is in, its memory free for the next) instead of all together at the end.
+class Helpers {
+public:
+    static Helpers& get() {
+        static Helpers* const helpers = new Helpers;  // never destroyed: they run to the end
+        return *helpers;
+    }
+
+    // Decodes every piece of the job, with help; returns once all are done.
+    void decode(PictureJob& job) {
+        const bool shared = threads_ > 0 && job.results.size() > 1;
+        if (shared) {
+            std::lock_guard lock(mutex_);
+            jobs_.push_back(&job);
+            work_.notify_all();
+        }
+        PieceInflater inflater;
+        std::vector<uint8_t> rows;
+        for (;;) {
+            size_t i = 0;
+            {
+                std::lock_guard lock(mutex_);
+                if (job.next == job.results.size()) {
+                    break;
+                }
+                i = job.next++;
+            }
+            finishPiece(job, i, inflater, rows);
+        }
+        std::unique_lock lock(mutex_);
+        finished_.wait(lock, [&] { return job.done == job.results.size(); });
+        if (shared) {
+            jobs_.erase(std::remove(jobs_.begin(), jobs_.end(), &job), jobs_.end());
+        }
+    }
+
+private:
+    Helpers() : threads_(coresToUse() - 1) {
+        for (unsigned t = 0; t < threads_; ++t) {
+            std::thread([this] { help(); }).detach();
+        }
+    }
+
+    // A job is alive while one of its pieces is taken and not done: its thread waits for it.
+    void finishPiece(PictureJob& job, size_t i, PieceInflater& inflater,
+                     std::vector<uint8_t>& rows) {
+        job.results[i] = decodePiece(job.pieces, i, job.image, inflater, rows);
+        std::lock_guard lock(mutex_);
+        if (++job.done == job.results.size()) {
+            finished_.notify_all();
+        }
+    }
+
+    void help() {
+        PieceInflater inflater;
+        std::vector<uint8_t> rows;
+        for (;;) {
+            PictureJob* job = nullptr;
+            size_t i = 0;
+            {
+                std::unique_lock lock(mutex_);
+                work_.wait(lock, [&] {
+                    while (!jobs_.empty() && jobs_.front()->next == jobs_.front()->results.size()) {
+                        jobs_.pop_front();  // every piece taken
+                    }
+                    return !jobs_.empty();
+                });
+                job = jobs_.front();
+                i = job->next++;
+            }
+            finishPiece(*job, i, inflater, rows);
+        }
+    }
+
+    const unsigned threads_;
+    std::mutex mutex_;
+    std::condition_variable work_, finished_;
+    std::deque<PictureJob*> jobs_;  // oldest first
+};
+
 }  // namespace
 
 bool isPiecedPng(const unsigned char* bytes, size_t size) {
@@ -326,23 +419,8 @@ std::optional<Image> decodePiecedPng(const unsigned char* bytes, size_t size,
     const Pieces& p = *pieces;
     Image image = Image::uninitialised(p.width, p.height);  // every row written by its piece
     std::vector<PieceResult> results(p.offset.size());
-    std::atomic<size_t> next{0};
-    const auto work = [&] {
-        PieceInflater inflater;
-        std::vector<uint8_t> rows;
-        for (size_t i; (i = next++) < results.size();) {
-            results[i] = decodePiece(p, i, image, inflater, rows);
-        }
-    };
-    const size_t helpers = std::min<size_t>(coresToUse(), results.size()) - 1;
-    std::vector<std::thread> threads;
-    for (size_t t = 0; t < helpers; ++t) {
-        threads.emplace_back(work);
-    }
-    work();
-    for (std::thread& t : threads) {
-        t.join();
-    }
+    PictureJob job{p, image, results};
+    Helpers::get().decode(job);
 
     // The chunk's CRC and the stream's checksum, put together from the pieces'.
     const uint8_t* stream = p.idat;
