@@ -377,25 +377,37 @@ private:
         }
     }
 
+    // Waits for pieces; the scratch memory of a run of them is let go once none is left.
     void help() {
-        PieceInflater inflater;
-        std::vector<uint8_t> rows;
         for (;;) {
-            PictureJob* job = nullptr;
-            size_t i = 0;
             {
                 std::unique_lock lock(mutex_);
-                work_.wait(lock, [&] {
-                    while (!jobs_.empty() && jobs_.front()->next == jobs_.front()->results.size()) {
-                        jobs_.pop_front();  // every piece taken
-                    }
-                    return !jobs_.empty();
-                });
-                job = jobs_.front();
-                i = job->next++;
+                work_.wait(lock, [&] { return firstOpenJob() != nullptr; });
             }
-            finishPiece(*job, i, inflater, rows);
+            PieceInflater inflater;
+            std::vector<uint8_t> rows;
+            for (;;) {
+                PictureJob* job = nullptr;
+                size_t i = 0;
+                {
+                    std::lock_guard lock(mutex_);
+                    job = firstOpenJob();
+                    if (!job) {
+                        break;
+                    }
+                    i = job->next++;
+                }
+                finishPiece(*job, i, inflater, rows);
+            }
         }
+    }
+
+    // Called with the lock held: the oldest job with a piece not taken, dropping those without.
+    PictureJob* firstOpenJob() {
+        while (!jobs_.empty() && jobs_.front()->next == jobs_.front()->results.size()) {
+            jobs_.pop_front();
+        }
+        return jobs_.empty() ? nullptr : jobs_.front();
     }
 
     const unsigned threads_;
