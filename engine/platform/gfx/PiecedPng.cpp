@@ -6,6 +6,10 @@
 #include <libdeflate.h>
 #endif
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <condition_variable>
 #include <cstdint>
@@ -109,23 +113,68 @@ std::optional<Pieces> readPieces(const unsigned char* bytes, size_t size) {
     return p;
 }
 
-uint8_t paeth(int a, int b, int c) {
-    const int p = a + b - c;
-    const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
-    return static_cast<uint8_t>(pa <= pb && pa <= pc ? a : pb <= pc ? b : c);
+// A pixel's four bytes plus the left one's, each byte on its own (no carry between them).
+uint32_t addBytes(uint32_t x, uint32_t y) {
+    return ((x & 0x7F7F7F7Fu) + (y & 0x7F7F7F7Fu)) ^ ((x ^ y) & 0x80808080u);
 }
 
-// Undoes one row's filter into `out`; `above` is the row above, null for a row with none.
+// The sub filter: each pixel adds the one left of it, a pixel (4 bytes) at a time.
+void unfilterSub(const uint8_t* in, uint8_t* out, size_t stride) {
+    uint32_t left = 0;
+    for (size_t i = 0; i < stride; i += kChannels) {
+        uint32_t x;
+        std::memcpy(&x, in + i, 4);
+        left = addBytes(x, left);
+        std::memcpy(out + i, &left, 4);
+    }
+}
+
+// The Paeth filter with a row above: the four channels of a pixel side by side.
+void unfilterPaeth(const uint8_t* in, const uint8_t* above, uint8_t* out, size_t stride) {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i low = _mm_set1_epi16(0xFF);
+    const auto widen = [&](const uint8_t* p) {
+        int v;
+        std::memcpy(&v, p, 4);
+        return _mm_unpacklo_epi8(_mm_cvtsi32_si128(v), zero);
+    };
+    const auto magnitude = [&](__m128i v) { return _mm_max_epi16(v, _mm_sub_epi16(zero, v)); };
+    __m128i a = zero, c = zero;  // the pixel to the left, and the one above that
+    for (size_t i = 0; i < stride; i += kChannels) {
+        const __m128i b = widen(above + i);
+        const __m128i pa = magnitude(_mm_sub_epi16(b, c));  // |p - a| with p = a + b - c
+        const __m128i pb = magnitude(_mm_sub_epi16(a, c));
+        const __m128i pc = magnitude(_mm_sub_epi16(_mm_add_epi16(a, b), _mm_add_epi16(c, c)));
+        const __m128i notA = _mm_or_si128(_mm_cmpgt_epi16(pa, pb), _mm_cmpgt_epi16(pa, pc));
+        const __m128i useC = _mm_cmpgt_epi16(pb, pc);
+        const __m128i bOrC = _mm_or_si128(_mm_and_si128(useC, c), _mm_andnot_si128(useC, b));
+        const __m128i guess = _mm_or_si128(_mm_and_si128(notA, bOrC), _mm_andnot_si128(notA, a));
+        a = _mm_and_si128(_mm_add_epi16(widen(in + i), guess), low);
+        c = b;
+        const int bytes = _mm_cvtsi128_si32(_mm_packus_epi16(a, a));
+        std::memcpy(out + i, &bytes, 4);
+    }
+#else
+    for (size_t i = 0; i < stride; ++i) {
+        const int a = i >= kChannels ? out[i - kChannels] : 0;
+        const int b = above[i];
+        const int c = i >= kChannels ? above[i - kChannels] : 0;
+        const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
+        out[i] = static_cast<uint8_t>(in[i] + (pa <= pb && pa <= pc ? a : pb <= pc ? b : c));
+    }
+#endif
+}
+
+// Undoes one row's filter into `out`; `above` is the row above, null for a row with none
+// (where it counts as zeros: up is none, Paeth is sub).
 bool unfilter(uint8_t kind, const uint8_t* in, const uint8_t* above, uint8_t* out, size_t stride) {
     switch (kind) {
         case 0:
             std::memcpy(out, in, stride);
             return true;
         case 1:
-            std::memcpy(out, in, kChannels);
-            for (size_t i = kChannels; i < stride; ++i) {
-                out[i] = static_cast<uint8_t>(in[i] + out[i - kChannels]);
-            }
+            unfilterSub(in, out, stride);
             return true;
         case 2:
             if (!above) {
@@ -144,11 +193,10 @@ bool unfilter(uint8_t kind, const uint8_t* in, const uint8_t* above, uint8_t* ou
             }
             return true;
         case 4:
-            for (size_t i = 0; i < stride; ++i) {
-                const int left = i >= kChannels ? out[i - kChannels] : 0;
-                const int up = above ? above[i] : 0;
-                const int corner = above && i >= kChannels ? above[i - kChannels] : 0;
-                out[i] = static_cast<uint8_t>(in[i] + paeth(left, up, corner));
+            if (!above) {
+                unfilterSub(in, out, stride);
+            } else {
+                unfilterPaeth(in, above, out, stride);
             }
             return true;
         default:
