@@ -345,3 +345,76 @@ TEST_F(PiecedPng, APieceCutWrongIsRefusedAndTheFileReadWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+// The file's chunks as they are, but its pixels cut into `parts` IDAT chunks and `extra` (a
+// whole chunk's bytes) put ahead of them.
+std::vector<uint8_t> rechunked(const std::vector<uint8_t>& file, int parts,
+                               const std::vector<uint8_t>& extra = {}) {
+    std::vector<uint8_t> out(file.begin(), file.begin() + 8);
+    for (const Chunk& c : chunksOf(file)) {
+        const auto data = file.begin() + std::ptrdiff_t(c.at + 8);
+        if (c.type != "IDAT") {
+            if (c.type == "IEND") {
+                putChunk(out, "IEND", {});
+            } else {
+                out.insert(out.end(), file.begin() + std::ptrdiff_t(c.at),
+                           data + std::ptrdiff_t(c.length + 4));
+            }
+            continue;
+        }
+        out.insert(out.end(), extra.begin(), extra.end());
+        const size_t step = c.length / size_t(parts) + 1;
+        for (size_t from = 0; from < c.length; from += step) {
+            putChunk(out, "IDAT",
+                     std::vector<uint8_t>(
+                         data + std::ptrdiff_t(from),
+                         data + std::ptrdiff_t(std::min<size_t>(c.length, from + step))));
+        }
+    }
+    return out;
+}
+
+// Ordinary RGBA pictures (all the pack's small ones) go through the same inflater as the
+// pieces: the same pixels as libpng, whatever the IDAT chunks; a file whose colours libpng
+// would change, or a damaged one, is left to libpng.
+TEST_F(PiecedPng, OrdinaryRgbaPicturesDecodeToLibpngsPixels) {
+    const std::vector<uint8_t> plain = withoutTable();
+    std::vector<uint8_t> gamma;
+    putChunk(gamma, "gAMA", {0, 0, 0x86, 0xA0});
+    std::vector<uint8_t> flipped = rechunked(plain, 1);
+    const Chunk* idat = find(chunksOf(flipped), "IDAT");
+    flipped[idat->at + 8 + idat->length / 2] ^= 0x10;
+    fixCrc(flipped, *idat);  // the stream's own checksum still fails
+
+    const std::optional<engine::Image> byLibpng =
+        engine::gfx::decodeImageFile(write("plain.png", plain));
+    ASSERT_TRUE(byLibpng);
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> file;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"one IDAT chunk", rechunked(plain, 1), true},
+        {"seven IDAT chunks", rechunked(plain, 7), true},
+        {"a gamma chunk", rechunked(plain, 1, gamma), false},
+        {"a damaged stream", flipped, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::optional<engine::Image> fast =
+            engine::gfx::decodeRgbaPng(c.file.data(), c.file.size());
+        EXPECT_EQ(fast.has_value(), c.taken);
+        if (fast) {
+            EXPECT_EQ(fast->rgba, byLibpng->rgba);
+        }
+    }
+    const std::optional<engine::Image> damaged =
+        engine::gfx::decodeImageFile(write("d.png", flipped));
+    EXPECT_FALSE(damaged);
+    EXPECT_FALSE(logs_.empty());
+}
+
+}  // namespace

@@ -348,13 +348,18 @@ std::optional<Image> decodePng(SDL_RWops* rw, const std::string& name) {
         log("Image \"%s\" cannot be read whole", name.c_str());
         return std::nullopt;
     }
-    // The pack's large pictures decode in pieces side by side; a damaged one goes on to libpng,
-    // which says what is wrong with it.
+    // The pack's large pictures decode in pieces side by side, the others of 8-bit RGBA by the
+    // same faster inflater; a damaged one goes on to libpng, which says what is wrong with it.
     if (isPiecedPng(bytes.data(), bytes.size())) {
         if (std::optional<Image> image = decodePiecedPng(bytes.data(), bytes.size(), name)) {
             return image;
         }
     }
+#ifdef GG_HAVE_LIBDEFLATE
+    else if (std::optional<Image> image = decodeRgbaPng(bytes.data(), bytes.size())) {
+        return image;
+    }
+#endif
     png_image png{};
     png.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size())) {

@@ -41,14 +41,31 @@ struct Pieces {
     uint32_t idatCrc = 0;  // as stored
 };
 
-// Walks the chunks; nothing unless the file is one this decoder takes.
-std::optional<Pieces> readPieces(const unsigned char* bytes, size_t size) {
+uint32_t crcOf(uint32_t crc, const uint8_t* bytes, size_t size);
+
+// Whether a chunk changes what libpng's reader makes of the pixels (colour space, gamma,
+// significant bits, a transparent colour): such a file is left to libpng.
+bool changesColours(const unsigned char* type) {
+    for (const char* kind : {"gAMA", "cHRM", "iCCP", "sBIT", "sRGB", "tRNS"}) {
+        if (std::memcmp(type, kind, 4) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Walks the chunks; nothing unless the file is one this decoder takes. With `joined` (where
+// the pixels of several IDAT chunks are put together), the file is taken as one piece whatever
+// its table says, each IDAT chunk's CRC is checked here, and no chunk may change its colours.
+std::optional<Pieces> readPieces(const unsigned char* bytes, size_t size,
+                                 std::vector<unsigned char>* joined = nullptr) {
+    const bool whole = joined != nullptr;
     static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (size < 8 || std::memcmp(bytes, kSignature, 8) != 0) {
         return std::nullopt;
     }
     Pieces p;
-    bool header = false, table = false;
+    bool header = false, table = false, pixelsEnded = false;
     for (size_t at = 8; at + 12 <= size;) {
         const uint32_t length = be32(bytes + at);
         if (length > size - at - 12) {
@@ -79,18 +96,43 @@ std::optional<Pieces> readPieces(const unsigned char* bytes, size_t size) {
             }
             table = true;
         } else if (std::memcmp(type, "IDAT", 4) == 0) {
-            if (p.idat) {
+            if (pixelsEnded) {
+                return std::nullopt;  // IDAT chunks apart
+            }
+            if (whole) {
+                if (crcOf(0, type, length + 4) != be32(data + length)) {
+                    return std::nullopt;
+                }
+                if (p.idat && joined->empty()) {
+                    joined->assign(p.idat, p.idat + p.idatSize);
+                }
+                if (p.idat) {
+                    joined->insert(joined->end(), data, data + length);
+                }
+            } else if (p.idat) {
                 return std::nullopt;  // pixels in several chunks: not written by us
             }
-            p.idat = data;
-            p.idatSize = length;
-            p.idatCrc = be32(data + length);
+            if (!p.idat) {
+                p.idat = data;
+                p.idatCrc = be32(data + length);
+            }
+            p.idatSize = whole && !joined->empty() ? joined->size() : length;
         } else if (std::memcmp(type, "IEND", 4) == 0) {
             break;
-        } else if ((type[0] & 0x20) == 0) {
+        } else if ((type[0] & 0x20) == 0 || (whole && changesColours(type))) {
             return std::nullopt;  // a critical chunk this decoder does not know (a palette)
+        } else if (p.idat) {
+            pixelsEnded = true;
         }
         at += 12 + length;
+    }
+    if (whole) {
+        if (!joined->empty()) {
+            p.idat = joined->data();
+        }
+        p.firstRow = {0};
+        p.offset = {2};
+        table = true;
     }
     if (!header || !table || !p.idat || p.idatSize < 2 + 4) {
         return std::nullopt;
@@ -465,6 +507,23 @@ private:
 };
 
 }  // namespace
+
+std::optional<Image> decodeRgbaPng(const unsigned char* bytes, size_t size) {
+    std::vector<unsigned char> joined;
+    const std::optional<Pieces> pieces = readPieces(bytes, size, &joined);
+    if (!pieces) {
+        return std::nullopt;
+    }
+    const Pieces& p = *pieces;
+    Image image = Image::uninitialised(p.width, p.height);  // every row written
+    PieceInflater inflater;
+    std::vector<uint8_t> rows;
+    const PieceResult result = decodePiece(p, 0, image, inflater, rows);
+    if (!result.ok || result.adler != be32(p.idat + p.idatSize - 4)) {
+        return std::nullopt;
+    }
+    return image;
+}
 
 bool isPiecedPng(const unsigned char* bytes, size_t size) {
     return readPieces(bytes, size).has_value();

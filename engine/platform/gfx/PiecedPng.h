@@ -23,4 +23,10 @@ bool isPiecedPng(const unsigned char* bytes, size_t size);
 std::optional<Image> decodePiecedPng(const unsigned char* bytes, size_t size,
                                      const std::string& name);
 
+// An ordinary PNG of 8-bit RGBA (not interlaced, with no chunk that changes its colours)
+// decoded on the calling thread by the same inflater and unfiltering: the pixels libpng reads.
+// Nothing, and no log line, when the file is not one of those or does not decode: libpng then
+// reads it and says what is wrong.
+std::optional<Image> decodeRgbaPng(const unsigned char* bytes, size_t size);
+
 }  // namespace engine::gfx
