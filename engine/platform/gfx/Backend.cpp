@@ -25,8 +25,10 @@ constexpr RenderBackend sdlBackend{
     },
 };
 
+#if !defined(__EMSCRIPTEN__)
 // SDL's own memory comes from the pictures' memory: its textures' surfaces (which it clears,
-// page by page, on the main thread) are the largest blocks made while pictures load.
+// page by page, on the main thread) are the largest blocks made while pictures load. (The
+// page's memory is the browser's: nothing is mapped apart there.)
 void* sdlCalloc(size_t count, size_t size) {
     if (size != 0 && count > SIZE_MAX / size) {
         return nullptr;
@@ -39,14 +41,17 @@ void sdlFree(void* block) {
         std::free(block);
     }
 }
+#endif
 
 }  // namespace
 
 void installBackend() {
+#if !defined(__EMSCRIPTEN__)
     // Only before SDL has made any block of its own: the first time, before main.
     static const bool memorySet = SDL_SetMemoryFunctions(&pixelMemory::allocate, &sdlCalloc,
                                                          &pixelMemory::reallocate, &sdlFree) == 0;
     (void)memorySet;
+#endif
     installRenderBackend(&sdlBackend);
 }
 
