@@ -5,6 +5,8 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
@@ -207,8 +209,20 @@ void setLoading(bool loading) {
             p.keptBytes = 0;
         }
     }
-    for (const auto& [length, block] : kept) {
-        munmap(reinterpret_cast<void*>(block), length);
+    // Giving pages back costs about as much as taking them (some 10 ms for the 64 MiB): not
+    // on the caller's time, the main thread's at the end of a batch of pictures.
+    const auto unmap = [](const std::multimap<size_t, uintptr_t>& ranges) {
+        for (const auto& [length, block] : ranges) {
+            munmap(reinterpret_cast<void*>(block), length);
+        }
+    };
+    if (kept.empty()) {
+        return;
+    }
+    try {
+        std::thread([unmap, ranges = std::move(kept)] { unmap(ranges); }).detach();
+    } catch (const std::system_error&) {
+        unmap(kept);  // no thread to be had: here, then
     }
 #else
     (void)loading;

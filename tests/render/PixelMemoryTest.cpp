@@ -1,6 +1,7 @@
 // The pictures' memory: while pictures load, freed large blocks are taken again (their pages
 // already in place) by blocks of any size, whole or in part, with the bytes in them intact;
-// loading's end gives the kept memory back; SDL's allocations go the same way.
+// loading's end gives the kept memory back (on a thread of its own); SDL's allocations go the
+// same way.
 
 #include <gtest/gtest.h>
 
@@ -8,8 +9,10 @@
 #include <sys/mman.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "engine/render/Image.h"
@@ -96,6 +99,10 @@ TEST_F(PixelMemory, LoadingsEndGivesTheKeptMemoryBackAndLaterBlocksComeFromTheHe
     pm::release(block, 8 * kMiB);
     EXPECT_TRUE(mapped(block, 8 * kMiB));  // kept
     pm::setLoading(false);
+    // Given back on a thread of its own: soon.
+    for (int i = 0; i < 500 && mapped(block, 8 * kMiB); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     EXPECT_FALSE(mapped(block, 8 * kMiB));
     EXPECT_EQ(errno, ENOMEM);
 
