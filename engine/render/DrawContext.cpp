@@ -134,7 +134,7 @@ void DrawContext::appendQuad(const Texture* texture, BlendMode blend, const Vert
 }
 
 DrawContext::QuadRun::QuadRun(DrawContext& context, const Texture* texture, BlendMode blend,
-                              const Affine& world, const Vec2 uvs[4])
+                              const Affine& world, const Vec2 uvs[4], int expectedQuads)
     : context_(context),
       texture_(texture),
       drawn_(texture && texture->getPage() ? texture->getPage() : texture),
@@ -148,6 +148,32 @@ DrawContext::QuadRun::QuadRun(DrawContext& context, const Texture* texture, Blen
         uvs_[i] = uvs[i];
         drawnUvs_[i] = drawn_ != texture_ ? texture->toPageUV(uvs[i]) : uvs[i];
     }
+    if (unclipped_ && expectedQuads > 0) {
+        makeRoom(static_cast<size_t>(expectedQuads));
+    }
+}
+
+DrawContext::QuadRun::~QuadRun() {
+    if (next_) {
+        context_.vertices_.resize(static_cast<size_t>(next_ - context_.vertices_.data()));
+    }
+    if (batch_ >= 0) {
+        context_.batches_[static_cast<size_t>(batch_)].quadCount += quads_;
+    }
+}
+
+void DrawContext::QuadRun::addSquareCorners(Vec2 centre, float half, Color4B color) {
+    const Vec2 corners[4] = {centre + Vec2{-half, -half}, centre + Vec2{half, -half},
+                             centre + Vec2{half, half}, centre + Vec2{-half, half}};
+    add(corners, color);
+}
+
+void DrawContext::QuadRun::makeRoom(size_t quads) {
+    Vertices& vertices = context_.vertices_;
+    const size_t used = next_ ? static_cast<size_t>(next_ - vertices.data()) : vertices.size();
+    vertices.resize(used + 4 * quads);
+    next_ = vertices.data() + used;
+    end_ = vertices.data() + vertices.size();
 }
 
 void DrawContext::QuadRun::addClipped(const Vec2 corners[4], Color4B color) {
@@ -159,15 +185,16 @@ void DrawContext::QuadRun::addClipped(const Vec2 corners[4], Color4B color) {
     context_.appendQuad(texture_, blend_, v);  // maps onto the page and cuts to the clip
 }
 
-int DrawContext::QuadRun::openBatch() {
+void DrawContext::QuadRun::openBatch() {
     std::vector<Batch>& batches = context_.batches_;
+    const size_t first =
+        next_ ? static_cast<size_t>(next_ - context_.vertices_.data()) : context_.vertices_.size();
     if (context_.forceNewBatch_ || batches.empty() || batches.back().texture != drawn_ ||
         batches.back().blend != blend_ || !batches.back().clip.none()) {
-        batches.push_back(
-            {drawn_, blend_, ClipRect{}, static_cast<int>(context_.vertices_.size()), 0});
+        batches.push_back({drawn_, blend_, ClipRect{}, static_cast<int>(first), 0});
         context_.forceNewBatch_ = false;
     }
-    return static_cast<int>(batches.size()) - 1;
+    batch_ = static_cast<int>(batches.size()) - 1;
 }
 
 // A quad square to the output (edges along x and y, in either turn) is cut to the clip

@@ -17,7 +17,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/core/Math.h"
 #include "engine/core/Node.h"
@@ -36,6 +41,27 @@ public:
         uint8_t r, g, b, a;
         float u, v;
     };
+    // The frame's vertices: grown without writing the new ones, as every quad's four are
+    // written straight after (growing a standard vector would zero them first).
+    template <class T>
+    struct UnwrittenAllocator : std::allocator<T> {
+        template <class U>
+        struct rebind {
+            using other = UnwrittenAllocator<U>;
+        };
+        UnwrittenAllocator() = default;
+        template <class U>
+        UnwrittenAllocator(const UnwrittenAllocator<U>&) noexcept {}
+        template <class U>
+        void construct(U* p) noexcept {
+            ::new (static_cast<void*>(p)) U;
+        }
+        template <class U, class... Args>
+        void construct(U* p, Args&&... args) {
+            ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+        }
+    };
+    using Vertices = std::vector<Vertex, UnwrittenAllocator<Vertex>>;
     // Integer pixel rectangle, origin top-left; w < 0 means "no clipping".
     struct ClipRect {
         int x = 0, y = 0, w = -1, h = -1;
@@ -75,22 +101,34 @@ public:
     // Many quads of one texture and blend mode with the same corner texture coordinates, their
     // corners in the space `world` maps to design points (a particle system's): the mapping to
     // pixels and onto the shared page is worked out once for the run, not once a quad. Drawn as
-    // addQuad would draw each; the run is used before anything else is added.
+    // addQuad would draw each; the run is used before anything else is added, and ends (its
+    // quads counted in their batch) when it goes out of scope. Unclipped, it writes its quads in
+    // place, in room made for the number of quads it was begun for (more room is made as needed).
     class QuadRun {
     public:
+        QuadRun(const QuadRun&) = delete;
+        QuadRun& operator=(const QuadRun&) = delete;
+        ~QuadRun();
         void add(const Vec2 corners[4], Color4B color);
         // An unturned square of side 2 x `half` round `centre`: the same quad as add with the
         // corners centre + (-half, -half), (half, -half), (half, half), (-half, half). When the
         // run's mapping to pixels neither turns nor shears, each of its two x and two y values
         // goes through the mapping once instead of four corners, with the same floats.
-        void addSquare(Vec2 centre, float half, Color4B color);
+        [[gnu::always_inline]] void addSquare(Vec2 centre, float half, Color4B color);
+        // Up to four such squares at once, those whose bit is set in `lanes` (bit i for entry
+        // i), in the order of their entries: the same quads as addSquare for each.
+        [[gnu::always_inline]] void addSquares(const float centreX[4], const float centreY[4],
+                                               const float half[4], const Color4B colors[4],
+                                               unsigned lanes);
 
     private:
         friend class DrawContext;
         QuadRun(DrawContext& context, const Texture* texture, BlendMode blend, const Affine& world,
-                const Vec2 uvs[4]);
+                const Vec2 uvs[4], int expectedQuads);
         void addClipped(const Vec2 corners[4], Color4B color);
-        int openBatch();  // the batch the run's unclipped quads go to, begun if needed
+        void addSquareCorners(Vec2 centre, float half, Color4B color);  // the four, through add
+        void openBatch();             // the batch the run's unclipped quads go to, begun if needed
+        void makeRoom(size_t quads);  // room for this many more quads after next_
         DrawContext& context_;
         const Texture* texture_;  // as given
         const Texture* drawn_;    // its page, when it is on one
@@ -98,15 +136,24 @@ public:
         Affine toPixels_;
         Vec2 uvs_[4], drawnUvs_[4];
         bool unclipped_;
-        bool upright_;    // unclipped, and toPixels_ is a finite scale and shift
-        int batch_ = -1;  // once the first quad is in
+        bool upright_;            // unclipped, and toPixels_ is a finite scale and shift
+        int batch_ = -1;          // once the first quad is in
+        int quads_ = 0;           // quads written since, counted in the batch when the run ends
+        Vertex* next_ = nullptr;  // where the next quad's vertices go
+        Vertex* end_ = nullptr;   // the end of the room made for them
         // Drops a quad of these pixel bounds when it is off screen or has no area; else the
         // room for its four vertices, counted in the run's batch.
-        Vertex* place(float minX, float minY, float maxX, float maxY);
+        [[gnu::always_inline]] Vertex* place(float minX, float minY, float maxX, float maxY);
+        // Room for one more quad (the run's batch begun), counted in it.
+        [[gnu::always_inline]] Vertex* nextQuad();
+        // A square's four vertices from its two x and two y values in pixels.
+        [[gnu::always_inline]] void writeSquare(Vertex* v, float x0, float x1, float y0, float y1,
+                                                Color4B color) const;
     };
+    // `expectedQuads`: how many quads the run will add at most, as far as the caller knows.
     QuadRun beginQuads(const Texture* texture, BlendMode blend, const Affine& world,
-                       const Vec2 uvs[4]) {
-        return QuadRun(*this, texture, blend, world, uvs);
+                       const Vec2 uvs[4], int expectedQuads = 0) {
+        return QuadRun(*this, texture, blend, world, uvs, expectedQuads);
     }
     // A plain coloured rectangle directly in output pixels (the statistics overlay uses it).
     void addPixelRect(const Texture* texture, const Rect& pixels, const Vec2 uvs[4], Color4B color);
@@ -123,7 +170,7 @@ public:
     void popClip();
 
     // ===== results =====
-    const std::vector<Vertex>& getVertices() const { return vertices_; }
+    const Vertices& getVertices() const { return vertices_; }
     const std::vector<Batch>& getBatches() const { return batches_; }
     int getQuadCount() const { return static_cast<int>(vertices_.size() / 4); }
     int getDrawCallCount() const { return static_cast<int>(batches_.size()); }
@@ -167,7 +214,7 @@ private:
 
     Affine view_;
     Size output_;
-    std::vector<Vertex> vertices_;
+    Vertices vertices_;
     std::vector<Batch> batches_;
     std::vector<ClipState> clips_;
     std::vector<Batch> scratch_;
@@ -183,11 +230,32 @@ inline DrawContext::Vertex* DrawContext::QuadRun::place(float minX, float minY, 
         maxY - minY < 1e-3f) {
         return nullptr;
     }
+    return nextQuad();
+}
+
+inline DrawContext::Vertex* DrawContext::QuadRun::nextQuad() {
     if (batch_ < 0) {
-        batch_ = openBatch();
+        openBatch();
     }
-    ++context_.batches_[static_cast<size_t>(batch_)].quadCount;
-    return context_.appendVertices();
+    if (next_ == end_) {
+        makeRoom(16);
+    }
+    ++quads_;
+    Vertex* v = next_;
+    next_ += 4;
+    return v;
+}
+
+inline void DrawContext::QuadRun::writeSquare(Vertex* v, float x0, float x1, float y0, float y1,
+                                              Color4B color) const {
+    const float xs[4] = {x0, x1, x1, x0}, ys[4] = {y0, y0, y1, y1};
+    for (int i = 0; i < 4; ++i) {
+        v[i].x = xs[i];
+        v[i].y = ys[i];
+        std::memcpy(&v[i].r, &color, sizeof color);
+        v[i].u = drawnUvs_[i].x;
+        v[i].v = drawnUvs_[i].y;
+    }
 }
 
 inline void DrawContext::QuadRun::add(const Vec2 corners[4], Color4B color) {
@@ -225,9 +293,7 @@ inline void DrawContext::QuadRun::add(const Vec2 corners[4], Color4B color) {
 
 inline void DrawContext::QuadRun::addSquare(Vec2 centre, float half, Color4B color) {
     if (!upright_) {
-        const Vec2 corners[4] = {centre + Vec2{-half, -half}, centre + Vec2{half, -half},
-                                 centre + Vec2{half, half}, centre + Vec2{-half, half}};
-        add(corners, color);
+        addSquareCorners(centre, half, color);
         return;
     }
     if (color.a == 0) {
@@ -239,16 +305,65 @@ inline void DrawContext::QuadRun::addSquare(Vec2 centre, float half, Color4B col
     const float x0 = m.a * (centre.x + -half) + m.tx, x1 = m.a * (centre.x + half) + m.tx;
     const float y0 = m.d * (centre.y + -half) + m.ty, y1 = m.d * (centre.y + half) + m.ty;
     Vertex* v = place(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1));
-    if (!v) {
+    if (v) {
+        writeSquare(v, x0, x1, y0, y1, color);
+    }
+}
+
+inline void DrawContext::QuadRun::addSquares(const float centreX[4], const float centreY[4],
+                                             const float half[4], const Color4B colors[4],
+                                             unsigned lanes) {
+#if defined(__SSE2__)
+    if (upright_) {
+        // addSquare's floats, four lanes at a time: x0 = a (x + -half) + tx and so on; the
+        // bounds by min and max with the operands in std::min's and std::max's order (the
+        // same value for a NaN or a signed zero), the quads dropped as place drops them.
+        const Affine& m = toPixels_;
+        const __m128 x = _mm_loadu_ps(centreX), y = _mm_loadu_ps(centreY);
+        const __m128 h = _mm_loadu_ps(half);
+        const __m128 minusH = _mm_xor_ps(h, _mm_set1_ps(-0.0f));
+        const __m128 a = _mm_set1_ps(m.a), d = _mm_set1_ps(m.d);
+        const __m128 tx = _mm_set1_ps(m.tx), ty = _mm_set1_ps(m.ty);
+        const __m128 x0 = _mm_add_ps(_mm_mul_ps(a, _mm_add_ps(x, minusH)), tx);
+        const __m128 x1 = _mm_add_ps(_mm_mul_ps(a, _mm_add_ps(x, h)), tx);
+        const __m128 y0 = _mm_add_ps(_mm_mul_ps(d, _mm_add_ps(y, minusH)), ty);
+        const __m128 y1 = _mm_add_ps(_mm_mul_ps(d, _mm_add_ps(y, h)), ty);
+        const __m128 minX = _mm_min_ps(x1, x0), maxX = _mm_max_ps(x1, x0);
+        const __m128 minY = _mm_min_ps(y1, y0), maxY = _mm_max_ps(y1, y0);
+        const __m128 zero = _mm_setzero_ps(), tiny = _mm_set1_ps(1e-3f);
+        const Size& out = context_.output_;
+        const __m128 dropped =
+            _mm_or_ps(_mm_or_ps(_mm_or_ps(_mm_cmple_ps(maxX, zero), _mm_cmple_ps(maxY, zero)),
+                                _mm_or_ps(_mm_cmpge_ps(minX, _mm_set1_ps(out.width)),
+                                          _mm_cmpge_ps(minY, _mm_set1_ps(out.height)))),
+                      _mm_or_ps(_mm_cmplt_ps(_mm_sub_ps(maxX, minX), tiny),
+                                _mm_cmplt_ps(_mm_sub_ps(maxY, minY), tiny)));
+        unsigned kept = lanes & ~static_cast<unsigned>(_mm_movemask_ps(dropped));
+        for (int i = 0; i < 4; ++i) {
+            if (colors[i].a == 0) {
+                kept &= ~(1u << i);
+            }
+        }
+        if (kept == 0) {
+            return;
+        }
+        alignas(16) float xs0[4], xs1[4], ys0[4], ys1[4];
+        _mm_store_ps(xs0, x0);
+        _mm_store_ps(xs1, x1);
+        _mm_store_ps(ys0, y0);
+        _mm_store_ps(ys1, y1);
+        for (int i = 0; i < 4; ++i) {
+            if (kept & (1u << i)) {
+                writeSquare(nextQuad(), xs0[i], xs1[i], ys0[i], ys1[i], colors[i]);
+            }
+        }
         return;
     }
-    const float xs[4] = {x0, x1, x1, x0}, ys[4] = {y0, y0, y1, y1};
+#endif
     for (int i = 0; i < 4; ++i) {
-        v[i].x = xs[i];
-        v[i].y = ys[i];
-        std::memcpy(&v[i].r, &color, sizeof color);
-        v[i].u = drawnUvs_[i].x;
-        v[i].v = drawnUvs_[i].y;
+        if (lanes & (1u << i)) {
+            addSquare({centreX[i], centreY[i]}, half[i], colors[i]);
+        }
     }
 }
 

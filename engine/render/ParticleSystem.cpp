@@ -4,8 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <numbers>
+#include <type_traits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
@@ -20,9 +25,123 @@ namespace {
 
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 
-float spread() {
-    return services::random().range(-1.0f, 1.0f);
+float spread(Random& random) {
+    return random.range(-1.0f, 1.0f);
 }
+
+// Four floats worked on side by side, a particle each: with SSE2 where the processor has it,
+// else one after another; either way each lane's result has the bits of the scalar operation.
+struct Four {
+#if defined(__SSE2__)
+    __m128 v;
+    static Four load(const float* p) {
+        return {_mm_loadu_ps(p)};
+    }
+    static Four all(float x) {
+        return {_mm_set1_ps(x)};
+    }
+    void store(float* p) const {
+        _mm_storeu_ps(p, v);
+    }
+    friend Four operator+(Four a, Four b) {
+        return {_mm_add_ps(a.v, b.v)};
+    }
+    friend Four operator-(Four a, Four b) {
+        return {_mm_sub_ps(a.v, b.v)};
+    }
+    friend Four operator*(Four a, Four b) {
+        return {_mm_mul_ps(a.v, b.v)};
+    }
+    friend Four operator/(Four a, Four b) {
+        return {_mm_div_ps(a.v, b.v)};
+    }
+    Four operator-() const {
+        return {_mm_xor_ps(v, _mm_set1_ps(-0.0f))};
+    }
+    friend Four sqrt(Four a) {
+        return {_mm_sqrt_ps(a.v)};
+    }
+    // std::max(0.0f, a): a when a > 0, else 0 (a NaN too).
+    friend Four atLeastZero(Four a) {
+        return {_mm_max_ps(a.v, _mm_setzero_ps())};
+    }
+    // a where `test` > 0, else 0 (where `test` is a NaN too).
+    friend Four whereAboveZero(Four test, Four a) {
+        return {_mm_and_ps(_mm_cmpgt_ps(test.v, _mm_setzero_ps()), a.v)};
+    }
+    friend Four abs(Four a) {
+        return {_mm_andnot_ps(_mm_set1_ps(-0.0f), a.v)};
+    }
+    // Bit i set where lane i of a < b (false for a NaN).
+    friend unsigned below(Four a, Four b) {
+        return static_cast<unsigned>(_mm_movemask_ps(_mm_cmplt_ps(a.v, b.v)));
+    }
+    // Bit i set where lane i is 0 (either zero).
+    friend unsigned zeros(Four a) {
+        return static_cast<unsigned>(_mm_movemask_ps(_mm_cmpeq_ps(a.v, _mm_setzero_ps())));
+    }
+#else
+    float v[4];
+    template <class F>
+    static Four each(F f) {
+        Four out;
+        for (int i = 0; i < 4; ++i) {
+            out.v[i] = f(i);
+        }
+        return out;
+    }
+    static Four load(const float* p) {
+        return each([&](int i) { return p[i]; });
+    }
+    static Four all(float x) {
+        return each([&](int) { return x; });
+    }
+    void store(float* p) const {
+        std::copy(v, v + 4, p);
+    }
+    friend Four operator+(Four a, Four b) {
+        return each([&](int i) { return a.v[i] + b.v[i]; });
+    }
+    friend Four operator-(Four a, Four b) {
+        return each([&](int i) { return a.v[i] - b.v[i]; });
+    }
+    friend Four operator*(Four a, Four b) {
+        return each([&](int i) { return a.v[i] * b.v[i]; });
+    }
+    friend Four operator/(Four a, Four b) {
+        return each([&](int i) { return a.v[i] / b.v[i]; });
+    }
+    Four operator-() const {
+        return each([&](int i) { return -v[i]; });
+    }
+    friend Four sqrt(Four a) {
+        return each([&](int i) { return std::sqrt(a.v[i]); });
+    }
+    friend Four atLeastZero(Four a) {
+        return each([&](int i) { return std::max(0.0f, a.v[i]); });
+    }
+    friend Four whereAboveZero(Four test, Four a) {
+        return each([&](int i) { return test.v[i] > 0 ? a.v[i] : 0.0f; });
+    }
+    friend Four abs(Four a) {
+        return each([&](int i) { return std::abs(a.v[i]); });
+    }
+    friend unsigned below(Four a, Four b) {
+        unsigned bits = 0;
+        for (int i = 0; i < 4; ++i) {
+            bits |= a.v[i] < b.v[i] ? 1u << i : 0u;
+        }
+        return bits;
+    }
+    friend unsigned zeros(Four a) {
+        unsigned bits = 0;
+        for (int i = 0; i < 4; ++i) {
+            bits |= a.v[i] == 0 ? 1u << i : 0u;
+        }
+        return bits;
+    }
+#endif
+};
 
 Color4F clampColor(Color4F c) {
     return {std::clamp(c.r, 0.0f, 1.0f), std::clamp(c.g, 0.0f, 1.0f), std::clamp(c.b, 0.0f, 1.0f),
@@ -41,16 +160,89 @@ Color4B tintedBytes(const Color4F& c, const Color4F& tint) {
 
 // The same for a tint whose channels are all in [0, 1] (every tint the walk of the scene passes
 // down): a product of two numbers in [0, 1] stays in it, so the second clamp changes nothing.
-// The four channels side by side, each clamp a min and a max: no compare and jump.
-Color4B unitTintedBytes(const Color4F& c, const Color4F& tint) {
-    const float v[4] = {c.r, c.g, c.b, c.a}, t[4] = {tint.r, tint.g, tint.b, tint.a};
-    float scaled[4];
-    for (int i = 0; i < 4; ++i) {
-        // min(max(v, 0), 1) is std::clamp(v, 0, 1) to the bit, a NaN included.
-        scaled[i] = std::min(std::max(v[i], 0.0f), 1.0f) * t[i] * 255.0f + 0.5f;
+// The four channels side by side, each clamp a min and a max: no compare and jump. Made once a
+// system is drawn, used for each of its particles.
+class UnitTint {
+public:
+    explicit UnitTint(const Color4F& tint) {
+#if defined(__SSE2__)
+        tint_ = _mm_loadu_ps(&tint.r);
+#else
+        tint_[0] = tint.r, tint_[1] = tint.g, tint_[2] = tint.b, tint_[3] = tint.a;
+#endif
     }
-    return {static_cast<uint8_t>(scaled[0]), static_cast<uint8_t>(scaled[1]),
-            static_cast<uint8_t>(scaled[2]), static_cast<uint8_t>(scaled[3])};
+    Color4B bytes(float r, float g, float b, float a) const {
+#if defined(__SSE2__)
+        // max(0, v) then min(1, v) in this operand order are std::max(v, 0) and std::min(v, 1)
+        // to the bit, a NaN and a negative zero included; the products are taken in the scalar
+        // order, and truncation and packing give the low byte of each channel as a cast would
+        // (every value lies in [0.5, 255.5], or is a NaN whose truncation is 0x80000000: 0).
+        const __m128 clamped =
+            _mm_min_ps(_mm_set1_ps(1.0f), _mm_max_ps(_mm_setzero_ps(), _mm_setr_ps(r, g, b, a)));
+        const __m128 scaled = _mm_add_ps(
+            _mm_mul_ps(_mm_mul_ps(clamped, tint_), _mm_set1_ps(255.0f)), _mm_set1_ps(0.5f));
+        const __m128i ints = _mm_cvttps_epi32(scaled);
+        const __m128i shorts = _mm_packs_epi32(ints, ints);
+        const auto word =
+            static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(shorts, shorts)));
+        Color4B out;
+        std::memcpy(static_cast<void*>(&out), &word, sizeof out);
+        return out;
+#else
+        const float v[4] = {r, g, b, a};
+        float scaled[4];
+        for (int i = 0; i < 4; ++i) {
+            // min(max(v, 0), 1) is std::clamp(v, 0, 1) to the bit, a NaN included.
+            scaled[i] = std::min(std::max(v[i], 0.0f), 1.0f) * tint_[i] * 255.0f + 0.5f;
+        }
+        return {static_cast<uint8_t>(scaled[0]), static_cast<uint8_t>(scaled[1]),
+                static_cast<uint8_t>(scaled[2]), static_cast<uint8_t>(scaled[3])};
+#endif
+    }
+
+    // The same for four particles, a channel a Four: their bytes in `out`.
+    void bytes(Four r, Four g, Four b, Four a, Color4B out[4]) const {
+#if defined(__SSE2__)
+        const auto scaled = [](Four v, __m128 t) {
+            const __m128 clamped = _mm_min_ps(_mm_set1_ps(1.0f), _mm_max_ps(_mm_setzero_ps(), v.v));
+            return _mm_cvttps_epi32(_mm_add_ps(
+                _mm_mul_ps(_mm_mul_ps(clamped, t), _mm_set1_ps(255.0f)), _mm_set1_ps(0.5f)));
+        };
+        const __m128i red = scaled(r, _mm_shuffle_ps(tint_, tint_, 0x00));
+        const __m128i green = scaled(g, _mm_shuffle_ps(tint_, tint_, 0x55));
+        const __m128i blue = scaled(b, _mm_shuffle_ps(tint_, tint_, 0xaa));
+        const __m128i alpha = scaled(a, _mm_shuffle_ps(tint_, tint_, 0xff));
+        // r0..r3 b0..b3 g0..g3 a0..a3 as bytes, then interleaved to r0 g0 b0 a0 r1 ...
+        const __m128i planes =
+            _mm_packus_epi16(_mm_packs_epi32(red, blue), _mm_packs_epi32(green, alpha));
+        const __m128i pairs = _mm_unpacklo_epi8(planes, _mm_srli_si128(planes, 8));
+        const __m128i pixels = _mm_unpacklo_epi16(pairs, _mm_srli_si128(pairs, 8));
+        static_assert(sizeof(Color4B) == 4);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(static_cast<void*>(out)), pixels);
+#else
+        for (int i = 0; i < 4; ++i) {
+            out[i] = bytes(r.v[i], g.v[i], b.v[i], a.v[i]);
+        }
+#endif
+    }
+
+private:
+#if defined(__SSE2__)
+    __m128 tint_;
+#else
+    float tint_[4];
+#endif
+};
+
+// Calls f with std::true_type or std::false_type, as `on` is: a loop written once, compiled for
+// both.
+template <class F>
+void withFlag(bool on, F f) {
+    if (on) {
+        f(std::true_type{});
+    } else {
+        f(std::false_type{});
+    }
 }
 
 bool isUnitColor(const Color4F& c) {
@@ -58,9 +250,13 @@ bool isUnitColor(const Color4F& c) {
     return unit(c.r) && unit(c.g) && unit(c.b) && unit(c.a);
 }
 
-Color4F varied(const Color4F& base, const Color4F& var) {
-    return clampColor({base.r + var.r * spread(), base.g + var.g * spread(),
-                       base.b + var.b * spread(), base.a + var.a * spread()});
+Color4F varied(const Color4F& base, const Color4F& var, Random& random) {
+    // In this order: r, g, b, a.
+    const float r = base.r + var.r * spread(random);
+    const float g = base.g + var.g * spread(random);
+    const float b = base.b + var.b * spread(random);
+    const float a = base.a + var.a * spread(random);
+    return clampColor({r, g, b, a});
 }
 
 // A soft white dot, the texture of systems that name none.
@@ -295,8 +491,16 @@ ParticleSystem::ParticleSystem(int totalParticles) {
 
 void ParticleSystem::setTotalParticles(int count) {
     total_ = std::max(0, count);
-    particles_.resize(static_cast<size_t>(total_));
     count_ = std::min(count_, total_);
+    // The live particles keep their places in the new columns.
+    const size_t stride = (static_cast<size_t>(total_) + 3) / 4 * 4;
+    std::vector<float> columns(kColumns * stride, 0.0f);
+    for (int c = 0; c < kColumns; ++c) {
+        const float* from = column(static_cast<Column>(c));
+        std::copy(from, from + count_, columns.data() + static_cast<size_t>(c) * stride);
+    }
+    columns_.swap(columns);
+    stride_ = stride;
 }
 
 void ParticleSystem::setTexture(Ptr<Texture> texture) {
@@ -343,50 +547,68 @@ Vec2 ParticleSystem::emitterPosition(const Affine& toWorld, const Affine& toPare
 }
 
 void ParticleSystem::emitOne(const Affine& toWorld, const Affine& toParent) {
-    Particle& p = particles_[static_cast<size_t>(count_++)];
-    p.timeToLive = std::max(0.0f, life_ + lifeVar_ * spread());
-    p.startPos = emitterPosition(toWorld, toParent);
-    p.pos = {posVar_.x * spread(), posVar_.y * spread()};
-    const float life = std::max(p.timeToLive, 1e-6f);
+    Random& random = services::random();
+    const size_t i = static_cast<size_t>(count_++);
+    const auto set = [&](Column c, float value) { column(c)[i] = value; };
+    // The random numbers are drawn in this order, whatever the layout: it fixes the picture.
+    const float timeToLive = std::max(0.0f, life_ + lifeVar_ * spread(random));
+    set(kTimeToLive, timeToLive);
+    const Vec2 start = emitterPosition(toWorld, toParent);
+    set(kStartX, start.x);
+    set(kStartY, start.y);
+    const float posX = posVar_.x * spread(random);
+    const float posY = posVar_.y * spread(random);
+    set(kPosX, posX);
+    set(kPosY, posY);
+    const float life = std::max(timeToLive, 1e-6f);
 
-    const Color4F start = varied(startColor_, startColorVar_);
-    const Color4F end = varied(endColor_, endColorVar_);
-    p.color = start;
-    p.deltaColor = {(end.r - start.r) / life, (end.g - start.g) / life, (end.b - start.b) / life,
-                    (end.a - start.a) / life};
+    const Color4F startColor = varied(startColor_, startColorVar_, random);
+    const Color4F endColor = varied(endColor_, endColorVar_, random);
+    set(kRed, startColor.r);
+    set(kGreen, startColor.g);
+    set(kBlue, startColor.b);
+    set(kAlpha, startColor.a);
+    set(kDeltaRed, (endColor.r - startColor.r) / life);
+    set(kDeltaGreen, (endColor.g - startColor.g) / life);
+    set(kDeltaBlue, (endColor.b - startColor.b) / life);
+    set(kDeltaAlpha, (endColor.a - startColor.a) / life);
 
-    const float startSize = std::max(0.0f, startSize_ + startSizeVar_ * spread());
-    p.size = startSize;
+    const float startSize = std::max(0.0f, startSize_ + startSizeVar_ * spread(random));
+    set(kSize, startSize);
     if (endSize_ == kStartSizeEqualToEndSize) {
-        p.deltaSize = 0;
+        set(kDeltaSize, 0);
     } else {
-        const float endSize = std::max(0.0f, endSize_ + endSizeVar_ * spread());
-        p.deltaSize = (endSize - startSize) / life;
+        const float endSize = std::max(0.0f, endSize_ + endSizeVar_ * spread(random));
+        set(kDeltaSize, (endSize - startSize) / life);
     }
-    const float startSpin = startSpin_ + startSpinVar_ * spread();
-    const float endSpin = endSpin_ + endSpinVar_ * spread();
-    p.rotation = startSpin;
-    p.deltaRotation = (endSpin - startSpin) / life;
+    const float startSpin = startSpin_ + startSpinVar_ * spread(random);
+    const float endSpin = endSpin_ + endSpinVar_ * spread(random);
+    set(kRotation, startSpin);
+    set(kDeltaRotation, (endSpin - startSpin) / life);
 
-    const float angle = (angle_ + angleVar_ * spread()) * kDegToRad;
+    const float angle = (angle_ + angleVar_ * spread(random)) * kDegToRad;
     if (mode_ == EmitterMode::Gravity) {
-        const float speed = speed_ + speedVar_ * spread();
-        p.dir = Vec2{std::cos(angle), std::sin(angle)} * speed;
-        p.radialAccel = radialAccel_ + radialAccelVar_ * spread();
-        p.tangentialAccel = tangentialAccel_ + tangentialAccelVar_ * spread();
+        const float speed = speed_ + speedVar_ * spread(random);
+        const Vec2 dir = Vec2{std::cos(angle), std::sin(angle)} * speed;
+        set(kDirX, dir.x);
+        set(kDirY, dir.y);
+        set(kRadialAccel, radialAccel_ + radialAccelVar_ * spread(random));
+        set(kTangentialAccel, tangentialAccel_ + tangentialAccelVar_ * spread(random));
         if (rotationIsDir_) {
-            p.rotation = -std::atan2(p.dir.y, p.dir.x) / kDegToRad;
+            set(kRotation, -std::atan2(dir.y, dir.x) / kDegToRad);
         }
     } else {
-        const float startRadius = startRadius_ + startRadiusVar_ * spread();
+        const float startRadius = startRadius_ + startRadiusVar_ * spread(random);
         const float endRadius = endRadius_ == kStartRadiusEqualToEndRadius
                                     ? startRadius
-                                    : endRadius_ + endRadiusVar_ * spread();
-        p.radius = startRadius;
-        p.deltaRadius = (endRadius - startRadius) / life;
-        p.angle = angle;
-        p.degreesPerSecond = (rotatePerSecond_ + rotatePerSecondVar_ * spread()) * kDegToRad;
-        p.pos = {-std::cos(p.angle) * p.radius, -std::sin(p.angle) * p.radius};
+                                    : endRadius_ + endRadiusVar_ * spread(random);
+        set(kRadius, startRadius);
+        set(kDeltaRadius, (endRadius - startRadius) / life);
+        set(kAngle, angle);
+        set(kDegreesPerSecond,
+            (rotatePerSecond_ + rotatePerSecondVar_ * spread(random)) * kDegToRad);
+        set(kPosX, -std::cos(angle) * startRadius);
+        set(kPosY, -std::sin(angle) * startRadius);
     }
 }
 
@@ -430,37 +652,94 @@ void ParticleSystem::advance(float dt) {
         }
     }
 
-    int i = 0;
-    while (i < count_) {
-        Particle& p = particles_[static_cast<size_t>(i)];
-        p.timeToLive -= dt;
-        if (p.timeToLive <= 0) {
-            // Dead: the last live particle takes its slot.
-            p = particles_[static_cast<size_t>(count_ - 1)];
-            --count_;
-            continue;
-        }
-        if (mode_ == EmitterMode::Gravity) {
-            const float len = p.pos.length();
-            const Vec2 radial = len > 0 ? p.pos / len : Vec2{};
-            const Vec2 tangential = Vec2{-radial.y, radial.x} * p.tangentialAccel;
-            const Vec2 accel = radial * p.radialAccel + tangential + gravity_;
-            p.dir += accel * dt;
-            p.pos += p.dir * dt;
-        } else {
-            p.angle += p.degreesPerSecond * dt;
-            p.radius += p.deltaRadius * dt;
-            p.pos = {-std::cos(p.angle) * p.radius, -std::sin(p.angle) * p.radius};
-        }
-        p.color = {p.color.r + p.deltaColor.r * dt, p.color.g + p.deltaColor.g * dt,
-                   p.color.b + p.deltaColor.b * dt, p.color.a + p.deltaColor.a * dt};
-        p.size = std::max(0.0f, p.size + p.deltaSize * dt);
-        p.rotation += p.deltaRotation * dt;
-        ++i;
-    }
+    stepAll(dt);
+    dropDead();
 
     if (!active_ && count_ == 0 && autoRemove_ && getParent()) {
         removeFromParent(true);
+    }
+}
+
+// Four at a time, in the columns rounded up to four: the entries past the last particle are
+// stepped too, and never read. Each value is worked out in the order a particle at a time would:
+// the same floats.
+void ParticleSystem::stepAll(float dt) {
+    const size_t n = (static_cast<size_t>(count_) + 3) / 4 * 4;
+    const Four step = Four::all(dt);
+    const auto advanceBy = [&](Column value, Column perSecond) {
+        float* v = column(value);
+        const float* d = column(perSecond);
+        for (size_t i = 0; i < n; i += 4) {
+            (Four::load(v + i) + Four::load(d + i) * step).store(v + i);
+        }
+    };
+    float* timeToLive = column(kTimeToLive);
+    for (size_t i = 0; i < n; i += 4) {
+        (Four::load(timeToLive + i) - step).store(timeToLive + i);
+    }
+    float* posX = column(kPosX);
+    float* posY = column(kPosY);
+    if (mode_ == EmitterMode::Gravity) {
+        float* dirX = column(kDirX);
+        float* dirY = column(kDirY);
+        const float* radialAccel = column(kRadialAccel);
+        const float* tangentialAccel = column(kTangentialAccel);
+        const Four gravityX = Four::all(gravity_.x), gravityY = Four::all(gravity_.y);
+        for (size_t i = 0; i < n; i += 4) {
+            const Four x = Four::load(posX + i), y = Four::load(posY + i);
+            const Four length = sqrt(x * x + y * y);
+            const Four radialX = whereAboveZero(length, x / length);
+            const Four radialY = whereAboveZero(length, y / length);
+            const Four radial = Four::load(radialAccel + i);
+            const Four tangential = Four::load(tangentialAccel + i);
+            const Four accelX = radialX * radial + -radialY * tangential + gravityX;
+            const Four accelY = radialY * radial + radialX * tangential + gravityY;
+            const Four dx = Four::load(dirX + i) + accelX * step;
+            const Four dy = Four::load(dirY + i) + accelY * step;
+            dx.store(dirX + i);
+            dy.store(dirY + i);
+            (x + dx * step).store(posX + i);
+            (y + dy * step).store(posY + i);
+        }
+    } else {
+        float* angle = column(kAngle);
+        float* radius = column(kRadius);
+        const float* degreesPerSecond = column(kDegreesPerSecond);
+        const float* deltaRadius = column(kDeltaRadius);
+        for (size_t i = 0; i < static_cast<size_t>(count_); ++i) {
+            angle[i] += degreesPerSecond[i] * dt;
+            radius[i] += deltaRadius[i] * dt;
+            posX[i] = -std::cos(angle[i]) * radius[i];
+            posY[i] = -std::sin(angle[i]) * radius[i];
+        }
+    }
+    advanceBy(kRed, kDeltaRed);
+    advanceBy(kGreen, kDeltaGreen);
+    advanceBy(kBlue, kDeltaBlue);
+    advanceBy(kAlpha, kDeltaAlpha);
+    float* size = column(kSize);
+    const float* deltaSize = column(kDeltaSize);
+    for (size_t i = 0; i < n; i += 4) {
+        atLeastZero(Four::load(size + i) + Four::load(deltaSize + i) * step).store(size + i);
+    }
+    advanceBy(kRotation, kDeltaRotation);
+}
+
+void ParticleSystem::dropDead() {
+    const float* timeToLive = column(kTimeToLive);
+    int i = 0;
+    while (i < count_) {
+        if (!(timeToLive[i] <= 0)) {  // alive (a NaN too)
+            ++i;
+            continue;
+        }
+        // The last particle (already stepped) is looked at again in its new place.
+        const size_t last = static_cast<size_t>(count_ - 1);
+        for (int c = 0; c < kColumns; ++c) {
+            float* values = column(static_cast<Column>(c));
+            values[i] = values[last];
+        }
+        --count_;
     }
 }
 
@@ -485,30 +764,82 @@ void ParticleSystem::draw(DrawContext& context, const Affine& world, const Color
         space = world * getNodeToParentTransform().inverse();
     }
     const Vec2 uvs[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
-    DrawContext::QuadRun run = context.beginQuads(texture, blend_.mode(), space, uvs);
-    const bool unitTint = isUnitColor(color);
-    for (int i = 0; i < count_; ++i) {
-        const Particle& p = particles_[static_cast<size_t>(i)];
-        const Vec2 offset = yFlipped_ ? Vec2{p.pos.x, -p.pos.y} : p.pos;
-        const Vec2 centre = positionType_ == PositionType::Grouped ? offset : p.startPos + offset;
-        if (!(std::abs(centre.x) < kFarthestDrawn && std::abs(centre.y) < kFarthestDrawn &&
-              p.size < kFarthestDrawn)) {
-            continue;  // also NaN
+    DrawContext::QuadRun run = context.beginQuads(texture, blend_.mode(), space, uvs, count_);
+    // One loop for each way of placing and colouring particles, so that a particle asks none
+    // of these again: kept relative to the node or to where each was born, drawn upside down,
+    // a tint within [0, 1].
+    const auto drawAll = [&](auto grouped, auto flipped, auto unitTint) {
+        const UnitTint unit(color);
+        const float *posX = column(kPosX), *posY = column(kPosY);
+        const float *startX = column(kStartX), *startY = column(kStartY);
+        const float *red = column(kRed), *green = column(kGreen), *blue = column(kBlue),
+                    *alpha = column(kAlpha);
+        const float *size = column(kSize), *rotation = column(kRotation);
+        const Four farthest = Four::all(kFarthestDrawn);
+        // Four particles at a time (the columns hold a multiple of four), in their order.
+        for (int first = 0; first < count_; first += 4) {
+            Four x = Four::load(posX + first), y = Four::load(posY + first);
+            if constexpr (flipped) {
+                y = -y;
+            }
+            if constexpr (!grouped) {
+                x = Four::load(startX + first) + x;
+                y = Four::load(startY + first) + y;
+            }
+            const Four sizes = Four::load(size + first);
+            const int left = count_ - first;
+            const unsigned inColumns = left >= 4 ? 0xfu : (1u << left) - 1;
+            // Those far out are the numbers of a runaway simulation (also NaN): not drawn.
+            const unsigned drawn = inColumns & below(abs(x), farthest) & below(abs(y), farthest) &
+                                   below(sizes, farthest);
+            if (drawn == 0) {
+                continue;
+            }
+            alignas(16) float xs[4], ys[4], halves[4];
+            x.store(xs);
+            y.store(ys);
+            (sizes * Four::all(0.5f)).store(halves);
+            Color4B bytes[4];
+            if constexpr (unitTint) {
+                unit.bytes(Four::load(red + first), Four::load(green + first),
+                           Four::load(blue + first), Four::load(alpha + first), bytes);
+            } else {
+                for (int i = 0; i < 4; ++i) {
+                    const int k = first + i;
+                    bytes[i] = tintedBytes({red[k], green[k], blue[k], alpha[k]}, color);
+                }
+            }
+            const unsigned still = zeros(Four::load(rotation + first));
+            if ((drawn & ~still) == 0) {
+                run.addSquares(xs, ys, halves, bytes, drawn);
+                continue;
+            }
+            for (int i = 0; i < 4; ++i) {
+                if (!(drawn & (1u << i))) {
+                    continue;
+                }
+                const Vec2 centre{xs[i], ys[i]};
+                const float half = halves[i];
+                if (still & (1u << i)) {
+                    run.addSquare(centre, half, bytes[i]);
+                    continue;
+                }
+                const float rad = -rotation[first + i] * kDegToRad;  // clockwise degrees
+                const float c = std::cos(rad) * half;
+                const float s = std::sin(rad) * half;
+                const Vec2 corners[4] = {centre + Vec2{-c + s, -s - c}, centre + Vec2{c + s, s - c},
+                                         centre + Vec2{c - s, s + c},
+                                         centre + Vec2{-c - s, -s + c}};
+                run.add(corners, bytes[i]);
+            }
         }
-        const float half = p.size * 0.5f;
-        const Color4B bytes =
-            unitTint ? unitTintedBytes(p.color, color) : tintedBytes(p.color, color);
-        if (p.rotation == 0) {
-            run.addSquare(centre, half, bytes);
-            continue;
-        }
-        const float rad = -p.rotation * kDegToRad;  // clockwise degrees
-        const float c = std::cos(rad) * half;
-        const float s = std::sin(rad) * half;
-        const Vec2 corners[4] = {centre + Vec2{-c + s, -s - c}, centre + Vec2{c + s, s - c},
-                                 centre + Vec2{c - s, s + c}, centre + Vec2{-c - s, -s + c}};
-        run.add(corners, bytes);
-    }
+    };
+    withFlag(positionType_ == PositionType::Grouped, [&](auto grouped) {
+        withFlag(yFlipped_, [&](auto flipped) {
+            withFlag(isUnitColor(color),
+                     [&](auto unitTint) { drawAll(grouped, flipped, unitTint); });
+        });
+    });
 }
 
 // ===== the batch node =====

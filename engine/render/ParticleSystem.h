@@ -195,33 +195,52 @@ public:
     void draw(DrawContext& context, const Affine& world, const Color4F& color) override;
 
 private:
-    struct Particle {
-        Vec2 pos;       // in the space of the position type
-        Vec2 startPos;  // where the emitter was at birth (Free, Relative)
-        Color4F color;
-        Color4F deltaColor;
-        float size;
-        float deltaSize;
-        float rotation;
-        float deltaRotation;
-        float timeToLive;
+    // The particles, a column of floats per quantity: particle i is entry i of every column,
+    // so that stepping takes four particles side by side.
+    enum Column {
+        kPosX,  // in the space of the position type
+        kPosY,
+        kStartX,  // where the emitter was at birth (Free, Relative)
+        kStartY,
+        kRed,
+        kGreen,
+        kBlue,
+        kAlpha,
+        kDeltaRed,
+        kDeltaGreen,
+        kDeltaBlue,
+        kDeltaAlpha,
+        kSize,
+        kDeltaSize,
+        kRotation,
+        kDeltaRotation,
+        kTimeToLive,
         // gravity mode
-        Vec2 dir;
-        float radialAccel;
-        float tangentialAccel;
+        kDirX,
+        kDirY,
+        kRadialAccel,
+        kTangentialAccel,
         // radius mode
-        float angle;
-        float degreesPerSecond;
-        float radius;
-        float deltaRadius;
+        kAngle,
+        kDegreesPerSecond,
+        kRadius,
+        kDeltaRadius,
+        kColumns
     };
+    float* column(Column c) { return columns_.data() + static_cast<size_t>(c) * stride_; }
+    const float* column(Column c) const {
+        return columns_.data() + static_cast<size_t>(c) * stride_;
+    }
     friend bool loadParticleDictionary(ParticleSystem&, const PlistValue&, const std::string&,
                                        const std::string&);
 
     void emitOne(const Affine& toWorld, const Affine& toParent);
+    void stepAll(float dt);  // every particle's life and motion, the dead ones too
+    void dropDead();         // the last live particle takes each dead one's place
     Vec2 emitterPosition(const Affine& toWorld, const Affine& toParent) const;
 
-    std::vector<Particle> particles_;
+    std::vector<float> columns_;  // kColumns columns of stride_ entries
+    size_t stride_ = 0;           // the total rounded up to four
     int total_ = 0;
     int count_ = 0;
     bool active_ = true;

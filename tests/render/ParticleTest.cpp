@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
+#include <vector>
 
 #include "RenderFixture.h"
 #include "TextEncoding.h"
@@ -329,87 +332,284 @@ TEST_F(Particles, BatchDrawsItsSystemsWithItsTextureInOneCall) {
     EXPECT_GE(logLinesWith("Gameplay/none.png"), 1);
 }
 
-// An unturned particle takes the square path through the run; it must leave the same quads,
-// batches and culling as the four corners added one by one, through views that scale and
-// shift (the fast path), turn (the general path) or clip (the clipped path).
-TEST_F(Particles, SquaresDrawAsTheirFourCorners) {
-    struct View {
-        const char* name;
-        Affine designToPixels;
-        bool clip;
-    };
-    const View views[] = {
-        {"identity", Affine::identity(), false},
-        {"the game's: half size, y down", Affine{0.5f, 0, 0, -0.5f, 0, 1024}, false},
-        {"odd scale and shift", Affine{0.3719f, 0, 0, -0.41f, 13.25f, 977.5f}, false},
-        {"mirrored", Affine{-1.7f, 0, 0, 1.3f, 900, -20}, false},
-        {"turned", Affine{0.8f, 0.6f, -0.6f, 0.8f, 200, 100}, false},
-        {"clipped", Affine{0.5f, 0, 0, -0.5f, 0, 1024}, true},
-    };
-    struct Square {
-        Vec2 centre;
-        float half;
-        Color4B color;
-    };
-    const Square squares[] = {
-        {{100, 200}, 10, {255, 128, 0, 255}},
-        {{0, 0}, 0.5f, {1, 2, 3, 4}},                      // on the origin
-        {{-0.0f, 7.3f}, 3.7f, {9, 9, 9, 9}},               // a negative zero
-        {{333.3f, 1.1e-3f}, 1e-4f, {255, 255, 255, 255}},  // under a thousandth of a pixel
-        {{50, 50}, 0, {255, 255, 255, 255}},               // no size
-        {{-500, 300}, 20, {255, 255, 255, 255}},           // off to the left
-        {{700, 2500}, 20, {255, 255, 255, 255}},           // above the top
-        {{1535.9f, 2047.9f}, 1, {10, 20, 30, 40}},         // over the far corner
-        {{400, 400}, 30, {255, 255, 255, 0}},              // transparent
-        {{123.456f, 654.321f}, 17.77f, {200, 100, 50, 25}},
-    };
+// The same vertices (positions, texture coordinates and colour bytes to the bit) and the same
+// batches in two contexts.
+void expectSameQuads(const DrawContext& got, const DrawContext& want) {
+    const auto& a = got.getVertices();
+    const auto& b = want.getVertices();
+    ASSERT_EQ(a.size(), b.size());
+    ASSERT_GT(a.size(), 0u);
+    for (size_t i = 0; i < a.size(); ++i) {
+        // Bit for bit (a NaN equals itself here).
+        const auto bits = [](float f) { return std::bit_cast<uint32_t>(f); };
+        EXPECT_EQ(bits(a[i].x), bits(b[i].x)) << i;
+        EXPECT_EQ(bits(a[i].y), bits(b[i].y)) << i;
+        EXPECT_EQ(bits(a[i].u), bits(b[i].u)) << i;
+        EXPECT_EQ(bits(a[i].v), bits(b[i].v)) << i;
+        EXPECT_EQ((std::array{a[i].r, a[i].g, a[i].b, a[i].a}),
+                  (std::array{b[i].r, b[i].g, b[i].b, b[i].a}))
+            << i;
+    }
+    ASSERT_EQ(got.getBatches().size(), want.getBatches().size());
+    for (size_t i = 0; i < got.getBatches().size(); ++i) {
+        const DrawContext::Batch& x = got.getBatches()[i];
+        const DrawContext::Batch& y = want.getBatches()[i];
+        EXPECT_EQ(x.texture, y.texture);
+        EXPECT_EQ(x.blend, y.blend);
+        EXPECT_EQ(x.clip, y.clip);
+        EXPECT_EQ(x.firstVertex, y.firstVertex);
+        EXPECT_EQ(x.quadCount, y.quadCount);
+    }
+}
+
+// Views a run may be drawn through: ones that scale and shift (the fast paths), turn (the
+// general path) or clip (the clipped path).
+struct RunView {
+    const char* name;
+    Affine designToPixels;
+    bool clip;
+};
+const RunView kRunViews[] = {
+    {"identity", Affine::identity(), false},
+    {"the game's: half size, y down", Affine{0.5f, 0, 0, -0.5f, 0, 1024}, false},
+    {"odd scale and shift", Affine{0.3719f, 0, 0, -0.41f, 13.25f, 977.5f}, false},
+    {"mirrored", Affine{-1.7f, 0, 0, 1.3f, 900, -20}, false},
+    {"turned", Affine{0.8f, 0.6f, -0.6f, 0.8f, 200, 100}, false},
+    {"clipped", Affine{0.5f, 0, 0, -0.5f, 0, 1024}, true},
+};
+
+struct Square {
+    Vec2 centre;
+    float half;
+    Color4B color;
+};
+const Square kSquares[] = {
+    {{100, 200}, 10, {255, 128, 0, 255}},
+    {{0, 0}, 0.5f, {1, 2, 3, 4}},                      // on the origin
+    {{-0.0f, 7.3f}, 3.7f, {9, 9, 9, 9}},               // a negative zero
+    {{333.3f, 1.1e-3f}, 1e-4f, {255, 255, 255, 255}},  // under a thousandth of a pixel
+    {{50, 50}, 0, {255, 255, 255, 255}},               // no size
+    {{-500, 300}, 20, {255, 255, 255, 255}},           // off to the left
+    {{700, 2500}, 20, {255, 255, 255, 255}},           // above the top
+    {{1535.9f, 2047.9f}, 1, {10, 20, 30, 40}},         // over the far corner
+    {{400, 400}, 30, {255, 255, 255, 0}},              // transparent
+    {{123.456f, 654.321f}, 17.77f, {200, 100, 50, 25}},
+};
+
+// Draws into a fresh context through `view`, the way `add` adds squares to a run begun for
+// `expectedQuads`.
+template <class Add>
+void drawSquares(DrawContext& context, const RunView& view, int expectedQuads, Add add) {
     const Ptr<Texture> texture = Texture::create(solidImage(8, 8, {255, 255, 255, 255}), "sq");
     const Vec2 uvs[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
     const Affine space{1, 0, 0, 1, 6.5f, -3};  // the run's own space, as a system's
-    for (const View& view : views) {
+    context.begin(view.designToPixels, {768, 1024});
+    if (view.clip) {
+        context.pushClip(Rect{100, 100, 600, 900});
+    }
+    DrawContext::QuadRun run =
+        context.beginQuads(texture.get(), BlendMode::Additive, space, uvs, expectedQuads);
+    add(run);
+}
+
+// An unturned particle takes the square path through the run; it must leave the same quads,
+// batches and culling as the four corners added one by one.
+TEST_F(Particles, SquaresDrawAsTheirFourCorners) {
+    for (const RunView& view : kRunViews) {
+        SCOPED_TRACE(view.name);
         DrawContext bySquare, byCorners;
-        for (DrawContext* context : {&bySquare, &byCorners}) {
-            context->begin(view.designToPixels, {768, 1024});
-            if (view.clip) {
-                context->pushClip(Rect{100, 100, 600, 900});
+        drawSquares(bySquare, view, 1000, [](DrawContext::QuadRun& run) {
+            for (const Square& q : kSquares) {
+                run.addSquare(q.centre, q.half, q.color);
             }
-            DrawContext::QuadRun run =
-                context->beginQuads(texture.get(), BlendMode::Additive, space, uvs);
-            for (const Square& q : squares) {
-                if (context == &bySquare) {
-                    run.addSquare(q.centre, q.half, q.color);
-                } else {
-                    const Vec2 corners[4] = {
-                        q.centre + Vec2{-q.half, -q.half}, q.centre + Vec2{q.half, -q.half},
-                        q.centre + Vec2{q.half, q.half}, q.centre + Vec2{-q.half, q.half}};
-                    run.add(corners, q.color);
+        });
+        drawSquares(byCorners, view, 0, [](DrawContext::QuadRun& run) {
+            for (const Square& q : kSquares) {
+                const Vec2 corners[4] = {
+                    q.centre + Vec2{-q.half, -q.half}, q.centre + Vec2{q.half, -q.half},
+                    q.centre + Vec2{q.half, q.half}, q.centre + Vec2{-q.half, q.half}};
+                run.add(corners, q.color);
+            }
+        });
+        expectSameQuads(bySquare, byCorners);
+    }
+}
+
+// Four squares at once leave what the chosen ones leave one by one, in their order, whatever
+// lanes are chosen; a run begun for more quads than it gets, or fewer, changes nothing.
+TEST_F(Particles, SquaresFourAtATimeDrawAsOneByOne) {
+    const unsigned laneSets[] = {0xf, 0x5, 0xa, 0x8, 0x1, 0x0, 0x7, 0xe};
+    // Numbers no particle is drawn with must still come out as one by one.
+    std::vector<Square> squares(std::begin(kSquares), std::end(kSquares));
+    squares.push_back({{NAN, 500}, 5, {255, 255, 255, 255}});
+    squares.push_back({{600, 600}, INFINITY, {255, 255, 255, 255}});
+    ASSERT_EQ(squares.size() % 4, 0u);
+    for (const RunView& view : kRunViews) {
+        SCOPED_TRACE(view.name);
+        DrawContext byFours, byOnes;
+        drawSquares(byFours, view, 3, [&](DrawContext::QuadRun& run) {
+            for (const unsigned lanes : laneSets) {
+                for (size_t first = 0; first < squares.size(); first += 4) {
+                    float xs[4], ys[4], halves[4];
+                    Color4B colors[4];
+                    for (size_t i = 0; i < 4; ++i) {
+                        xs[i] = squares[first + i].centre.x;
+                        ys[i] = squares[first + i].centre.y;
+                        halves[i] = squares[first + i].half;
+                        colors[i] = squares[first + i].color;
+                    }
+                    run.addSquares(xs, ys, halves, colors, lanes);
                 }
             }
+        });
+        drawSquares(byOnes, view, 0, [&](DrawContext::QuadRun& run) {
+            for (const unsigned lanes : laneSets) {
+                for (size_t first = 0; first < squares.size(); first += 4) {
+                    for (size_t i = 0; i < 4; ++i) {
+                        if (lanes & (1u << i)) {
+                            const Square& q = squares[first + i];
+                            run.addSquare(q.centre, q.half, q.color);
+                        }
+                    }
+                }
+            }
+        });
+        expectSameQuads(byFours, byOnes);
+    }
+}
+
+// The system steps its particles four at a time; the floats must be those of one particle at a
+// time, worked out here as the stepping always did: each particle's life shortened, a dead one's
+// place taken by the last one (which is then stepped there), the rest pulled and pushed. Eleven
+// particles (not a multiple of four) with lives of their own die and are born again, a third of
+// them born with no life at all (as the rocks' trails are), so that several die in one frame;
+// every frame's quads are compared to the bit.
+TEST_F(Particles, StepsAsOneParticleAtATime) {
+    const int total = 11;
+    const float rate = 300, life = 0.1f, lifeVar = 0.3f, angle = 90, angleVar = 180;
+    const float speed = 60, speedVar = 30, radialAccel = 25, radialVar = 10;
+    const float tangentialAccel = -15, tangentialVar = 8;
+    const float startSize = 10, startSizeVar = 4, endSize = 3, endSizeVar = 2;
+    const Vec2 posVar{30, 20}, gravity{5, -80};
+    const Color4F startColor{0.5f, 0.4f, 0.3f, 0.9f}, startVar{0.2f, 0.2f, 0.2f, 0.1f};
+    const Color4F endColor{0.1f, 0.9f, 0.5f, 0.2f}, endVar{0.1f, 0.1f, 0.1f, 0.1f};
+    auto ps = ParticleSystem::createWithTotalParticles(total);
+    ps->setEmissionRate(rate);
+    ps->setLife(life);
+    ps->setLifeVar(lifeVar);
+    ps->setPosVar(posVar);
+    ps->setAngle(angle);
+    ps->setAngleVar(angleVar);
+    ps->setSpeed(speed);
+    ps->setSpeedVar(speedVar);
+    ps->setGravity(gravity);
+    ps->setRadialAccel(radialAccel);
+    ps->setRadialAccelVar(radialVar);
+    ps->setTangentialAccel(tangentialAccel);
+    ps->setTangentialAccelVar(tangentialVar);
+    ps->setStartSize(startSize);
+    ps->setStartSizeVar(startSizeVar);
+    ps->setEndSize(endSize);
+    ps->setEndSizeVar(endSizeVar);
+    ps->setStartColor(startColor);
+    ps->setStartColorVar(startVar);
+    ps->setEndColor(endColor);
+    ps->setEndColorVar(endVar);
+
+    struct One {
+        Vec2 pos, dir;
+        Color4F color, delta;
+        float size, deltaSize, timeToLive, radial, tangential;
+    };
+    Random random = services::random();  // the same numbers the system will draw
+    const auto spread = [&] { return random.range(-1.0f, 1.0f); };
+    const auto varied = [&](const Color4F& base, const Color4F& var) {
+        const float r = base.r + var.r * spread();
+        const float g = base.g + var.g * spread();
+        const float b = base.b + var.b * spread();
+        const float a = base.a + var.a * spread();
+        const auto unit = [](float v) { return std::clamp(v, 0.0f, 1.0f); };
+        return Color4F{unit(r), unit(g), unit(b), unit(a)};
+    };
+    std::vector<One> ones;
+    float counter = 0;
+    const float dt = 1 / 60.0f;
+    const float kDegToRad = std::numbers::pi_v<float> / 180.0f;
+    for (int frame = 0; frame < 45; ++frame) {
+        SCOPED_TRACE(frame);
+        if (static_cast<int>(ones.size()) < total) {
+            counter += dt * rate;
         }
-        SCOPED_TRACE(view.name);
-        const auto& got = bySquare.getVertices();
-        const auto& want = byCorners.getVertices();
-        ASSERT_EQ(got.size(), want.size());
-        ASSERT_GT(got.size(), 0u);
-        for (size_t i = 0; i < got.size(); ++i) {
-            EXPECT_EQ(got[i].x, want[i].x) << i;
-            EXPECT_EQ(got[i].y, want[i].y) << i;
-            EXPECT_EQ(got[i].u, want[i].u) << i;
-            EXPECT_EQ(got[i].v, want[i].v) << i;
-            EXPECT_EQ((std::array{got[i].r, got[i].g, got[i].b, got[i].a}),
-                      (std::array{want[i].r, want[i].g, want[i].b, want[i].a}))
-                << i;
+        while (static_cast<int>(ones.size()) < total && counter >= 1.0f - 1e-4f) {
+            One p;
+            p.timeToLive = std::max(0.0f, life + lifeVar * spread());
+            const float x = posVar.x * spread();
+            const float y = posVar.y * spread();
+            p.pos = {x, y};
+            const float lived = std::max(p.timeToLive, 1e-6f);
+            const Color4F start = varied(startColor, startVar);
+            const Color4F end = varied(endColor, endVar);
+            p.color = start;
+            p.delta = {(end.r - start.r) / lived, (end.g - start.g) / lived,
+                       (end.b - start.b) / lived, (end.a - start.a) / lived};
+            const float size0 = std::max(0.0f, startSize + startSizeVar * spread());
+            const float size1 = std::max(0.0f, endSize + endSizeVar * spread());
+            p.size = size0;
+            p.deltaSize = (size1 - size0) / lived;
+            spread();  // start and end spin: no variance, always 0
+            spread();
+            const float a = (angle + angleVar * spread()) * kDegToRad;
+            const float v = speed + speedVar * spread();
+            p.dir = Vec2{std::cos(a), std::sin(a)} * v;
+            p.radial = radialAccel + radialVar * spread();
+            p.tangential = tangentialAccel + tangentialVar * spread();
+            ones.push_back(p);
+            counter -= 1.0f;
         }
-        ASSERT_EQ(bySquare.getBatches().size(), byCorners.getBatches().size());
-        for (size_t i = 0; i < bySquare.getBatches().size(); ++i) {
-            const DrawContext::Batch& a = bySquare.getBatches()[i];
-            const DrawContext::Batch& b = byCorners.getBatches()[i];
-            EXPECT_EQ(a.texture, b.texture);
-            EXPECT_EQ(a.blend, b.blend);
-            EXPECT_EQ(a.clip, b.clip);
-            EXPECT_EQ(a.firstVertex, b.firstVertex);
-            EXPECT_EQ(a.quadCount, b.quadCount);
+        if (static_cast<int>(ones.size()) >= total) {
+            counter = std::min(counter, 1.0f);
         }
+        size_t i = 0;
+        while (i < ones.size()) {
+            One& p = ones[i];
+            p.timeToLive -= dt;
+            if (p.timeToLive <= 0) {
+                p = ones.back();
+                ones.pop_back();
+                continue;
+            }
+            const float len = p.pos.length();
+            const Vec2 radial = len > 0 ? p.pos / len : Vec2{};
+            const Vec2 tangential = Vec2{-radial.y, radial.x} * p.tangential;
+            const Vec2 accel = radial * p.radial + tangential + gravity;
+            p.dir += accel * dt;
+            p.pos += p.dir * dt;
+            p.color = {p.color.r + p.delta.r * dt, p.color.g + p.delta.g * dt,
+                       p.color.b + p.delta.b * dt, p.color.a + p.delta.a * dt};
+            p.size = std::max(0.0f, p.size + p.deltaSize * dt);
+            ++i;
+        }
+        ps->advance(dt);
+        ASSERT_EQ(ps->getParticleCount(), static_cast<int>(ones.size()));
+
+        const Affine view{1, 0, 0, 1, 500, 500};
+        DrawContext drawn, expected;
+        drawn.begin(view, {1000, 1000});
+        ps->draw(drawn, Affine::identity(), Color4F{});
+        expected.begin(view, {1000, 1000});
+        const Vec2 uvs[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+        {
+            DrawContext::QuadRun run = expected.beginQuads(
+                ps->getTexture().get(), ps->getBlendFunc().mode(), Affine::identity(), uvs);
+            for (const One& p : ones) {
+                const auto byte = [](float c) {
+                    return static_cast<uint8_t>(std::clamp(c, 0.0f, 1.0f) * 255.0f + 0.5f);
+                };
+                run.addSquare(Vec2{0, 0} + p.pos, p.size * 0.5f,
+                              {byte(p.color.r), byte(p.color.g), byte(p.color.b), byte(p.color.a)});
+            }
+        }  // the run ends: its quads counted, its spare room let go
+        expectSameQuads(drawn, expected);
     }
 }
 

@@ -726,7 +726,7 @@ void Graphics::finishUpload(const Texture& texture) {
 }
 
 int Graphics::submit(const DrawContext& context) {
-    const std::vector<DrawContext::Vertex>& vertices = context.getVertices();
+    const DrawContext::Vertices& vertices = context.getVertices();
     const std::vector<DrawContext::Batch>& batches = context.getBatches();
     int largest = 0;
     for (const DrawContext::Batch& b : batches) {
@@ -1204,7 +1204,7 @@ const DrawContext::Vertex* Graphics::widenForSoftwareSampling(const DrawContext:
 }
 
 int Graphics::submitEachQuadSeparately(const DrawContext& context) {
-    const std::vector<DrawContext::Vertex>& vertices = context.getVertices();
+    const DrawContext::Vertices& vertices = context.getVertices();
     int calls = 0;
     for (const DrawContext::Batch& b : context.getBatches()) {
         SDL_Texture* texture =
