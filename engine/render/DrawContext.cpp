@@ -76,17 +76,6 @@ DrawContext::ClipRect DrawContext::currentClip() const {
     return clips_.empty() ? ClipRect{} : clips_.back().rect;
 }
 
-DrawContext::Bounds DrawContext::boundsOf(const Vertex v[4]) {
-    Bounds b{v[0].x, v[0].y, v[0].x, v[0].y};
-    for (int i = 1; i < 4; ++i) {
-        b.minX = std::min(b.minX, v[i].x);
-        b.maxX = std::max(b.maxX, v[i].x);
-        b.minY = std::min(b.minY, v[i].y);
-        b.maxY = std::max(b.maxY, v[i].y);
-    }
-    return b;
-}
-
 bool DrawContext::quadOnScreen(const Vertex v[4]) const {
     const auto [minX, minY, maxX, maxY] = boundsOf(v);
     if (maxX <= 0 || maxY <= 0 || minX >= output_.width || minY >= output_.height) {
@@ -105,7 +94,38 @@ bool DrawContext::quadOnScreen(const Vertex v[4]) const {
     return true;
 }
 
+// With no clip open (most of a frame): appendQuad's steps without the clip's.
+void DrawContext::appendUnclipped(const Texture* texture, BlendMode blend, const Vertex quad[4]) {
+    const auto [minX, minY, maxX, maxY] = boundsOf(quad);
+    if (maxX <= 0 || maxY <= 0 || minX >= output_.width || minY >= output_.height ||
+        maxX - minX < 1e-3f || maxY - minY < 1e-3f) {
+        return;
+    }
+    const Texture* page = texture ? texture->getPage() : nullptr;
+    const int first = static_cast<int>(vertices_.size());
+    Vertex* v = appendVertices();
+    std::copy(quad, quad + 4, v);
+    if (page) {
+        for (int i = 0; i < 4; ++i) {
+            const Vec2 uv = texture->toPageUV({v[i].u, v[i].v});
+            v[i].u = uv.x;
+            v[i].v = uv.y;
+        }
+        texture = page;
+    }
+    if (forceNewBatch_ || batches_.empty() || batches_.back().texture != texture ||
+        batches_.back().blend != blend || !(batches_.back().clip == ClipRect{})) {
+        batches_.push_back({texture, blend, ClipRect{}, first, 0});
+        forceNewBatch_ = false;
+    }
+    ++batches_.back().quadCount;
+}
+
 void DrawContext::appendQuad(const Texture* texture, BlendMode blend, const Vertex quad[4]) {
+    if (clips_.empty()) {
+        appendUnclipped(texture, blend, quad);
+        return;
+    }
     if (!quadOnScreen(quad)) {
         return;
     }
@@ -166,6 +186,65 @@ void DrawContext::QuadRun::addSquareCorners(Vec2 centre, float half, Color4B col
     const Vec2 corners[4] = {centre + Vec2{-half, -half}, centre + Vec2{half, -half},
                              centre + Vec2{half, half}, centre + Vec2{-half, half}};
     add(corners, color);
+}
+
+void DrawContext::QuadRun::addQuads(const float cornerX[4][4], const float cornerY[4][4],
+                                    const Color4B colors[4], unsigned lanes) {
+#if defined(__SSE2__)
+    if (unclipped_) {
+        // add's floats four quads at a time: each corner through apply's a x + c y + tx and
+        // b x + d y + ty, the bounds by min and max in add's pairs with the operands in
+        // std::min's and std::max's order, the quads dropped as place drops them.
+        const Affine& m = toPixels_;
+        const __m128 a = _mm_set1_ps(m.a), b = _mm_set1_ps(m.b), c = _mm_set1_ps(m.c);
+        const __m128 d = _mm_set1_ps(m.d), tx = _mm_set1_ps(m.tx), ty = _mm_set1_ps(m.ty);
+        __m128 px[4], py[4];
+        for (int k = 0; k < 4; ++k) {
+            const __m128 x = _mm_loadu_ps(cornerX[k]), y = _mm_loadu_ps(cornerY[k]);
+            px[k] = _mm_add_ps(_mm_add_ps(_mm_mul_ps(a, x), _mm_mul_ps(c, y)), tx);
+            py[k] = _mm_add_ps(_mm_add_ps(_mm_mul_ps(b, x), _mm_mul_ps(d, y)), ty);
+        }
+        const auto least = [](const __m128 v[4]) {
+            return _mm_min_ps(_mm_min_ps(v[3], v[2]), _mm_min_ps(v[1], v[0]));
+        };
+        const auto most = [](const __m128 v[4]) {
+            return _mm_max_ps(_mm_max_ps(v[3], v[2]), _mm_max_ps(v[1], v[0]));
+        };
+        const __m128 minX = least(px), maxX = most(px), minY = least(py), maxY = most(py);
+        const unsigned kept = keptLanes(minX, minY, maxX, maxY, colors, lanes);
+        if (kept == 0) {
+            return;
+        }
+        alignas(16) float xs[4][4], ys[4][4];
+        for (int k = 0; k < 4; ++k) {
+            _mm_store_ps(xs[k], px[k]);
+            _mm_store_ps(ys[k], py[k]);
+        }
+        for (int i = 0; i < 4; ++i) {
+            if (!(kept & (1u << i))) {
+                continue;
+            }
+            Vertex* v = nextQuad();
+            for (int k = 0; k < 4; ++k) {
+                v[k].x = xs[k][i];
+                v[k].y = ys[k][i];
+                std::memcpy(&v[k].r, &colors[i], sizeof colors[i]);
+                v[k].u = drawnUvs_[k].x;
+                v[k].v = drawnUvs_[k].y;
+            }
+        }
+        return;
+    }
+#endif
+    for (int i = 0; i < 4; ++i) {
+        if (lanes & (1u << i)) {
+            const Vec2 corners[4] = {{cornerX[0][i], cornerY[0][i]},
+                                     {cornerX[1][i], cornerY[1][i]},
+                                     {cornerX[2][i], cornerY[2][i]},
+                                     {cornerX[3][i], cornerY[3][i]}};
+            add(corners, colors[i]);
+        }
+    }
 }
 
 void DrawContext::QuadRun::makeRoom(size_t quads) {

@@ -120,6 +120,10 @@ public:
         [[gnu::always_inline]] void addSquares(const float centreX[4], const float centreY[4],
                                                const float half[4], const Color4B colors[4],
                                                unsigned lanes);
+        // Up to four quads at once, as add would add each whose bit is set in `lanes`, in their
+        // order: corner k of quad i at (cornerX[k][i], cornerY[k][i]).
+        void addQuads(const float cornerX[4][4], const float cornerY[4][4], const Color4B colors[4],
+                      unsigned lanes);
 
     private:
         friend class DrawContext;
@@ -146,6 +150,13 @@ public:
         [[gnu::always_inline]] Vertex* place(float minX, float minY, float maxX, float maxY);
         // Room for one more quad (the run's batch begun), counted in it.
         [[gnu::always_inline]] Vertex* nextQuad();
+#if defined(__SSE2__)
+        // Of the chosen lanes, those of quads place would keep (on screen, with an area) that
+        // are not transparent; the bounds in pixels.
+        [[gnu::always_inline]] unsigned keptLanes(__m128 minX, __m128 minY, __m128 maxX,
+                                                  __m128 maxY, const Color4B colors[4],
+                                                  unsigned lanes) const;
+#endif
         // A square's four vertices from its two x and two y values in pixels.
         [[gnu::always_inline]] void writeSquare(Vertex* v, float x0, float x1, float y0, float y1,
                                                 Color4B color) const;
@@ -170,12 +181,24 @@ public:
     void popClip();
 
     // ===== results =====
-    const Vertices& getVertices() const { return vertices_; }
-    const std::vector<Batch>& getBatches() const { return batches_; }
-    int getQuadCount() const { return static_cast<int>(vertices_.size() / 4); }
-    int getDrawCallCount() const { return static_cast<int>(batches_.size()); }
-    const Affine& getDesignToPixels() const { return view_; }
-    Size getOutputSize() const { return output_; }
+    const Vertices& getVertices() const {
+        return vertices_;
+    }
+    const std::vector<Batch>& getBatches() const {
+        return batches_;
+    }
+    int getQuadCount() const {
+        return static_cast<int>(vertices_.size() / 4);
+    }
+    int getDrawCallCount() const {
+        return static_cast<int>(batches_.size());
+    }
+    const Affine& getDesignToPixels() const {
+        return view_;
+    }
+    Size getOutputSize() const {
+        return output_;
+    }
 
     // Each channel clamped to [0, 1] and rounded to the nearest of 0..255, halves up (as lround).
     static Color4B toColor4B(const Color4F& c) {
@@ -185,7 +208,16 @@ public:
     struct Bounds {
         float minX, minY, maxX, maxY;
     };
-    static Bounds boundsOf(const Vertex v[4]);
+    static Bounds boundsOf(const Vertex v[4]) {
+        Bounds b{v[0].x, v[0].y, v[0].x, v[0].y};
+        for (int i = 1; i < 4; ++i) {
+            b.minX = std::min(b.minX, v[i].x);
+            b.maxX = std::max(b.maxX, v[i].x);
+            b.minY = std::min(b.minY, v[i].y);
+            b.maxY = std::max(b.maxY, v[i].y);
+        }
+        return b;
+    }
 
 private:
     // lround without the library call: adding a half is exact from 0.5 up, and below it the
@@ -209,6 +241,7 @@ private:
     };
     ClipRect currentClip() const;
     void appendQuad(const Texture* texture, BlendMode blend, const Vertex quad[4]);
+    void appendUnclipped(const Texture* texture, BlendMode blend, const Vertex quad[4]);
     static bool cropToClip(Vertex v[4], const ClipRect& clip);
     bool quadOnScreen(const Vertex v[4]) const;
 
@@ -245,6 +278,27 @@ inline DrawContext::Vertex* DrawContext::QuadRun::nextQuad() {
     next_ += 4;
     return v;
 }
+
+#if defined(__SSE2__)
+inline unsigned DrawContext::QuadRun::keptLanes(__m128 minX, __m128 minY, __m128 maxX, __m128 maxY,
+                                                const Color4B colors[4], unsigned lanes) const {
+    const __m128 zero = _mm_setzero_ps(), tiny = _mm_set1_ps(1e-3f);
+    const Size& out = context_.output_;
+    const __m128 dropped =
+        _mm_or_ps(_mm_or_ps(_mm_or_ps(_mm_cmple_ps(maxX, zero), _mm_cmple_ps(maxY, zero)),
+                            _mm_or_ps(_mm_cmpge_ps(minX, _mm_set1_ps(out.width)),
+                                      _mm_cmpge_ps(minY, _mm_set1_ps(out.height)))),
+                  _mm_or_ps(_mm_cmplt_ps(_mm_sub_ps(maxX, minX), tiny),
+                            _mm_cmplt_ps(_mm_sub_ps(maxY, minY), tiny)));
+    unsigned kept = lanes & ~static_cast<unsigned>(_mm_movemask_ps(dropped));
+    for (int i = 0; i < 4; ++i) {
+        if (colors[i].a == 0) {
+            kept &= ~(1u << i);
+        }
+    }
+    return kept;
+}
+#endif
 
 inline void DrawContext::QuadRun::writeSquare(Vertex* v, float x0, float x1, float y0, float y1,
                                               Color4B color) const {
@@ -330,20 +384,7 @@ inline void DrawContext::QuadRun::addSquares(const float centreX[4], const float
         const __m128 y1 = _mm_add_ps(_mm_mul_ps(d, _mm_add_ps(y, h)), ty);
         const __m128 minX = _mm_min_ps(x1, x0), maxX = _mm_max_ps(x1, x0);
         const __m128 minY = _mm_min_ps(y1, y0), maxY = _mm_max_ps(y1, y0);
-        const __m128 zero = _mm_setzero_ps(), tiny = _mm_set1_ps(1e-3f);
-        const Size& out = context_.output_;
-        const __m128 dropped =
-            _mm_or_ps(_mm_or_ps(_mm_or_ps(_mm_cmple_ps(maxX, zero), _mm_cmple_ps(maxY, zero)),
-                                _mm_or_ps(_mm_cmpge_ps(minX, _mm_set1_ps(out.width)),
-                                          _mm_cmpge_ps(minY, _mm_set1_ps(out.height)))),
-                      _mm_or_ps(_mm_cmplt_ps(_mm_sub_ps(maxX, minX), tiny),
-                                _mm_cmplt_ps(_mm_sub_ps(maxY, minY), tiny)));
-        unsigned kept = lanes & ~static_cast<unsigned>(_mm_movemask_ps(dropped));
-        for (int i = 0; i < 4; ++i) {
-            if (colors[i].a == 0) {
-                kept &= ~(1u << i);
-            }
-        }
+        const unsigned kept = keptLanes(minX, minY, maxX, maxY, colors, lanes);
         if (kept == 0) {
             return;
         }

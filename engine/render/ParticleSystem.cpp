@@ -814,6 +814,31 @@ void ParticleSystem::draw(DrawContext& context, const Affine& world, const Color
                 run.addSquares(xs, ys, halves, bytes, drawn);
                 continue;
             }
+            if ((drawn & still) == 0) {
+                // All turned: a square of side 2 half turned clockwise by its rotation, its
+                // corners centre + (-c + s, -s - c), (c + s, s - c), (c - s, s + c),
+                // (-c - s, -s + c) for c = cos x half and s = sin x half.
+                alignas(16) float cs[4] = {}, ss[4] = {};
+                for (int i = 0; i < 4; ++i) {
+                    if (drawn & (1u << i)) {
+                        const float rad = -rotation[first + i] * kDegToRad;  // clockwise degrees
+                        cs[i] = std::cos(rad) * halves[i];
+                        ss[i] = std::sin(rad) * halves[i];
+                    }
+                }
+                const Four c = Four::load(cs), s = Four::load(ss);
+                alignas(16) float cornerX[4][4], cornerY[4][4];
+                (x + (-c + s)).store(cornerX[0]);
+                (y + (-s - c)).store(cornerY[0]);
+                (x + (c + s)).store(cornerX[1]);
+                (y + (s - c)).store(cornerY[1]);
+                (x + (c - s)).store(cornerX[2]);
+                (y + (s + c)).store(cornerY[2]);
+                (x + (-c - s)).store(cornerX[3]);
+                (y + (-s + c)).store(cornerY[3]);
+                run.addQuads(cornerX, cornerY, bytes, drawn);
+                continue;
+            }
             for (int i = 0; i < 4; ++i) {
                 if (!(drawn & (1u << i))) {
                     continue;

@@ -478,6 +478,56 @@ TEST_F(Particles, SquaresFourAtATimeDrawAsOneByOne) {
     }
 }
 
+// Four turned quads at once leave what the chosen ones leave through add one by one, in their
+// order, through every view (turned and clipped ones too).
+TEST_F(Particles, QuadsFourAtATimeDrawAsOneByOne) {
+    const unsigned laneSets[] = {0xf, 0x6, 0x9, 0x4, 0x0, 0xb};
+    std::vector<std::array<Vec2, 4>> quads;
+    float turn = 0.3f;
+    for (const Square& q : kSquares) {
+        const float c = std::cos(turn) * q.half, s = std::sin(turn) * q.half;
+        quads.push_back({q.centre + Vec2{-c + s, -s - c}, q.centre + Vec2{c + s, s - c},
+                         q.centre + Vec2{c - s, s + c}, q.centre + Vec2{-c - s, -s + c}});
+        turn += 0.7f;
+    }
+    quads.push_back({Vec2{NAN, 1}, Vec2{2, 1}, Vec2{2, 2}, Vec2{1, 2}});
+    quads.push_back({Vec2{10, 10}, Vec2{INFINITY, 10}, Vec2{20, 20}, Vec2{10, 20}});
+    ASSERT_EQ(quads.size() % 4, 0u);
+    const auto colorOf = [](size_t i) { return kSquares[i % std::size(kSquares)].color; };
+    for (const RunView& view : kRunViews) {
+        SCOPED_TRACE(view.name);
+        DrawContext byFours, byOnes;
+        drawSquares(byFours, view, 2, [&](DrawContext::QuadRun& run) {
+            for (const unsigned lanes : laneSets) {
+                for (size_t first = 0; first < quads.size(); first += 4) {
+                    float xs[4][4], ys[4][4];
+                    Color4B colors[4];
+                    for (size_t i = 0; i < 4; ++i) {
+                        for (size_t k = 0; k < 4; ++k) {
+                            xs[k][i] = quads[first + i][k].x;
+                            ys[k][i] = quads[first + i][k].y;
+                        }
+                        colors[i] = colorOf(first + i);
+                    }
+                    run.addQuads(xs, ys, colors, lanes);
+                }
+            }
+        });
+        drawSquares(byOnes, view, 0, [&](DrawContext::QuadRun& run) {
+            for (const unsigned lanes : laneSets) {
+                for (size_t first = 0; first < quads.size(); first += 4) {
+                    for (size_t i = 0; i < 4; ++i) {
+                        if (lanes & (1u << i)) {
+                            run.add(quads[first + i].data(), colorOf(first + i));
+                        }
+                    }
+                }
+            }
+        });
+        expectSameQuads(byFours, byOnes);
+    }
+}
+
 // The system steps its particles four at a time; the floats must be those of one particle at a
 // time, worked out here as the stepping always did: each particle's life shortened, a dead one's
 // place taken by the last one (which is then stepped there), the rest pulled and pushed. Eleven
