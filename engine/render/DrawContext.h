@@ -150,13 +150,11 @@ public:
         [[gnu::always_inline]] Vertex* place(float minX, float minY, float maxX, float maxY);
         // Room for one more quad (the run's batch begun), counted in it.
         [[gnu::always_inline]] Vertex* nextQuad();
-#if defined(__SSE2__)
         // Of the chosen lanes, those of quads place would keep (on screen, with an area) that
-        // are not transparent; the bounds in pixels.
-        [[gnu::always_inline]] unsigned keptLanes(__m128 minX, __m128 minY, __m128 maxX,
-                                                  __m128 maxY, const Color4B colors[4],
-                                                  unsigned lanes) const;
-#endif
+        // are not transparent; the bounds in pixels (SSE2 only).
+        template <class Lanes>
+        [[gnu::always_inline]] unsigned keptLanes(Lanes minX, Lanes minY, Lanes maxX, Lanes maxY,
+                                                  const Color4B colors[4], unsigned lanes) const;
         // A square's four vertices from its two x and two y values in pixels.
         [[gnu::always_inline]] void writeSquare(Vertex* v, float x0, float x1, float y0, float y1,
                                                 Color4B color) const;
@@ -181,24 +179,12 @@ public:
     void popClip();
 
     // ===== results =====
-    const Vertices& getVertices() const {
-        return vertices_;
-    }
-    const std::vector<Batch>& getBatches() const {
-        return batches_;
-    }
-    int getQuadCount() const {
-        return static_cast<int>(vertices_.size() / 4);
-    }
-    int getDrawCallCount() const {
-        return static_cast<int>(batches_.size());
-    }
-    const Affine& getDesignToPixels() const {
-        return view_;
-    }
-    Size getOutputSize() const {
-        return output_;
-    }
+    const Vertices& getVertices() const { return vertices_; }
+    const std::vector<Batch>& getBatches() const { return batches_; }
+    int getQuadCount() const { return static_cast<int>(vertices_.size() / 4); }
+    int getDrawCallCount() const { return static_cast<int>(batches_.size()); }
+    const Affine& getDesignToPixels() const { return view_; }
+    Size getOutputSize() const { return output_; }
 
     // Each channel clamped to [0, 1] and rounded to the nearest of 0..255, halves up (as lround).
     static Color4B toColor4B(const Color4F& c) {
@@ -280,7 +266,8 @@ inline DrawContext::Vertex* DrawContext::QuadRun::nextQuad() {
 }
 
 #if defined(__SSE2__)
-inline unsigned DrawContext::QuadRun::keptLanes(__m128 minX, __m128 minY, __m128 maxX, __m128 maxY,
+template <class Lanes>
+inline unsigned DrawContext::QuadRun::keptLanes(Lanes minX, Lanes minY, Lanes maxX, Lanes maxY,
                                                 const Color4B colors[4], unsigned lanes) const {
     const __m128 zero = _mm_setzero_ps(), tiny = _mm_set1_ps(1e-3f);
     const Size& out = context_.output_;

@@ -80,6 +80,10 @@ struct Four {
     friend unsigned zeros(Four a) {
         return static_cast<unsigned>(_mm_movemask_ps(_mm_cmpeq_ps(a.v, _mm_setzero_ps())));
     }
+    // Bit i set where lane i <= 0 (not for a NaN).
+    friend unsigned atMostZero(Four a) {
+        return static_cast<unsigned>(_mm_movemask_ps(_mm_cmple_ps(a.v, _mm_setzero_ps())));
+    }
 #else
     float v[4];
     template <class F>
@@ -137,6 +141,13 @@ struct Four {
         unsigned bits = 0;
         for (int i = 0; i < 4; ++i) {
             bits |= a.v[i] == 0 ? 1u << i : 0u;
+        }
+        return bits;
+    }
+    friend unsigned atMostZero(Four a) {
+        unsigned bits = 0;
+        for (int i = 0; i < 4; ++i) {
+            bits |= a.v[i] <= 0 ? 1u << i : 0u;
         }
         return bits;
     }
@@ -729,6 +740,10 @@ void ParticleSystem::dropDead() {
     const float* timeToLive = column(kTimeToLive);
     int i = 0;
     while (i < count_) {
+        if (i + 4 <= count_ && atMostZero(Four::load(timeToLive + i)) == 0) {
+            i += 4;  // four alive
+            continue;
+        }
         if (!(timeToLive[i] <= 0)) {  // alive (a NaN too)
             ++i;
             continue;
