@@ -19,6 +19,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/gfx/Backend.h"
 #include "engine/platform/gfx/ImageCodec.h"
+#include "engine/platform/gfx/SoftwareDraw.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -339,6 +340,8 @@ void Graphics::renderFrame() {
     stats_.rendererCalls = calls;
     stats_.quads = frame_.getQuadCount();
     stats_.keptScaledCopies = keptScaledDrawn_;
+    stats_.orientedCopies = orientedDrawn_;
+    stats_.keptCopyBytes = scaledBytes_;
     stats_.frameMs = std::chrono::duration<double, std::milli>(end - start).count();
     ++fpsFrames_;
     const double window = std::chrono::duration<double>(end - fpsWindowStart_).count();
@@ -802,6 +805,9 @@ struct Copy {
     double angle = 0;
     bool mirrored = false;
     bool turned = false;
+    // Upright on screen but mirrored or quarter-turned in the texture: drawn from the picture
+    // the triangles fill (see SoftwareDraw.h), not turned.
+    gfx::Orientation orientation;
 };
 
 bool near(float a, float b, float tolerance) {
@@ -883,10 +889,13 @@ bool asCopy(const DrawContext::Vertex* v, float texW, float texH, Copy& out) {
     out.turned = out.angle != 0 || out.mirrored;
     // A picture standing on screen's axes but turned or mirrored in its texture (a sheet's
     // turned frames, flipped sprites) would go through SDL's rotation, whose blending is a level
-    // off on opaque pixels: the triangles draw those exactly.
+    // off on opaque pixels: it is drawn from what the triangles fill for it instead.
     const bool onAxes = (near(ex, 0, 1e-3f) || near(ey, 0, 1e-3f));
     if (out.turned && onAxes) {
-        return false;
+        out.orientation = gfx::orientationOf(xx, xy, yx, yy);
+        out.turned = out.mirrored = false;
+        out.angle = 0;
+        return true;
     }
     const float cx = (b->x + c->x) * 0.5f, cy = (b->y + c->y) * 0.5f;
     out.dst = {cx - width * 0.5f, cy - height * 0.5f, width, height};
@@ -916,11 +925,55 @@ int Graphics::submitSoftware(const DrawContext::Batch& b, SDL_Texture* texture,
             calls += submitGeometry(b.texture, texture, quads + runStart * 4, end - runStart);
         }
     };
+    // The kept copies' key of a quad showing `src`, filling w x h pixels.
+    const Texture* owner = !texture               ? nullptr
+                           : b.texture->getPage() ? b.texture->getPage()
+                                                  : b.texture;
+    const auto keyFor = [&](const SDL_Rect& src, int w, int h, int orientation) {
+        return ScaledKey{owner, texture, owner->getRevision(), src.x, src.y, src.w, src.h,
+                         w,     h,       orientation};
+    };
     for (int q = 0; q < b.quadCount; ++q) {
         const DrawContext::Vertex* v = quads + q * 4;
         Copy copy;
         if (!asCopy(v, texW, texH, copy)) {
             continue;  // joins the run of triangles
+        }
+        if (texture && !copy.orientation.upright()) {
+            // Only white, fully opaque corners: the copy call would modulate them by other
+            // rounding than the triangles.
+            const bool white = v[0].r == 255 && v[0].g == 255 && v[0].b == 255 && v[0].a == 255;
+            const gfx::PixelRect at = gfx::filledPixels(v);
+            const ScaledKey key = keyFor(copy.src, at.w, at.h, copy.orientation.code());
+            SDL_Surface* onto = white && b.blend == BlendMode::Alpha && !gfx::sdlCopiesQuad(v)
+                                    ? softwareTarget()
+                                    : nullptr;
+            const ScaledCopy* kept =
+                onto ? orientedCopyFor(key, texture, b.texture, v, at.x, at.y) : nullptr;
+            if (!kept) {
+                continue;  // joins the run of triangles
+            }
+            flushRun(q);
+            runStart = q + 1;
+            // What is queued lands first; then the kept pixels, inside the batch's clip.
+            SDL_RenderFlush(renderer_);
+            const int left = std::max({at.x, 0, b.clip.none() ? 0 : b.clip.x});
+            const int top = std::max({at.y, 0, b.clip.none() ? 0 : b.clip.y});
+            int right = std::min(at.x + at.w, onto->w);
+            int bottom = std::min(at.y + at.h, onto->h);
+            if (!b.clip.none()) {
+                right = std::min(right, b.clip.x + b.clip.w);
+                bottom = std::min(bottom, b.clip.y + b.clip.h);
+            }
+            if (right > left && bottom > top && SDL_LockSurface(onto) == 0) {
+                gfx::blendOnto(kept->pixels.data(), at.w, at,
+                               {left, top, right - left, bottom - top},
+                               static_cast<uint32_t*>(onto->pixels), onto->pitch / 4);
+                SDL_UnlockSurface(onto);
+            }
+            ++orientedDrawn_;
+            ++calls;
+            continue;
         }
         flushRun(q);
         runStart = q + 1;
@@ -937,16 +990,8 @@ int Graphics::submitSoftware(const DrawContext::Batch& b, SDL_Texture* texture,
             SDL_SetTextureAlphaMod(texture, v[0].a);
         }
         mod = {v[0].r, v[0].g, v[0].b, v[0].a};
-        const Texture* owner = b.texture->getPage() ? b.texture->getPage() : b.texture;
-        const ScaledKey key{owner,
-                            texture,
-                            owner->getRevision(),
-                            copy.src.x,
-                            copy.src.y,
-                            copy.src.w,
-                            copy.src.h,
-                            static_cast<int>(copy.dst.w),
-                            static_cast<int>(copy.dst.h)};
+        const ScaledKey key =
+            keyFor(copy.src, static_cast<int>(copy.dst.w), static_cast<int>(copy.dst.h), 0);
         if (copy.turned) {
             SDL_RenderCopyExF(renderer_, texture, &copy.src, &copy.dst, copy.angle, nullptr,
                               copy.mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
@@ -983,6 +1028,7 @@ int Graphics::submitSoftware(const DrawContext::Batch& b, SDL_Texture* texture,
 namespace {
 constexpr int kLeastScaledArea = 64 * 64;      // smaller copies scale in less time than a lookup
 constexpr uint64_t kScaledFramesUnused = 120;  // a kept copy not drawn for two seconds goes
+constexpr int kLeastOrientedArea = 16 * 16;    // smaller mirrored quads stay triangles
 
 // Whether every pixel of `rect` has full alpha. The software renderer's textures are surfaces
 // its lock hands over as they are.
@@ -1007,11 +1053,55 @@ bool isOpaque(SDL_Texture* texture, const SDL_Rect& rect) {
     return opaque;
 }
 
+// Drawing into a kept picture: the renderer's target and clip, and the drawn texture's blending
+// and modulation, are set aside (the texture drawn unblended and unmodulated) until the end of
+// the scope, when what was drawn has landed.
+class DrawingInto {
+public:
+    DrawingInto(SDL_Renderer* renderer, SDL_Texture* into, SDL_Texture* texture)
+        : renderer_(renderer), texture_(texture), target_(SDL_GetRenderTarget(renderer)) {
+        SDL_RenderGetClipRect(renderer_, &clip_);
+        clipped_ = SDL_RenderIsClipEnabled(renderer_);
+        SDL_GetTextureBlendMode(texture_, &blend_);
+        SDL_GetTextureColorMod(texture_, &r_, &g_, &b_);
+        SDL_GetTextureAlphaMod(texture_, &a_);
+        SDL_SetRenderTarget(renderer_, into);
+        SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(texture_, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture_, 255);
+    }
+    ~DrawingInto() {
+        SDL_RenderFlush(renderer_);
+        SDL_SetTextureBlendMode(texture_, blend_);
+        SDL_SetTextureColorMod(texture_, r_, g_, b_);
+        SDL_SetTextureAlphaMod(texture_, a_);
+        SDL_SetRenderTarget(renderer_, target_);
+        SDL_RenderSetClipRect(renderer_, clipped_ ? &clip_ : nullptr);
+    }
+    DrawingInto(const DrawingInto&) = delete;
+    DrawingInto& operator=(const DrawingInto&) = delete;
+
+private:
+    SDL_Renderer* renderer_;
+    SDL_Texture* texture_;
+    SDL_Texture* target_;
+    SDL_Rect clip_{};
+    bool clipped_ = false;
+    SDL_BlendMode blend_ = SDL_BLENDMODE_NONE;
+    Uint8 r_ = 255, g_ = 255, b_ = 255, a_ = 255;
+};
+
+// At most a few screens' worth of kept pixels.
+size_t keptBudget(Size out) {
+    return static_cast<size_t>(out.width * out.height * 4 * 4);
+}
+
 }  // namespace
 
 void Graphics::beginScaledFrame() {
     ++frameNumber_;
     keptScaledDrawn_ = 0;
+    orientedDrawn_ = 0;
     scaledSeenLastFrame_.swap(scaledSeen_);
     std::sort(scaledSeenLastFrame_.begin(), scaledSeenLastFrame_.end());
     scaledSeen_.clear();
@@ -1019,17 +1109,88 @@ void Graphics::beginScaledFrame() {
 }
 
 void Graphics::dropScaledCopies(bool all) {
-    for (auto it = scaled_.begin(); it != scaled_.end();) {
-        if (all || it->second.lastUsed + kScaledFramesUnused < frameNumber_) {
-            if (it->second.texture) {
-                SDL_DestroyTexture(it->second.texture);
+    for (std::map<ScaledKey, ScaledCopy>* kept : {&scaled_, &oriented_}) {
+        for (auto it = kept->begin(); it != kept->end();) {
+            if (all || it->second.lastUsed + kScaledFramesUnused < frameNumber_) {
+                if (it->second.texture) {
+                    SDL_DestroyTexture(it->second.texture);
+                }
+                scaledBytes_ -= it->second.bytes;
+                it = kept->erase(it);
+            } else {
+                ++it;
             }
-            scaledBytes_ -= it->second.bytes;
-            it = scaled_.erase(it);
-        } else {
-            ++it;
         }
     }
+}
+
+const Graphics::ScaledCopy* Graphics::orientedCopyFor(const ScaledKey& key, SDL_Texture* texture,
+                                                      const Texture* owner,
+                                                      const DrawContext::Vertex* quad, int left,
+                                                      int top) {
+    if (auto it = oriented_.find(key); it != oriented_.end()) {
+        it->second.lastUsed = frameNumber_;
+        return &it->second;
+    }
+    const size_t bytes = static_cast<size_t>(key.w) * key.h * 4;
+    if (key.w <= 0 || key.h <= 0 || key.w * key.h < kLeastOrientedArea ||
+        scaledBytes_ + bytes > keptBudget(getOutputSize())) {
+        return nullptr;
+    }
+    // The quad moved by whole pixels onto the kept picture's origin, its corners already cut
+    // as the filler cuts them: the filler then puts the same texels on the same pixels. A quad
+    // the filler would have to cut into pieces (see splitForSoftware), or that SDL would copy
+    // instead once its corners are whole, stays triangles.
+    DrawContext::Vertex moved[4];
+    for (int i = 0; i < 4; ++i) {
+        moved[i] = quad[i];
+        moved[i].x = static_cast<float>(static_cast<int>(quad[i].x) - left);
+        moved[i].y = static_cast<float>(static_cast<int>(quad[i].y) - top);
+    }
+    int pieces = 1;
+    if (gfx::sdlCopiesQuad(moved) || splitForSoftware(moved, 1, owner, pieces) != moved) {
+        return nullptr;
+    }
+    SDL_Texture* kept =
+        SDL_CreateTexture(renderer_, kSoftwareFormat, SDL_TEXTUREACCESS_TARGET, key.w, key.h);
+    if (!kept) {
+        return nullptr;
+    }
+    std::vector<uint32_t> pixels(static_cast<size_t>(key.w) * key.h);
+    bool read = false;
+    {
+        const DrawingInto into(renderer_, kept, texture);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        SDL_RenderClear(renderer_);
+        const DrawContext::Vertex* widened = widenForSoftwareSampling(moved, 1, owner, texture);
+        // What was filled, read back: it is laid onto the target from memory.
+        read = SDL_RenderGeometry(renderer_, texture, reinterpret_cast<const SDL_Vertex*>(widened),
+                                  4, quadIndices(1).data(), 6) == 0 &&
+               SDL_RenderReadPixels(renderer_, nullptr, kSoftwareFormat, pixels.data(),
+                                    key.w * 4) == 0;
+    }
+    SDL_DestroyTexture(kept);
+    if (!read) {
+        return nullptr;
+    }
+    scaledBytes_ += bytes;
+    return &(oriented_[key] = ScaledCopy{nullptr, false, frameNumber_, bytes, std::move(pixels)});
+}
+
+SDL_Surface* Graphics::softwareTarget() {
+    SDL_Surface* onto = surface_;
+    if (!onto && software_ && window_) {
+        onto = SDL_GetWindowSurface(window_);
+    }
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    SDL_Rect viewport;
+    SDL_RenderGetViewport(renderer_, &viewport);
+    if (!onto || SDL_GetRenderTarget(renderer_) || sx != 1 || sy != 1 || viewport.x != 0 ||
+        viewport.y != 0 || onto->format->format != kSoftwareFormat) {
+        return nullptr;
+    }
+    return onto;
 }
 
 const Graphics::ScaledCopy* Graphics::scaledCopyFor(const ScaledKey& key, SDL_Texture* texture) {
@@ -1043,16 +1204,14 @@ const Graphics::ScaledCopy* Graphics::scaledCopyFor(const ScaledKey& key, SDL_Te
     const SDL_Rect src{key.sx, key.sy, key.sw, key.sh};
     if (key.w == key.sw && key.h == key.sh) {
         // Drawn at its size: nothing to keep but whether it is opaque.
-        return &(scaled_[key] = ScaledCopy{nullptr, isOpaque(texture, src), frameNumber_, 0});
+        return &(scaled_[key] = ScaledCopy{nullptr, isOpaque(texture, src), frameNumber_, 0, {}});
     }
     scaledSeen_.push_back(key);
-    // At most a few screens' worth of pixels are kept; a quad that changes size every frame (a
-    // zoom) is never kept, since it is not drawn at one size twice.
-    const Size out = getOutputSize();
+    // A quad that changes size every frame (a zoom) is never kept, since it is not drawn at one
+    // size twice.
     const size_t bytes = static_cast<size_t>(key.w) * key.h * 4;
-    const size_t budget = static_cast<size_t>(out.width * out.height * 4 * 4);
     if (!std::binary_search(scaledSeenLastFrame_.begin(), scaledSeenLastFrame_.end(), key) ||
-        scaledBytes_ + bytes > budget) {
+        scaledBytes_ + bytes > keptBudget(getOutputSize())) {
         return nullptr;
     }
     SDL_Texture* kept =
@@ -1062,33 +1221,18 @@ const Graphics::ScaledCopy* Graphics::scaledCopyFor(const ScaledKey& key, SDL_Te
     }
     // Scaled as the copy call scales: unblended and unmodulated into a surface of the size on
     // screen (the call itself does the same into its scratch surface, then blends that).
-    SDL_Rect clip;
-    SDL_RenderGetClipRect(renderer_, &clip);
-    const bool clipped = SDL_RenderIsClipEnabled(renderer_);
-    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
-    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
-    SDL_GetTextureBlendMode(texture, &blend);
-    Uint8 r = 255, g = 255, b = 255, a = 255;
-    SDL_GetTextureColorMod(texture, &r, &g, &b);
-    SDL_GetTextureAlphaMod(texture, &a);
-    SDL_SetRenderTarget(renderer_, kept);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-    SDL_SetTextureColorMod(texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(texture, 255);
-    const bool drawn = SDL_RenderCopy(renderer_, texture, &src, nullptr) == 0;
-    SDL_RenderFlush(renderer_);
-    SDL_SetTextureBlendMode(texture, blend);
-    SDL_SetTextureColorMod(texture, r, g, b);
-    SDL_SetTextureAlphaMod(texture, a);
-    SDL_SetRenderTarget(renderer_, target);
-    SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
+    bool drawn = false;
+    {
+        const DrawingInto into(renderer_, kept, texture);
+        drawn = SDL_RenderCopy(renderer_, texture, &src, nullptr) == 0;
+    }
     const bool opaque = drawn && isOpaque(texture, src);
     if (!drawn) {
         SDL_DestroyTexture(kept);
         return nullptr;
     }
     scaledBytes_ += bytes;
-    return &(scaled_[key] = ScaledCopy{kept, opaque, frameNumber_, bytes});
+    return &(scaled_[key] = ScaledCopy{kept, opaque, frameNumber_, bytes, {}});
 }
 
 // SDL's software rasteriser works out textured triangles in 32-bit integers: a triangle whose

@@ -10,6 +10,7 @@
 // Only engine/platform includes this header; SDL_Window is forward-declared.
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -47,6 +48,9 @@ struct FrameStats {
                                // plain quad (see submitSoftware)
     int quads = 0;             // quads of the last frame (overlay excluded)
     int keptScaledCopies = 0;  // software renderer: quads drawn from their kept scaled pixels
+    int orientedCopies = 0;    // software renderer: mirrored or quarter-turned quads drawn
+                               // from what the triangles filled for them, kept
+    size_t keptCopyBytes = 0;  // software renderer: the memory those kept pictures take
 };
 
 class Graphics : public TextureDevice {
@@ -142,7 +146,10 @@ private:
         struct SDL_Texture* texture;
         uint64_t revision;
         int sx, sy, sw, sh, w, h;
-        auto tie() const { return std::tie(owner, texture, revision, sx, sy, sw, sh, w, h); }
+        int orientation = 0;  // gfx::Orientation::code(): 0 upright
+        auto tie() const {
+            return std::tie(owner, texture, revision, sx, sy, sw, sh, w, h, orientation);
+        }
         bool operator<(const ScaledKey& o) const { return tie() < o.tie(); }
         bool operator==(const ScaledKey& o) const { return tie() == o.tie(); }
     };
@@ -151,10 +158,21 @@ private:
         bool opaque = false;
         uint64_t lastUsed = 0;
         size_t bytes = 0;
+        std::vector<uint32_t> pixels;  // a mirrored quad's: what the triangles filled (ARGB)
     };
     // The kept copy for this quad, made when it was also drawn so last frame; nullptr: draw it
     // the usual way.
     const ScaledCopy* scaledCopyFor(const ScaledKey& key, struct SDL_Texture* texture);
+    // The picture SDL's triangles fill for a quad upright on screen whose texture is mirrored
+    // or quarter-turned there (see SoftwareDraw.h), drawn unblended the first time it is needed
+    // and kept like the scaled copies (`key.w`, `key.h`: the pixels it fills); nullptr: draw the
+    // quad as triangles.
+    const ScaledCopy* orientedCopyFor(const ScaledKey& key, struct SDL_Texture* texture,
+                                      const Texture* owner, const DrawContext::Vertex* quad,
+                                      int left, int top);
+    // The pixels the software renderer draws into, when a kept mirrored quad can be laid onto
+    // them (32-bit, not scaled); nullptr otherwise.
+    struct SDL_Surface* softwareTarget();
     void beginScaledFrame();
     void dropScaledCopies(bool all);
     void drawStatsOverlay();
@@ -171,11 +189,13 @@ private:
     std::vector<DrawContext::Vertex> split_;    // large quads cut up for the software rasteriser
     std::vector<DrawContext::Vertex> widened_;  // their texture edges moved out for it
     std::map<ScaledKey, ScaledCopy> scaled_;
+    std::map<ScaledKey, ScaledCopy> oriented_;  // what the triangles fill for mirrored quads
     // Scaled quads drawn this frame, and last frame's in order (grown once, then reused).
     std::vector<ScaledKey> scaledSeen_, scaledSeenLastFrame_;
     size_t scaledBytes_ = 0;
     uint64_t frameNumber_ = 0;
     int keptScaledDrawn_ = 0;
+    int orientedDrawn_ = 0;
     Color4B clear_{0, 0, 0, 255};
     DrawContext frame_;
     DrawContext overlay_;

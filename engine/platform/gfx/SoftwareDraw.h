@@ -1,0 +1,53 @@
+#pragma once
+// Pieces of the software renderer's copy path (see Graphics::submitSoftware).
+//
+// A quad standing on the screen's axes may still show its texture rectangle mirrored or turned
+// by quarter turns (flipped sprites, a sheet's turned frames). SDL's copy call could draw such a
+// quad only through its rotation, whose blending is a level off; its triangle filler draws it
+// well but costs four times the copy, every frame. So the triangles draw it once, unblended,
+// into a kept picture of its size on screen, and from then on that picture is laid onto the
+// target with the filler's own blending (the copy call's blending rounds differently, up to two
+// levels on soft edges): the same pixels at a copy's cost.
+
+#include <cstdint>
+
+#include "engine/render/DrawContext.h"
+
+namespace engine::gfx {
+
+// How a texture rectangle lies on an upright quad: one of the eight ways of mirroring and
+// quarter-turning a rectangle onto another.
+struct Orientation {
+    bool swapped = false;   // the texture's x axis runs along the screen's y axis
+    bool reverseX = false;  // along the screen's x axis the texels run backwards
+    bool reverseY = false;  // along the screen's y axis the texels run backwards
+    bool upright() const { return !swapped && !reverseX && !reverseY; }
+    int code() const { return (swapped ? 4 : 0) | (reverseX ? 2 : 0) | (reverseY ? 1 : 0); }
+};
+
+// The orientation of a texture whose x axis points along (xx, xy) and y axis along (yx, yy) on
+// screen (pixels, y down), each along one of the screen's axes.
+Orientation orientationOf(float xx, float xy, float yx, float yy);
+
+// The pixels SDL's software triangles fill for an upright quad: it cuts each corner's position
+// to whole pixels towards zero before filling, so a quad reaching past the left or top edge at
+// a fraction of a pixel comes out a pixel narrower or lower than its size.
+struct PixelRect {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+PixelRect filledPixels(const DrawContext::Vertex* quad);
+
+// Whether SDL's software renderer, given this quad as the triangles (0 1 2) (2 3 0), draws it
+// with its own copy call instead of filling them: it does so for one colour whose corners make
+// an exact rectangle with the shared edge from top-left to bottom-right (a sprite scaled by a
+// negative factor), mirroring through its rotation. Those are left to it, drawn as ever.
+bool sdlCopiesQuad(const DrawContext::Vertex* quad);
+
+// Lays `part` of a kept picture (ARGB, `w` pixels a row, placed with its top-left at `at`) onto
+// the target's pixels (ARGB, `pitch` pixels a row) as SDL's filler blends a texel over what is
+// there: the colour weighted by its alpha, plus what is under it weighted by the rest, each
+// product divided by 255 and cut. `part` is in target pixels and lies inside both.
+void blendOnto(const uint32_t* picture, int w, PixelRect at, PixelRect part, uint32_t* target,
+               int pitch);
+
+}  // namespace engine::gfx
