@@ -1,7 +1,8 @@
 // Quads upright on screen whose picture is mirrored or quarter-turned (flipped sprites, a
 // sheet's turned frames): the software renderer draws them from the pixels its triangles filled
 // for them, kept. The picture must be the triangles' own to the byte, wherever the quad stands
-// (a fraction of a pixel off, across an edge of the screen) and at whatever size.
+// (a fraction of a pixel off, across an edge of the screen), at whatever size, tinted, faded or
+// added.
 
 #include <gtest/gtest.h>
 
@@ -71,6 +72,9 @@ TEST_F(MirroredQuads, DrawTheTrianglesPictureToTheByte) {
         bool turnedFrame, flipX, flipY;
         float scaleX, scaleY;
         Vec2 at;  // the sprite's centre
+        Color3B tint = {255, 255, 255};
+        uint8_t opacity = 255;
+        bool additive = false;
     } cases[] = {
         {"mirrored", false, true, false, 1, 1, {50, 50}},
         {"upside down", false, false, true, 1, 1, {50.5f, 50.5f}},
@@ -83,6 +87,21 @@ TEST_F(MirroredQuads, DrawTheTrianglesPictureToTheByte) {
         {"across the right and bottom edges", false, true, true, 1, 1, {90.4f, 8.6f}},
         {"larger", false, true, false, 1.5f, 1.5f, {50.3f, 50.3f}},
         {"smaller", true, false, true, 0.6f, 0.6f, {50, 50}},
+        {"stretched across the left edge", false, true, false, 1.7f, 0.8f, {20.19f, 50.81f}},
+        {"tinted", false, true, false, 1, 1, {50, 50}, {255, 128, 0}},
+        {"faded", true, true, false, 1, 1, {50.3f, 50}, {255, 255, 255}, 100},
+        {"tinted, faded, smaller", false, false, true, 0.8f, 0.8f, {50, 50}, {90, 200, 255}, 170},
+        {"added", false, true, true, 1, 1, {50, 50}, {255, 255, 255}, 255, true},
+        {"added, tinted and faded",
+         true,
+         false,
+         true,
+         1.2f,
+         1.2f,
+         {40, 60},
+         {255, 90, 30},
+         140,
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -94,6 +113,9 @@ TEST_F(MirroredQuads, DrawTheTrianglesPictureToTheByte) {
         sprite->setFlippedY(c.flipY);
         sprite->setScale(c.scaleX, c.scaleY);
         sprite->setPosition(c.at);
+        sprite->setColor(c.tint);
+        sprite->setOpacity(c.opacity);
+        sprite->setBlendAdditive(c.additive);
         scene_->addChild(sprite);
         const Image triangles = draw(false);
         const Image first = draw(true);
@@ -105,15 +127,10 @@ TEST_F(MirroredQuads, DrawTheTrianglesPictureToTheByte) {
     }
 }
 
-// Tinted quads, and those SDL draws with its own copy call when given their triangles (an
-// exact rectangle from a negative scale, here on a smoothly scaled picture), are drawn as ever.
-TEST_F(MirroredQuads, TintedAndNegativelyScaledOnesAreLeftAsTheyWere) {
+// Quads SDL draws with its own copy call when given their triangles (an exact rectangle from a
+// negative scale, here on a smoothly scaled picture) are drawn as ever.
+TEST_F(MirroredQuads, NegativelyScaledOnesAreLeftAsTheyWere) {
     picture_->setAntiAliased(true);
-    auto tinted = Sprite::createWithTexture(picture_);
-    tinted->setFlippedX(true);
-    tinted->setPosition(30, 30);
-    tinted->setColor({255, 128, 0});
-    scene_->addChild(tinted);
     auto negative = Sprite::createWithTexture(picture_);
     negative->setScale(-0.7f, 0.7f);
     negative->setPosition(60.5f, 70);

@@ -940,14 +940,10 @@ int Graphics::submitSoftware(const DrawContext::Batch& b, SDL_Texture* texture,
             continue;  // joins the run of triangles
         }
         if (texture && !copy.orientation.upright()) {
-            // Only white, fully opaque corners: the copy call would modulate them by other
-            // rounding than the triangles.
-            const bool white = v[0].r == 255 && v[0].g == 255 && v[0].b == 255 && v[0].a == 255;
             const gfx::PixelRect at = gfx::filledPixels(v);
             const ScaledKey key = keyFor(copy.src, at.w, at.h, copy.orientation.code());
-            SDL_Surface* onto = white && b.blend == BlendMode::Alpha && !gfx::sdlCopiesQuad(v)
-                                    ? softwareTarget()
-                                    : nullptr;
+            const bool blended = b.blend == BlendMode::Alpha || b.blend == BlendMode::Additive;
+            SDL_Surface* onto = blended && !gfx::sdlCopiesQuad(v) ? softwareTarget() : nullptr;
             const ScaledCopy* kept =
                 onto ? orientedCopyFor(key, texture, b.texture, v, at.x, at.y) : nullptr;
             if (!kept) {
@@ -968,6 +964,7 @@ int Graphics::submitSoftware(const DrawContext::Batch& b, SDL_Texture* texture,
             if (right > left && bottom > top && SDL_LockSurface(onto) == 0) {
                 gfx::blendOnto(kept->pixels.data(), at.w, at,
                                {left, top, right - left, bottom - top},
+                               {v[0].r, v[0].g, v[0].b, v[0].a}, b.blend == BlendMode::Additive,
                                static_cast<uint32_t*>(onto->pixels), onto->pitch / 4);
                 SDL_UnlockSurface(onto);
             }
@@ -1144,6 +1141,7 @@ const Graphics::ScaledCopy* Graphics::orientedCopyFor(const ScaledKey& key, SDL_
     DrawContext::Vertex moved[4];
     for (int i = 0; i < 4; ++i) {
         moved[i] = quad[i];
+        moved[i].r = moved[i].g = moved[i].b = moved[i].a = 255;  // the tint is laid on after
         moved[i].x = static_cast<float>(static_cast<int>(quad[i].x) - left);
         moved[i].y = static_cast<float>(static_cast<int>(quad[i].y) - top);
     }

@@ -53,26 +53,36 @@ bool sdlCopiesQuad(const DrawContext::Vertex* quad) {
     return corner(quad[1]) && corner(quad[3]);
 }
 
-void blendOnto(const uint32_t* picture, int w, PixelRect at, PixelRect part, uint32_t* target,
-               int pitch) {
+void blendOnto(const uint32_t* picture, int w, PixelRect at, PixelRect part, Color4B tint,
+               bool additive, uint32_t* target, int pitch) {
+    const bool plain =
+        !additive && tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
     for (int y = part.y; y < part.y + part.h; ++y) {
         const uint32_t* from = picture + static_cast<long>(y - at.y) * w + (part.x - at.x);
         uint32_t* to = target + static_cast<long>(y) * pitch + part.x;
         for (int x = 0; x < part.w; ++x) {
             const uint32_t s = from[x];
-            const uint32_t a = s >> 24;
-            if (a == 255) {
+            uint32_t a = s >> 24;
+            if (plain && a == 255) {
                 to[x] = s;
-            } else if (a != 0) {
-                const uint32_t d = to[x];
-                const uint32_t rest = 255 - a;
-                const auto channel = [&](int shift) {
-                    const uint32_t sc = ((s >> shift) & 0xFF) * a / 255;
-                    return (sc + rest * ((d >> shift) & 0xFF) / 255) << shift;
-                };
-                to[x] =
-                    ((a + rest * (d >> 24) / 255) << 24) | channel(16) | channel(8) | channel(0);
+                continue;
             }
+            a = a * tint.a / 255;
+            if (a == 0) {
+                continue;  // adds nothing, covers nothing
+            }
+            const uint32_t d = to[x];
+            const uint32_t rest = 255 - a;
+            const auto channel = [&](int shift, uint8_t times) {
+                uint32_t c = ((s >> shift) & 0xFF) * times / 255;
+                if (a < 255) {
+                    c = c * a / 255;
+                }
+                const uint32_t under = (d >> shift) & 0xFF;
+                return (additive ? std::min(255u, c + under) : c + rest * under / 255) << shift;
+            };
+            const uint32_t alpha = additive ? (d & 0xFF000000) : (a + rest * (d >> 24) / 255) << 24;
+            to[x] = alpha | channel(16, tint.r) | channel(8, tint.g) | channel(0, tint.b);
         }
     }
 }

@@ -44,10 +44,11 @@ PixelRect filledPixels(const DrawContext::Vertex* quad);
 bool sdlCopiesQuad(const DrawContext::Vertex* quad);
 
 // Lays `part` of a kept picture (ARGB, `w` pixels a row, placed with its top-left at `at`) onto
-// the target's pixels (ARGB, `pitch` pixels a row) as SDL's filler blends a texel over what is
-// there: the colour weighted by its alpha, plus what is under it weighted by the rest, each
-// product divided by 255 and cut. `part` is in target pixels and lies inside both.
-void blendOnto(const uint32_t* picture, int w, PixelRect at, PixelRect part, uint32_t* target,
-               int pitch);
+// the target's pixels (ARGB, `pitch` pixels a row) as SDL's filler lays a texel of a quad of
+// one colour over what is there: the texel times `tint` (each product divided by 255 and cut),
+// its colour weighted by its alpha, then over what is under it weighted by the rest, or added
+// to it (`additive`, alpha left alone). `part` is in target pixels and lies inside both.
+void blendOnto(const uint32_t* picture, int w, PixelRect at, PixelRect part, Color4B tint,
+               bool additive, uint32_t* target, int pitch);
 
 }  // namespace engine::gfx
