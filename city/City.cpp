@@ -196,6 +196,10 @@ City::City(Node* host) : hostLayer(host) {
     }
 }
 
+std::vector<std::string> City::pictureFiles() {
+    return {kSkies.begin(), kSkies.end()};
+}
+
 std::vector<std::string> City::sheetTextures() {
     std::vector<std::string> textures;
     for (const AnimationRow& row : kAnimations) {

@@ -16,6 +16,8 @@ public:
     // The picture files of the animation sheets the city reads when it is built (each once:
     // sheets may share a picture).
     static std::vector<std::string> sheetTextures();
+    // The pictures it reads by file name when it is built (the skies).
+    static std::vector<std::string> pictureFiles();
 
     void startGame();
     void setHouses();

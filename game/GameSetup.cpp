@@ -62,6 +62,7 @@ constexpr const char* kLastSheet = "GameObjects/GameObjects.plist";
 const auto processStart = std::chrono::steady_clock::now();
 constexpr const char* kPowerTextures[] = {"Gameplay/BluePower.png", "Gameplay/RedPower.png",
                                           "SuperPower/SuperPower.png"};
+constexpr const char* kParticleTexture = "Gameplay/particle_texture.png";
 constexpr int kCloudCount = 7;
 constexpr int kHeroTagBase = 100;
 
@@ -136,12 +137,17 @@ void Game::loadResources() {
     // cache when the tenth arrives, which takes that wait off the set-up.
     std::vector<std::string> warm = City::sheetTextures();
     warm.insert(warm.end(), std::begin(kPowerTextures), std::end(kPowerTextures));
-    // The pictures the playfield, the skin menu and the tutorial read by file name when they
-    // are built or first show something: decoded with the sheets, no frame has to decode them.
-    const std::vector<std::string> play = Playfield::pictureFiles();
-    warm.insert(warm.end(), play.begin(), play.end());
-    const std::vector<std::string> skinMenu = SkinMenu::pictureFiles();
-    warm.insert(warm.end(), skinMenu.begin(), skinMenu.end());
+    // The pictures the set-up, the menus, the playfield and the tutorial read by file name
+    // when they are built or first show something: decoded with the sheets, so no frame has to
+    // decode them, and all small ones go onto the shared page in one batch, tallest first
+    // (one placed on its own later can only go below the rest, which makes the page's copy
+    // taller).
+    for (const std::vector<std::string>& files :
+         {City::pictureFiles(), MainMenu::pictureFiles(), Hud::pictureFiles(),
+          Playfield::pictureFiles(), SkinMenu::pictureFiles()}) {
+        warm.insert(warm.end(), files.begin(), files.end());
+    }
+    warm.emplace_back(kParticleTexture);
     warm.emplace_back(Tutorial::kArrowPicture);
     for (const std::string& texture : warm) {
         TextureCache::getInstance().addImageAsync(texture, nullptr);
@@ -185,7 +191,7 @@ void Game::runSetUp() {
     quitArmed = false;
 
     // Every shot's and the super power's particle trail go into one batch.
-    particleBatch = ParticleBatchNode::create("Gameplay/particle_texture.png", 500);
+    particleBatch = ParticleBatchNode::create(kParticleTexture, 500);
     if (particleBatch) {
         addChild(particleBatch, 0);
     }

@@ -38,6 +38,8 @@ namespace {
 // The HUD's z-order on the host layer and the bar clip's inside the score panel.
 constexpr int kHudZ = 3;
 constexpr int kClipZ = 10;
+// The booster's flash: a sheet whose picture is read by file name.
+constexpr const char* kFlashImage = "Booster/Flash.png";
 
 // Placement inside the panels, as fractions of the picture sizes.
 constexpr float kHeartScale = 0.75f;
@@ -105,13 +107,17 @@ void setLabel(Node* parent, const char* name, const std::string& text) {
 
 // ===== building =====
 
+std::vector<std::string> Hud::pictureFiles() {
+    return {kFlashImage};
+}
+
 void Hud::build() {
     Node* host = ui.getHostLayer();
     const Vec2 o = ui.getVisibleOrigin();
     const Size v = ui.getVisibleSize();
 
     SpriteFrameCache::getInstance().addSpriteFramesWithFile(
-        "Booster/Flash.plist", TextureCache::getInstance().addImage("Booster/Flash.png"));
+        "Booster/Flash.plist", TextureCache::getInstance().addImage(kFlashImage));
 
     auto cloudBanner = Sprite::createWithSpriteFrameNameOrEmpty("BigCloud.png");
     cloudBanner->setPosition(o.x + 0.5f * v.width,
@@ -216,7 +222,7 @@ void Hud::buildFlash(Node& score) {
     flashSprite->setTag(kFlashTag);
     flashSprite->setOpacity(0);
     flashSprite->setPosition(0.5f * panel.width, 0.5f * panel.height);
-    if (auto batch = SpriteBatchNode::create("Booster/Flash.png", kFlashBatchCapacity)) {
+    if (auto batch = SpriteBatchNode::create(kFlashImage, kFlashBatchCapacity)) {
         score.addChild(batch, 0, "spriteBatch");
         if (!batch->addSprite(flashSprite, 0)) {
             batch->addChild(flashSprite, 0, kFlashTag);

@@ -8,6 +8,9 @@
 // pointers to the ones it built (they live as long as the layer) and finds the main menu's
 // nodes by name each time, so a menu that is not built yet is simply skipped.
 
+#include <string>
+#include <vector>
+
 #include "engine/core/Node.h"
 
 class UIManager;
@@ -19,6 +22,8 @@ public:
 
     explicit Hud(UIManager& manager) : ui(manager) {}
 
+    // The pictures it reads by file name when it is built.
+    static std::vector<std::string> pictureFiles();
     void build();
     void open();
     void close();

@@ -44,6 +44,10 @@ namespace {
 
 constexpr const char* kBold = "fonts/Comfortaa-Bold.ttf";
 constexpr const char* kLight = "fonts/Comfortaa-Light.ttf";
+// The pictures the menu reads by file name.
+constexpr const char* kBackgroundImage = "City/Background.png";
+constexpr const char* kScoreDigitsImage = "MainMenu/score (2).png";
+constexpr const char* kSkinSelectedImage = "MainMenu/SkinSelected.png";
 
 // z-orders on the host layer.
 constexpr int kBackgroundZ = -4;
@@ -139,13 +143,17 @@ void showBadge(Node* parent) {
 // Heights are measured from the middle of the visible area: on a screen wider than 3:4 the
 // visible area is shorter than the design area, and the title, tape and best score must stay
 // in it. Where the whole design height shows (phones and 3:4 tablets) this is the same place.
+std::vector<std::string> MainMenu::pictureFiles() {
+    return {kBackgroundImage, kScoreDigitsImage, kSkinSelectedImage};
+}
+
 void MainMenu::build(int mission) {
     Node* host = ui.getHostLayer();
     const Vec2 o = ui.getVisibleOrigin();
     const Size v = ui.getVisibleSize();
     const float H = host->getContentSize().height;
 
-    auto background = Sprite::createOrEmpty("City/Background.png");
+    auto background = Sprite::createOrEmpty(kBackgroundImage);
     background->setScaleX(kBackgroundStretch);
     background->setPosition(o.x + 0.5f * v.width, o.y + 0.5f * H);
     host->addChild(background, kBackgroundZ, "backgroundMM");
@@ -208,7 +216,7 @@ void MainMenu::build(int mission) {
     ui.mainMenuShown = true;
     shown = true;
 
-    scoreAtlas = Label::createWithCharMap("MainMenu/score (2).png", 247, 352, '0');
+    scoreAtlas = Label::createWithCharMap(kScoreDigitsImage, 247, 352, '0');
     scoreAtlas->setString("123467890");
     scoreAtlas->setPosition(o.x + 0.5f * v.width, o.y + 0.75f * v.height);
     scoreAtlas->setScale(0);
@@ -275,7 +283,7 @@ void MainMenu::buildItems() {
     const Size v = ui.getVisibleSize();
 
     auto skinsItem = MenuItemImage::create(Sprite::createWithSpriteFrameName("Skin.png"),
-                                           Sprite::create("MainMenu/SkinSelected.png"));
+                                           Sprite::create(kSkinSelectedImage));
     // The skins button waits while the line-up glides either way.
     skinsItem->setCallback([this](Node* sender) {
         if (ui.differenceSwipe() == 0) {

@@ -8,6 +8,7 @@
 // pointers to the ones it moves (they live as long as the layer).
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Node.h"
 #include "engine/widgets/Menu.h"
@@ -28,6 +29,8 @@ class MainMenu {
 public:
     explicit MainMenu(UIManager& manager) : ui(manager) {}
 
+    // The pictures it reads by file name when it is built.
+    static std::vector<std::string> pictureFiles();
     void build(int mission);
     void open(bool enableInput);
     void close();

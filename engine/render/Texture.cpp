@@ -268,6 +268,7 @@ Ptr<Texture> TextureCache::addImage(const std::string& path) {
     }
     float pointsPerPixel = 1.0f;
     const std::string file = resolvePackPath(path, &pointsPerPixel);
+    ++synchronousDecodes_;
     std::optional<Image> image = backend::decodeImageFile(file);
     if (!image) {
         return nullptr;

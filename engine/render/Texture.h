@@ -167,6 +167,8 @@ public:
     // Loads (or finds) the PNG. Relative paths are under engine::files::resourceRoot().
     // nullptr and a log line naming the file when it is missing or cannot be decoded.
     Ptr<Texture> addImage(const std::string& path);
+    // How many pictures addImage has decoded on the thread that asked (each held that frame).
+    size_t getSynchronousDecodeCount() const { return synchronousDecodes_; }
     // Decodes on a worker thread; `done` runs on the main thread (through
     // engine::postToMainThread), in request order, with nullptr when the file is bad.
     void addImageAsync(const std::string& path, std::function<void(Ptr<Texture>)> done);
@@ -289,6 +291,7 @@ private:
     std::deque<std::shared_ptr<Decoded>> uploading_;
     std::deque<std::shared_ptr<Decoded>> completing_;
     UploadSlices slices_ = defaultUploadSlices();
+    size_t synchronousDecodes_ = 0;
     uint64_t nextTicket_ = 0;  // given to the next request
     uint64_t nextToPost_ = 0;  // the oldest request not yet handed over
     bool stopping_ = false;

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "GameHarness.h"
+#include "engine/render/Texture.h"
 #include "ui/AfterDeathMenu.h"
 #include "ui/PauseMenu.h"
 #include "ui/SkinMenu.h"
@@ -103,6 +104,18 @@ TEST_F(LaterScreens, StandAsTheyWouldHaveStoodBuiltWithTheSetUp) {
     for (size_t i = 0; i < later.size(); ++i) {
         ASSERT_EQ(later[i], together[i]) << "node " << i << " of the tree in draw order";
     }
+}
+
+TEST_F(LaterScreens, TheSetUpAndTheLaterScreensDecodeNoPictureInAFrame) {
+    // Only the splash reads its pictures on the spot; everything after it was requested with
+    // the sheets and decoded beside them.
+    createScene();
+    ASSERT_NE(game, nullptr);
+    const size_t beforeSetUp = TextureCache::getInstance().getSynchronousDecodeCount();
+    waitForSetUp(false);
+    frames(30);
+    ASSERT_FALSE(game->getUIManager()->hasWaitingScreens());
+    EXPECT_EQ(TextureCache::getInstance().getSynchronousDecodeCount(), beforeSetUp);
 }
 
 TEST_F(LaterScreens, TheBackKeyInTheMenusFirstFrameShowsTheQuitNotice) {
