@@ -107,7 +107,7 @@ void catchHangUp() {
 
 // The pictures for the screen: the half-scale pack when the view shows the design area at
 // half size or less (the no-border scale of the window), the full one above.
-constexpr const char* kHalfPack = "half";
+constexpr const char* kHalfPack = TextureCache::kHalfScalePack;
 constexpr float kDesignWidth = 1536, kDesignHeight = 2048;
 
 void choosePicturePack(const RunOptions& options) {
@@ -120,6 +120,7 @@ void choosePicturePack(const RunOptions& options) {
                     files::resourceRoot().c_str());
     }
     TextureCache::getInstance().setPicturePack(half && present ? kHalfPack : "", 2.0f);
+    TextureCache::getInstance().setLowerPack(present ? kHalfPack : "", 2.0f);
     engine::log("run: %s pictures (view scale %.2f, --pack %s)",
                 half && present ? "half-scale" : "full-size", scale, options.pack.c_str());
 }

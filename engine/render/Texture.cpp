@@ -240,22 +240,45 @@ void TextureCache::setPicturePack(const std::string& folder, float pointsPerPixe
     packPointsPerPixel_ = folder.empty() || pointsPerPixel <= 0 ? 1.0f : pointsPerPixel;
 }
 
+void TextureCache::setLowerPack(const std::string& folder, float pointsPerPixel) {
+    lowerFolder_ = folder;
+    lowerPointsPerPixel_ = folder.empty() || pointsPerPixel <= 0 ? 1.0f : pointsPerPixel;
+}
+
+// The pack in use, else the root, else the lower pack; a file none of them holds is looked
+// for at the root (whose reader then says it is missing).
 std::string TextureCache::resolvePackPath(const std::string& path, float* pointsPerPixel) const {
     if (pointsPerPixel) {
         *pointsPerPixel = 1.0f;
     }
-    if (packFolder_.empty() || path.empty() || path.front() == '/') {
+    if (path.empty() || path.front() == '/') {
         return fullPathOf(path);
     }
-    const std::string inPack = files::resourcePath(packFolder_ + "/" + path);
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(inPack, ec)) {
-        return fullPathOf(path);
+    const auto found = [](const std::string& file) {
+        std::error_code ec;
+        return std::filesystem::is_regular_file(file, ec);
+    };
+    if (!packFolder_.empty()) {
+        std::string inPack = files::resourcePath(packFolder_ + "/" + path);
+        if (found(inPack)) {
+            if (pointsPerPixel) {
+                *pointsPerPixel = packPointsPerPixel_;
+            }
+            return inPack;
+        }
+    }
+    std::string atRoot = fullPathOf(path);
+    if (lowerFolder_.empty() || lowerFolder_ == packFolder_ || found(atRoot)) {
+        return atRoot;
+    }
+    std::string lower = files::resourcePath(lowerFolder_ + "/" + path);
+    if (!found(lower)) {
+        return atRoot;
     }
     if (pointsPerPixel) {
-        *pointsPerPixel = packPointsPerPixel_;
+        *pointsPerPixel = lowerPointsPerPixel_;
     }
-    return inPack;
+    return lower;
 }
 
 Ptr<Texture> TextureCache::addImage(const std::string& path) {

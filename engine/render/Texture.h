@@ -182,6 +182,12 @@ public:
     // texture come from one pack.
     void setPicturePack(const std::string& folder, float pointsPerPixel);
     const std::string& getPicturePack() const { return packFolder_; }
+    // The pack a picture the root lacks is read from, drawn at 1 / `pointsPerPixel` of the
+    // design size: the full-size pictures leave out a soft picture whose half-scale copy,
+    // drawn twice as large, looks the same, and it costs a quarter of the memory. Its sheet's
+    // lists come from there too. Empty: none. By default the pack's half-scale pictures.
+    static constexpr const char* kHalfScalePack = "half";
+    void setLowerPack(const std::string& folder, float pointsPerPixel);
     // Where a picture (or a sheet's list) of `path` is read from, and its points per pixel.
     std::string resolvePackPath(const std::string& path, float* pointsPerPixel = nullptr) const;
 
@@ -274,6 +280,8 @@ private:
 
     std::string packFolder_;
     float packPointsPerPixel_ = 1.0f;
+    std::string lowerFolder_ = kHalfScalePack;
+    float lowerPointsPerPixel_ = 2.0f;
     TextureAtlas atlas_;                      // the main thread's
     std::vector<Ptr<Texture>> awaitingPage_;  // arrived, placed when their batch is complete
     mutable std::mutex texturesMutex_;

@@ -91,7 +91,8 @@ TEST(EngineLoad, TextureCacheDecodesThePicturesLoadedByPath) {
     }
 }
 
-// The four smoke lists, each loaded by its own name, draw from one texture.
+// The four smoke lists, each loaded by its own name, draw from one texture; the full-size
+// pictures read it from the half-scale pack, and its frames keep their size in points.
 TEST(EngineLoad, SmokeColumnsDrawFromOneTexture) {
     engine::files::setResourceRoot(GG_RESOURCE_DIR);
     auto& cache = engine::SpriteFrameCache::getInstance();
@@ -103,6 +104,9 @@ TEST(EngineLoad, SmokeColumnsDrawFromOneTexture) {
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->getTexture(),
               engine::TextureCache::getInstance().getTextureForKey("City/Smoke.png"));
+    EXPECT_EQ(first->getTexture()->getPointsPerPixel(), 2.0f);
+    EXPECT_EQ(first->getOriginalSize().width, 200);
+    EXPECT_EQ(first->getOriginalSize().height, 520);
     for (const char* name : {"Smoke20027.png", "Smoke30059.png", "Smoke40001.png"}) {
         const auto frame = cache.getSpriteFrameByName(name);
         ASSERT_NE(frame, nullptr) << name;
@@ -165,9 +169,12 @@ TEST(Generator, WritesTheSameBytesEveryRun) {
         ++files;
     }
     EXPECT_GT(files, 90u);
-    // The smoke columns' one-column pictures are no longer written: their lists share a page.
-    EXPECT_TRUE(fs::is_regular_file(again / "City/Smoke.png"));
+    // The smoke columns' one-column pictures are no longer written: their lists share a page,
+    // which only the half-scale pack keeps (the full-size pictures read it from there).
+    EXPECT_FALSE(fs::exists(again / "City/Smoke.png"));
+    EXPECT_FALSE(fs::exists(again / "City/Smoke1.plist"));
     EXPECT_TRUE(fs::is_regular_file(again / "half/City/Smoke.png"));
+    EXPECT_TRUE(fs::is_regular_file(again / "half/City/Smoke1.plist"));
     for (int k = 1; k <= 4; ++k) {
         const std::string old = "City/Smoke" + std::to_string(k) + ".png";
         EXPECT_FALSE(fs::exists(again / old)) << old;

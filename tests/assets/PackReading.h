@@ -12,8 +12,14 @@
 
 namespace assets_test {
 
+// A file of the pack as the game finds it: the full-size pictures leave a few soft ones to the
+// half-scale pack ("half/"), where the game reads them at either size.
 inline std::string resource(const std::string& relative) {
-    return std::string(GG_RESOURCE_DIR) + "/" + relative;
+    const std::string root = std::string(GG_RESOURCE_DIR) + "/";
+    const std::string half = root + "half/" + relative;
+    std::ifstream atRoot(root + relative);
+    return !atRoot && relative.rfind("half/", 0) != 0 && std::ifstream(half) ? half
+                                                                             : root + relative;
 }
 
 // One frame: where it is stored (textureRect, the size as shown; a rotated frame covers h x w

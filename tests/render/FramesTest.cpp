@@ -165,13 +165,15 @@ const std::string kFormat3AtHalf = plist(
     "<key>textureFileName</key><string>sheet.png</string></dict>");
 
 // A pack keeps its own copy of a sheet's list beside its picture and need not keep the root's
-// (the page's half-scale pack has none): the list read is the one of the picture's pack.
+// (the page's half-scale pack has none): the list read is the one of the picture's pack. A
+// sheet the full-size pictures leave to the half-scale pack is read from there.
 TEST_F(Frames, ASheetsListComesFromThePackOfItsTexture) {
     struct Case {
         const char* what;
         const char* pack;
         bool rootList, halfList, halfTexture;
         float pointsPerPixel;  // of the texture the frames are drawn from
+        bool rootTexture = true;
     };
     const Case cases[] = {
         {"the full pack", "", true, true, true, 1},
@@ -180,6 +182,8 @@ TEST_F(Frames, ASheetsListComesFromThePackOfItsTexture) {
         {"the half pack without a copy of the sheet", "half", true, false, false, 1},
         {"the half pack with a copy of the list but not of the texture", "half", true, true, false,
          1},
+        {"the full pack leaving the sheet to the half pack", "", false, true, true, 2, false},
+        {"the half pack of a sheet only it keeps", "half", false, true, true, 2, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -189,7 +193,9 @@ TEST_F(Frames, ASheetsListComesFromThePackOfItsTexture) {
         SpriteFrameCache::getInstance().removeAll();
         TextureCache::getInstance().setPicturePack(c.pack, 2.0f);
         logLines.clear();
-        writePng("Sheets/sheet.png", solidImage(64, 64, {10, 20, 30, 255}));
+        if (c.rootTexture) {
+            writePng("Sheets/sheet.png", solidImage(64, 64, {10, 20, 30, 255}));
+        }
         if (c.rootList) {
             writeText("Sheets/Things.plist", kFormat3);
         }
@@ -213,7 +219,21 @@ TEST_F(Frames, ASheetsListComesFromThePackOfItsTexture) {
         EXPECT_EQ(logLines, std::vector<std::string>());
     }
 
+    // With no lower pack, a sheet the root lacks is missing, and says so.
+    TextureCache::getInstance().setPicturePack("", 1.0f);
+    TextureCache::getInstance().setLowerPack("", 2.0f);
+    TextureCache::getInstance().removeAll();
+    SpriteFrameCache::getInstance().removeAll();
+    logLines.clear();
+    EXPECT_FALSE(SpriteFrameCache::getInstance().addSpriteFramesWithFile("Sheets/Things.plist"));
+    EXPECT_GE(logLinesWith("Sheets/Things.plist"), 1);
+    EXPECT_EQ(SpriteFrameCache::getInstance().getFrameCount(), 0u);
+    TextureCache::getInstance().setLowerPack(TextureCache::kHalfScalePack, 2.0f);
+    TextureCache::getInstance().setPicturePack("half", 2.0f);
+
     // A half-scale picture whose pack has no copy of the list: the root's frames would miss it.
+    writePng("Sheets/sheet.png", solidImage(64, 64, {10, 20, 30, 255}));
+    writeText("Sheets/Things.plist", kFormat3);
     std::filesystem::remove_all(resource("half/Sheets"));
     writePng("half/Sheets/sheet.png", solidImage(32, 32, {10, 20, 30, 255}));
     TextureCache::getInstance().removeAll();

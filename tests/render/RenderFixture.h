@@ -87,6 +87,7 @@ protected:
         Director::getInstance().reset();
         drainMainThreadQueue();
         TextureCache::getInstance().setPicturePack("", 1.0f);
+        TextureCache::getInstance().setLowerPack(TextureCache::kHalfScalePack, 2.0f);
         TextureCache::getInstance().removeAll();
         SpriteFrameCache::getInstance().removeAll();
         AnimationCache::getInstance().removeAll();

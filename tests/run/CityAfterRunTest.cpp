@@ -31,7 +31,10 @@ TEST_P(CityAfterRun, HousesAreOutOfViewAndTheSmokeIsBlank) {
         const Ptr<SpriteFrame> blank = SpriteFrameCache::getInstance().getSpriteFrameByName(
             "Smoke" + std::to_string(k) + "0001.png");
         ASSERT_NE(blank, nullptr);
-        EXPECT_LE(blank->getRect().size.width * blank->getRect().size.height, 4.0f)
+        // At most 2 x 2 of its texture's pixels (the rect is in points).
+        const float pointsPerPixel = blank->getTexture()->getPointsPerPixel();
+        EXPECT_LE(blank->getRect().size.width * blank->getRect().size.height,
+                  4.0f * pointsPerPixel * pointsPerPixel)
             << "the first frame is blank";
         EXPECT_EQ(smoke->getSpriteFrame(), blank) << name << " shows a frame of its smoke";
         EXPECT_EQ(smoke->getNumberOfRunningActions(), 0u) << name;

@@ -395,13 +395,16 @@ void writeCity(Pack& pack) {
                     houseAnimation("Home320%02d.png", 14, kHouse2Size, kHouse2, 2));
 
     // The four smoke columns rise side by side: one page holds all their frames, so they are
-    // drawn together. Each column keeps its own list.
+    // drawn together. Each column keeps its own list. Soft puffs look the same drawn from the
+    // half-scale page at full size (the largest channel difference on a run's screen is 11 of
+    // 255, on 2 % of its pixels), so the pack keeps only that one: at full size it was the
+    // largest picture of the game, 47 MB in memory.
     const int smokeFrames[4] = {22, 27, 59, 27};
     std::vector<Pack::SheetList> smoke;
     for (int k = 1; k <= 4; ++k) {
         smoke.push_back({"City/Smoke" + std::to_string(k), smokeAnimation(k, smokeFrames[k - 1])});
     }
-    pack.writePage("City/Smoke", smoke);
+    pack.writePageAtHalfScaleOnly("City/Smoke", smoke);
 
     pack.writeImage("City/Background.png",
                     sky("Background.png", {{0, 0x5fb6f5}, {0.6, 0xa9dcff}, {1, 0xe6f6ff}}, false));

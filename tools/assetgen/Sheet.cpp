@@ -258,17 +258,41 @@ void Pack::writeSheet(const std::string& base, const std::vector<Picture>& frame
     writePage(base, {{base, frames}});
 }
 
+namespace {
+
+std::vector<Pack::SheetList> halvedLists(const std::vector<Pack::SheetList>& lists) {
+    std::vector<Pack::SheetList> halves;
+    for (const Pack::SheetList& list : lists) {
+        Pack::SheetList& h = halves.emplace_back(Pack::SheetList{list.base, {}});
+        h.frames.reserve(list.frames.size());
+        for (const Picture& f : list.frames) {
+            h.frames.push_back(f.halved());
+        }
+    }
+    return halves;
+}
+
+}  // namespace
+
+void Pack::writePageAtHalfScaleOnly(const std::string& page, const std::vector<SheetList>& lists) {
+    if (!half_) {
+        writePage(page, lists);
+        return;
+    }
+    half_->writePage(page, halvedLists(lists));
+    std::error_code ec;
+    fs::remove(path(page + ".png"), ec);
+    for (const SheetList& list : lists) {
+        fs::remove(path(list.base + ".plist"), ec);
+        for (const Picture& f : list.frames) {
+            record(list.base, f);
+        }
+    }
+}
+
 void Pack::writePage(const std::string& page, const std::vector<SheetList>& lists) {
     if (half_) {
-        std::vector<SheetList> halves;
-        for (const SheetList& list : lists) {
-            SheetList& h = halves.emplace_back(SheetList{list.base, {}});
-            h.frames.reserve(list.frames.size());
-            for (const Picture& f : list.frames) {
-                h.frames.push_back(f.halved());
-            }
-        }
-        half_->writePage(page, halves);
+        half_->writePage(page, halvedLists(lists));
     }
     // Every frame of the page, in list order, with the list it belongs to.
     std::vector<const Picture*> frames;

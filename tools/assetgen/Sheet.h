@@ -57,6 +57,11 @@ public:
         std::vector<Picture> frames;
     };
     void writePage(const std::string& page, const std::vector<SheetList>& lists);
+    // The same written into the half-scale pack only, where there is one (the game reads such
+    // a page from there at either size, drawn twice as large at full size): for soft pictures
+    // that look the same at half the resolution, at a quarter of the memory. Earlier full-size
+    // copies in the pack's folder are removed. The review sees the full-size frames.
+    void writePageAtHalfScaleOnly(const std::string& page, const std::vector<SheetList>& lists);
 
     // A picture loaded by its path, e.g. "City/Background1.png".
     void writeImage(const std::string& relative, const Picture& picture);
