@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -146,6 +147,12 @@ void Texture::placeOnPage(const Ptr<Texture>& picture, const Ptr<Texture>& page,
     page->page_.rowsUsed = std::clamp(y + picture->getPixelsHigh() + border.bottom,
                                       page->page_.rowsUsed, page->getPixelsHigh());
     ++page->revision_;
+}
+
+void Texture::keepPageRows(Texture& page, int rows) {
+    if (page.isPage()) {
+        page.page_.rowsUsed = std::clamp(rows, page.page_.rowsUsed, page.getPixelsHigh());
+    }
 }
 
 Ptr<Texture> Texture::getPagePicture(size_t i) const {
@@ -302,7 +309,11 @@ Ptr<Texture> TextureCache::addImage(const std::string& path) {
     }
     texture->setSourceFile(file);
     texture->setPointsPerPixel(pointsPerPixel);
-    atlas_.place(texture);
+    // Placed on a page, then the pictures already requested keep their places before this one
+    // goes to the renderer: the page's copy is made once, as tall as all of them need.
+    if (atlas_.place(texture)) {
+        keepRooms();
+    }
     if (TextureDevice* device = TextureDevice::current()) {
         device->upload(*texture);
     }
@@ -311,11 +322,35 @@ Ptr<Texture> TextureCache::addImage(const std::string& path) {
     return texture;
 }
 
+namespace {
+
+// The picture's size from the first bytes of its file; nothing when they do not say (or it is
+// not a plain file, which might hold the thread that reads it).
+std::optional<PictureSize> sizeInHeader(const std::string& file) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        return std::nullopt;
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::string head(4096, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+    return head.empty() ? std::nullopt : backend::readPictureSize(head);
+}
+
+}  // namespace
+
 void TextureCache::addImageAsync(const std::string& path, std::function<void(Ptr<Texture>)> done) {
+    float pointsPerPixel = 1.0f;
+    const std::string file = resolvePackPath(path, &pointsPerPixel);
+    if (!path.empty() && !getTextureForKey(path)) {
+        if (const std::optional<PictureSize> size = sizeInHeader(file);
+            size && atlas_.suits(size->width, size->height, pointsPerPixel)) {
+            unplaced_.push_back({path, size->width, size->height, pointsPerPixel});
+        }
+    }
     {
         std::lock_guard lock(jobsMutex_);
-        float pointsPerPixel = 1.0f;
-        const std::string file = resolvePackPath(path, &pointsPerPixel);
         jobs_.push_back({nextTicket_++, path, file, pointsPerPixel, std::move(done)});
     }
     startWorkers();
@@ -640,7 +675,7 @@ void TextureCache::upload(const std::shared_ptr<Decoded>& decoded) {
     texture->setPointsPerPixel(decoded->pointsPerPixel);
     if (atlas_.suits(texture->getPixelsWide(), texture->getPixelsHigh(),
                      texture->getPointsPerPixel())) {
-        awaitingPage_.push_back(texture);  // placed with the rest of its batch (finish)
+        placeSmall(texture);
     } else if (TextureDevice* device = TextureDevice::current()) {
         if (texture->getImage().rgba.size() <= slices_.sliceBytes) {
             device->upload(*texture);
@@ -686,8 +721,43 @@ void TextureCache::finish(Decoded& decoded) {
     }
 }
 
-// The small pictures of a batch of requests go onto the shared pages together once the last
-// of them has arrived, tallest first: placed in arrival order (which varies from run to run)
+void TextureCache::keepRooms() {
+    if (unplaced_.empty()) {
+        return;
+    }
+    std::vector<TextureAtlas::Wanted> wanted;
+    for (TextureAtlas::Wanted& w : unplaced_) {
+        const bool known =
+            rooms_.contains(w.key) || getTextureForKey(w.key) ||
+            std::any_of(wanted.begin(), wanted.end(),
+                        [&w](const TextureAtlas::Wanted& other) { return other.key == w.key; });
+        if (!known) {
+            wanted.push_back(std::move(w));
+        }
+    }
+    unplaced_.clear();
+    for (TextureAtlas::Room& room : atlas_.reserveAll(std::move(wanted))) {
+        std::string key = room.key;
+        rooms_.emplace(std::move(key), std::move(room));
+    }
+}
+
+void TextureCache::placeSmall(const Ptr<Texture>& texture) {
+    keepRooms();
+    const auto room = rooms_.find(texture->getKey());
+    if (room == rooms_.end() || !TextureAtlas::placeInto(texture, room->second)) {
+        awaitingPage_.push_back(texture);  // placed with the rest of its batch (finish)
+        return;
+    }
+    rooms_.erase(room);
+    if (TextureDevice* device = TextureDevice::current()) {
+        device->upload(*texture);
+    }
+}
+
+// The small pictures of a batch of requests with no room kept for them (their files' headers
+// did not say their size) go onto the shared pages together once the last of them has
+// arrived, tallest first: placed in arrival order (which varies from run to run)
 // they would leave the pages' room in pieces. Each then goes to the renderer.
 void TextureCache::placeAwaiting() {
     if (awaitingPage_.empty()) {
@@ -737,6 +807,8 @@ void TextureCache::removeAll() {
         std::lock_guard lock(texturesMutex_);
         textures_.clear();
         awaitingPage_.clear();
+        unplaced_.clear();
+        rooms_.clear();
         atlas_.clear();
     }
     // Pictures still going up in bands are left as they are (each writes the rest if it is

@@ -20,7 +20,10 @@
 // Small pictures the cache reads share pages (TextureAtlas): each is written onto a page with a
 // border of its own edge pixels, and every quad drawn with it goes to the page's batch with its
 // texture coordinates mapped there, so quads of different small pictures batch together. The
-// picture keeps its own size, alpha and file; only drawing takes the page.
+// picture keeps its own size, alpha and file; only drawing takes the page. Asynchronous
+// requests read each picture's size from its file's header when they are made, and the first
+// one to arrive keeps room on the pages for all of them, tallest first; each then goes onto
+// its page as it arrives and lets its pixels go, instead of all waiting for the last.
 
 #include <chrono>
 #include <condition_variable>
@@ -132,8 +135,9 @@ public:
     size_t getPagePictureCount() const { return page_.pictures.size(); }
     Ptr<Texture> getPagePicture(size_t i) const;
     // A page's rows from the top down to the lowest picture placed so far (its border
-    // included): the rest of the page is still empty.
+    // included) or kept room for (TextureAtlas::reserveAll): the rest of the page is empty.
     int getPageRowsUsed() const { return page_.rowsUsed; }
+    static void keepPageRows(Texture& page, int rows);
 
 private:
     void leavePage();
@@ -272,6 +276,11 @@ private:
     void complete(const std::shared_ptr<Decoded>& decoded);
     void finish(Decoded& decoded);
     void placeAwaiting();
+    // Keeps room on the pages for the small pictures requested so far (once, at the first
+    // arrival after the requests).
+    void keepRooms();
+    // Onto its page: into the room kept for it, else with the rest of its batch.
+    void placeSmall(const Ptr<Texture>& texture);
     static void releaseDecodeMemory();
     // The allocator's settings for a batch of decodes, and for the frames between batches.
     static void allocateForLoading();
@@ -282,8 +291,10 @@ private:
     float packPointsPerPixel_ = 1.0f;
     std::string lowerFolder_ = kHalfScalePack;
     float lowerPointsPerPixel_ = 2.0f;
-    TextureAtlas atlas_;                      // the main thread's
-    std::vector<Ptr<Texture>> awaitingPage_;  // arrived, placed when their batch is complete
+    TextureAtlas atlas_;                          // the main thread's
+    std::vector<Ptr<Texture>> awaitingPage_;      // arrived, placed when their batch is complete
+    std::vector<TextureAtlas::Wanted> unplaced_;  // requested, no room kept yet
+    std::unordered_map<std::string, TextureAtlas::Room> rooms_;  // kept, by key
     mutable std::mutex texturesMutex_;
     std::unordered_map<std::string, Ptr<Texture>> textures_;
 

@@ -22,35 +22,33 @@ bool TextureAtlas::suits(int width, int height, float pointsPerPixel) const {
            static_cast<long long>(width) * height <= side * side / 6;
 }
 
+TextureAtlas::Page* TextureAtlas::pageWithRoom(float ppp, int w, int h, PageBorder border,
+                                               Spot& spot) {
+    for (Page& page : pages_) {
+        if (page.pointsPerPixel == ppp && findPlace(page, w, h, border, spot)) {
+            return &page;
+        }
+    }
+    Page page;
+    page.pointsPerPixel = ppp;
+    page.side = sideFor(ppp);
+    page.texture = Texture::createPage(page.side, page.side,
+                                       "shared page " + std::to_string(pages_.size() + 1));
+    page.free.push_back({0, 0, page.side, page.side});
+    pages_.push_back(std::move(page));
+    return findPlace(pages_.back(), w, h, border, spot) ? &pages_.back() : nullptr;
+}
+
 bool TextureAtlas::place(const Ptr<Texture>& picture) {
     if (!picture || picture->isPage() || picture->getPage() || !picture->isAntiAliased() ||
         !suits(picture->getPixelsWide(), picture->getPixelsHigh(), picture->getPointsPerPixel())) {
         return false;
     }
-    const float ppp = picture->getPointsPerPixel();
-    const PageBorder border = borderFor(*picture);
-    const int w = picture->getPixelsWide();
-    const int h = picture->getPixelsHigh();
     Spot spot;
-    Page* target = nullptr;
-    for (Page& page : pages_) {
-        if (page.pointsPerPixel == ppp && findPlace(page, w, h, border, spot)) {
-            target = &page;
-            break;
-        }
-    }
+    Page* target = pageWithRoom(picture->getPointsPerPixel(), picture->getPixelsWide(),
+                                picture->getPixelsHigh(), borderFor(*picture), spot);
     if (!target) {
-        Page page;
-        page.pointsPerPixel = ppp;
-        page.side = sideFor(ppp);
-        page.texture = Texture::createPage(page.side, page.side,
-                                           "shared page " + std::to_string(pages_.size() + 1));
-        page.free.push_back({0, 0, page.side, page.side});
-        pages_.push_back(std::move(page));
-        target = &pages_.back();
-        if (!findPlace(*target, w, h, border, spot)) {
-            return false;  // cannot happen for a picture that suits a page
-        }
+        return false;  // cannot happen for a picture that suits a page
     }
     occupy(*target, spot.box);
     Texture::placeOnPage(picture, target->texture, spot.box.x + spot.border.left,
@@ -58,20 +56,76 @@ bool TextureAtlas::place(const Ptr<Texture>& picture) {
     return true;
 }
 
+namespace {
+
+// Taller first, then wider, then by name: rows of like heights pack tightly.
+bool packsBefore(int aw, int ah, const std::string& a, int bw, int bh, const std::string& b) {
+    if (ah != bh) {
+        return ah > bh;
+    }
+    if (aw != bw) {
+        return aw > bw;
+    }
+    return a < b;
+}
+
+}  // namespace
+
 void TextureAtlas::placeAll(std::vector<Ptr<Texture>> pictures) {
     std::stable_sort(pictures.begin(), pictures.end(),
                      [](const Ptr<Texture>& a, const Ptr<Texture>& b) {
-                         if (a->getPixelsHigh() != b->getPixelsHigh()) {
-                             return a->getPixelsHigh() > b->getPixelsHigh();
-                         }
-                         if (a->getPixelsWide() != b->getPixelsWide()) {
-                             return a->getPixelsWide() > b->getPixelsWide();
-                         }
-                         return a->getKey() < b->getKey();
+                         return packsBefore(a->getPixelsWide(), a->getPixelsHigh(), a->getKey(),
+                                            b->getPixelsWide(), b->getPixelsHigh(), b->getKey());
                      });
     for (const Ptr<Texture>& picture : pictures) {
         place(picture);
     }
+}
+
+std::vector<TextureAtlas::Room> TextureAtlas::reserveAll(std::vector<Wanted> pictures) {
+    std::stable_sort(pictures.begin(), pictures.end(), [](const Wanted& a, const Wanted& b) {
+        return packsBefore(a.width, a.height, a.key, b.width, b.height, b.key);
+    });
+    std::vector<Room> rooms;
+    for (const Wanted& wanted : pictures) {
+        if (!suits(wanted.width, wanted.height, wanted.pointsPerPixel)) {
+            continue;
+        }
+        Spot spot;
+        const PageBorder every{kBorder, kBorder, kBorder, kBorder};
+        Page* target = pageWithRoom(wanted.pointsPerPixel > 0 ? wanted.pointsPerPixel : 1.0f,
+                                    wanted.width, wanted.height, every, spot);
+        if (!target) {
+            continue;
+        }
+        occupy(*target, spot.box);
+        Room& room = rooms.emplace_back();
+        room.key = wanted.key;
+        room.page = target->texture;
+        room.x = spot.box.x + spot.border.left;
+        room.y = spot.box.y + spot.border.top;
+        room.width = wanted.width;
+        room.height = wanted.height;
+        room.border = spot.border;
+        Texture::keepPageRows(*target->texture, spot.box.y + spot.box.h);
+    }
+    return rooms;
+}
+
+// The border kept round the room on each side where the picture's edge needs one; the rest of
+// the room's border stays transparent, as a clear edge would have it.
+bool TextureAtlas::placeInto(const Ptr<Texture>& picture, const Room& room) {
+    if (!picture || !room.page || picture->isPage() || picture->getPage() ||
+        !picture->isAntiAliased() || picture->getPixelsWide() != room.width ||
+        picture->getPixelsHigh() != room.height) {
+        return false;
+    }
+    const PageBorder needed = borderFor(*picture);
+    const PageBorder border{
+        std::min(needed.left, room.border.left), std::min(needed.top, room.border.top),
+        std::min(needed.right, room.border.right), std::min(needed.bottom, room.border.bottom)};
+    Texture::placeOnPage(picture, room.page, room.x, room.y, border);
+    return true;
 }
 
 // A border on each side whose outermost pixels are not all transparent.

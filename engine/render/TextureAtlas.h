@@ -19,6 +19,7 @@
 // repeating its edge. A picture that finds no room starts a new page.
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "engine/core/Node.h"
@@ -48,6 +49,28 @@ public:
     bool place(const Ptr<Texture>& picture);
     // Several that arrived together, tallest first (rows pack far tighter than arrival order).
     void placeAll(std::vector<Ptr<Texture>> pictures);
+
+    // Room kept for pictures still to come, whose sizes are known from their files, so that
+    // each can go onto its page the moment it arrives (its pixels let go at once) and the
+    // batch still packs tallest first: the same order as placeAll, with a border on every side
+    // that may need one whatever the pixels turn out to be. A picture that does not suit a page
+    // gets no room.
+    struct Wanted {
+        std::string key;
+        int width = 0, height = 0;
+        float pointsPerPixel = 1;
+    };
+    struct Room {
+        std::string key;
+        Ptr<Texture> page;
+        int x = 0, y = 0;  // the picture's top-left corner on the page
+        int width = 0, height = 0;
+        PageBorder border;  // kept round it
+    };
+    std::vector<Room> reserveAll(std::vector<Wanted> pictures);
+    // Puts the picture into the room kept for it; false (nothing changed) when it has another
+    // size than the room.
+    static bool placeInto(const Ptr<Texture>& picture, const Room& room);
     // Forgets the pages (pictures already placed keep theirs).
     void clear();
 
@@ -70,6 +93,9 @@ private:
         Box box;            // border included
         PageBorder border;  // what of it is border
     };
+    // A page of this points per pixel with room for the box, or a new one; nullptr when the
+    // box cannot fit even an empty page.
+    Page* pageWithRoom(float pointsPerPixel, int w, int h, PageBorder border, Spot& spot);
     // Where a w x h picture with its border fits best on the page; false when it does not.
     static bool findPlace(const Page& page, int w, int h, PageBorder border, Spot& out);
     static void occupy(Page& page, const Box& box);

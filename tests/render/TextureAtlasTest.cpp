@@ -151,6 +151,67 @@ TEST(TextureAtlasPacking, ABatchGoesTallestFirstWhateverOrderItArrivedIn) {
     EXPECT_EQ(first[0], (std::pair<int, int>{30, 0}));
 }
 
+// Room kept for pictures still to come: the places placeAll would give a batch, whatever order
+// they were asked for in, each with a border on every side away from the page's edges; a
+// picture goes into its room only at its own size.
+TEST(TextureAtlasPacking, RoomKeptForPicturesToComePacksTallestFirst) {
+    const int sizes[][2] = {{100, 62}, {30, 100}, {100, 62}, {64, 20}, {100, 62}, {8, 8}};
+    const auto rooms = [&sizes](bool reversed) {
+        TextureAtlas atlas(256);
+        std::vector<TextureAtlas::Wanted> wanted;
+        const char* names[] = {"r0", "r1", "r2", "r3", "r4", "r5"};
+        for (size_t i = 0; i < std::size(sizes); ++i) {
+            wanted.push_back({names[i], sizes[i][0], sizes[i][1], 1});
+        }
+        if (reversed) {
+            std::reverse(wanted.begin(), wanted.end());
+        }
+        wanted.push_back({"too large", 200, 200, 1});
+        std::vector<TextureAtlas::Room> kept = atlas.reserveAll(wanted);
+        std::sort(kept.begin(), kept.end(),
+                  [](const auto& a, const auto& b) { return a.key < b.key; });
+        EXPECT_EQ(atlas.getPageCount(), 1u);
+        return kept;
+    };
+    const std::vector<TextureAtlas::Room> kept = rooms(false);
+    ASSERT_EQ(kept.size(), 6u);  // none for the picture too large for a page
+    const std::vector<TextureAtlas::Room> again = rooms(true);
+    for (size_t i = 0; i < kept.size(); ++i) {
+        SCOPED_TRACE(kept[i].key);
+        EXPECT_EQ(kept[i].x, again[i].x);
+        EXPECT_EQ(kept[i].y, again[i].y);
+    }
+    // The tallest at the corner, with no border against the page's edges.
+    EXPECT_EQ(kept[1].x, 0);
+    EXPECT_EQ(kept[1].y, 0);
+    EXPECT_EQ(kept[1].border.left + kept[1].border.top, 0);
+    EXPECT_EQ(kept[1].border.right + kept[1].border.bottom, 2);
+    int lowest = 0;
+    for (size_t i = 0; i < kept.size(); ++i) {
+        const TextureAtlas::Room& a = kept[i];
+        lowest = std::max(lowest, a.y + a.height + a.border.bottom);
+        for (size_t j = i + 1; j < kept.size(); ++j) {
+            const TextureAtlas::Room& b = kept[j];
+            const bool apart = a.x + a.width + a.border.right <= b.x - b.border.left ||
+                               b.x + b.width + b.border.right <= a.x - a.border.left ||
+                               a.y + a.height + a.border.bottom <= b.y - b.border.top ||
+                               b.y + b.height + b.border.bottom <= a.y - a.border.top;
+            EXPECT_TRUE(apart) << a.key << " and " << b.key;
+        }
+    }
+    // The page's copy is to be made as tall as the rooms reach.
+    EXPECT_EQ(kept[0].page->getPageRowsUsed(), lowest);
+
+    const Ptr<Texture> wrongSize = picture(100, 61, "r0");
+    EXPECT_FALSE(TextureAtlas::placeInto(wrongSize, kept[0]));
+    EXPECT_EQ(wrongSize->getPage(), nullptr);
+    const Ptr<Texture> arrived = picture(100, 62, "r0");
+    ASSERT_TRUE(TextureAtlas::placeInto(arrived, kept[0]));
+    EXPECT_EQ(arrived->getPage(), kept[0].page.get());
+    EXPECT_EQ(arrived->getPageX(), kept[0].x);
+    EXPECT_EQ(arrived->getPageY(), kept[0].y);
+}
+
 class AtlasDrawing : public PixelFixture {
 protected:
     // A picture with a different colour in each pixel, opaque to its edges.

@@ -179,6 +179,45 @@ TEST_F(TextureCacheTest, LaterRequestsDecodedFirstStillCompleteInRequestOrder) {
     EXPECT_EQ(results[2]->getPixelsWide(), 5);
 }
 
+// Small pictures go onto their shared page as each arrives (their pixels free to go), not when
+// the last request of their batch is in; the batch still packs tallest first.
+TEST_F(TextureCacheTest, SmallPicturesGoOntoTheirPageAsTheyArrive) {
+    if (TextureCache::getWorkerCount() < 2) {
+        GTEST_SKIP() << "one decoding thread: the held request blocks the others";
+    }
+    HeldFile held(resource("held.png"));
+    ASSERT_TRUE(held.ok());
+    writePng("wide.png", solidImage(30, 5, {7, 7, 7, 255}));
+    writePng("tall.png", solidImage(3, 40, {9, 9, 9, 255}));
+    int completed = 0;
+    for (const char* name : {"held.png", "wide.png", "tall.png"}) {
+        TextureCache::getInstance().addImageAsync(name, [&](Ptr<Texture>) { ++completed; });
+    }
+    const auto arrived = [] {
+        const Ptr<Texture> wide = TextureCache::getInstance().getTextureForKey("wide.png");
+        const Ptr<Texture> tall = TextureCache::getInstance().getTextureForKey("tall.png");
+        return wide && tall ? std::make_pair(wide, tall) : std::pair<Ptr<Texture>, Ptr<Texture>>{};
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!arrived().first && std::chrono::steady_clock::now() < deadline) {
+        drainMainThreadQueue();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    const auto [wide, tall] = arrived();
+    ASSERT_NE(wide, nullptr) << "the small pictures never arrived";
+    EXPECT_EQ(completed, 0);  // the first request is still being read
+    ASSERT_NE(wide->getPage(), nullptr);
+    EXPECT_EQ(tall->getPage(), wide->getPage());
+    EXPECT_EQ(tall->getPageX(), 0);  // the taller first, whichever arrived first
+    EXPECT_EQ(tall->getPageY(), 0);
+    EXPECT_GT(wide->getPageX(), tall->getPageX() + 3);
+
+    held.release();
+    ASSERT_TRUE(waitForWorker());
+    drainMainThreadQueue();
+    EXPECT_EQ(completed, 3);
+}
+
 TEST_F(TextureCacheTest, DirectorFrameDeliversAsyncCompletions) {
     writePng("one.png", solidImage(2, 2, {1, 1, 1, 255}));
     int calls = 0;

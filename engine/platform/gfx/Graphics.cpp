@@ -592,11 +592,15 @@ void* Graphics::pageDeviceTexture(const Texture& page, int rowsReached) {
         return nullptr;  // failed on this renderer already
     }
     if (!slot.texture || !here || slot.texture->height < rows) {
-        // Growing, it takes a quarter of the page at a time: pictures placed one by one after
-        // a batch do not have it made again and again (each time with both copies alive).
+        // Growing, it takes at least a quarter of the page more at a time: pictures placed one
+        // by one after a batch do not have it made again and again (each time with both copies
+        // alive); a batch that needs more takes only what it needs.
         const bool growing = slot.texture && here;
-        auto device = makePageTexture(page, growing ? pageRowsOnDevice(page, rowsReached, 4) : rows,
-                                      growing ? slot.texture.get() : nullptr);
+        const int grown =
+            growing ? std::max(rows, std::min(page.getPixelsHigh(),
+                                              slot.texture->height + page.getPixelsHigh() / 4))
+                    : rows;
+        auto device = makePageTexture(page, grown, growing ? slot.texture.get() : nullptr);
         if (!device) {
             slot.texture.reset();
             slot.rendererId = id_;
