@@ -238,11 +238,11 @@ void Autoplay::play() {
         }
     }
     if (!target) {
-        target_ = nullptr;
+        target_.reset();
         return;
     }
-    if (target->node != target_) {
-        target_ = target->node;
+    if (target_.lock().get() != target->node) {
+        target_ = target->node->weak_from_this();
         targetSince_ = frame_;
     }
     if (frame_ - targetSince_ < kReaction) {

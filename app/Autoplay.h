@@ -79,8 +79,10 @@ private:
     engine::Size size_;
     std::vector<Seen> seen_;
 
-    // Memory a player has: what was aimed at and since when, what did not answer.
-    engine::Node* target_ = nullptr;
+    // Memory a player has: what was aimed at and since when, what did not answer. The aim is
+    // held weakly, never by address: a new rock made where a gone one lay in memory is a new
+    // sight, whatever the allocator did (which follows the timing of other threads' frees).
+    engine::WeakPtr<engine::Node> target_;
     long targetSince_ = 0;
     long promptSide_ = 0;
     long sideRefusedUntil_[2] = {0, 0};  // 0 blue (left), 1 red (right)

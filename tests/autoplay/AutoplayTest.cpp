@@ -35,10 +35,12 @@ protected:
 
     // Runs the game headless in its own data folder; answers the exit status. A small surface
     // keeps the minutes of drawing cheap; the game and the player work in design points.
-    int game(const std::string& name, const std::string& args) {
+    // `environment`: variables set for that run only ("NAME=value ...").
+    int game(const std::string& name, const std::string& args,
+             const std::string& environment = "") {
         const fs::path data = root / name;
         fs::create_directories(data);
-        const std::string command = std::string("\"") + GG_GAME_BINARY +
+        const std::string command = environment + " \"" + GG_GAME_BINARY +
                                     "\" --headless --window 384x512 --stats off --data-dir \"" +
                                     data.string() + "\" " + args + " > \"" +
                                     (data / "log.txt").string() + "\" 2>&1";
@@ -159,6 +161,32 @@ TEST_F(AutoplayRun, OneSeedIsOneRunFrameForFrame) {
     EXPECT_EQ(file("a", "end.png"), file("b", "end.png"));
     // Another seed is another run.
     EXPECT_NE(first + file("a", "end.png"), file("c", "analytics.jsonl") + file("c", "end.png"));
+}
+
+// Which addresses the allocator hands out follows the order in which the threads (picture
+// decoders, music decoders, the safety copy) took and gave back memory, and so the machine's
+// load. Turning glibc's per-thread cache off makes every address another one, on purpose: a run
+// that tells objects apart by where they lie (a new rock made where a destroyed one lay taken
+// for the same rock) is then another run. This seed and window met such a rock at frame 1034.
+TEST_F(AutoplayRun, WhereTheAllocatorPutsThingsChangesNothing) {
+    const std::string args =
+        "--seed 5 --autoplay --frames 1200 --window 390x844 --lang ru --screenshot ";
+    int status[2] = {-1, -1};
+    {
+        std::thread other([&] {
+            status[1] = game("other", args + (root / "other" / "end.png").string(),
+                             "GLIBC_TUNABLES=glibc.malloc.tcache_count=0");
+        });
+        status[0] = game("usual", args + (root / "usual" / "end.png").string());
+        other.join();
+    }
+    ASSERT_EQ(status[0], 0) << file("usual", "log.txt");
+    ASSERT_EQ(status[1], 0) << file("other", "log.txt");
+    ASSERT_FALSE(analytics("usual", "Screen:Game").empty()) << "the session never got into a run";
+    EXPECT_EQ(file("usual", "analytics.jsonl"), file("other", "analytics.jsonl"));
+    EXPECT_EQ(saveContents("usual"), saveContents("other"));
+    ASSERT_FALSE(file("usual", "end.png").empty());
+    EXPECT_TRUE(file("usual", "end.png") == file("other", "end.png")) << "the end pictures differ";
 }
 
 TEST_F(AutoplayRun, ARecordedSessionReplaysToTheSameEnd) {
