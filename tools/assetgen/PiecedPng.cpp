@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 
 namespace assetgen {
 namespace {
@@ -109,25 +111,52 @@ bool writePiecedPng(const std::string& path, const std::vector<uint8_t>& rgba, i
         return false;
     }
     const int rowsPerPiece = std::max(16, piecePixels / width);
+    const int pieceCount = (height + rowsPerPiece - 1) / rowsPerPiece;
+
+    // The pieces are filtered and compressed side by side (none looks into another), then put
+    // together in order: the same bytes as one after the other.
+    struct Piece {
+        std::vector<uint8_t> raw, deflated;
+        bool ok = false;
+    };
+    std::vector<Piece> pieces(static_cast<size_t>(pieceCount));
+    std::atomic<int> next{0};
+    auto work = [&] {
+        for (int k = next++; k < pieceCount; k = next++) {
+            Piece& piece = pieces[static_cast<size_t>(k)];
+            const int first = k * rowsPerPiece, end = std::min(height, first + rowsPerPiece);
+            piece.raw.reserve((stride + 1) * static_cast<size_t>(end - first));
+            for (int y = first; y < end; ++y) {
+                const uint8_t* row = rgba.data() + stride * static_cast<size_t>(y);
+                filterRow(row, y > first ? row - stride : nullptr, stride, piece.raw);
+            }
+            piece.ok = deflatePiece(piece.raw, end == height, piece.deflated);
+        }
+    };
+    const int helpers =
+        std::min(pieceCount, static_cast<int>(std::max(1u, std::thread::hardware_concurrency()))) -
+        1;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < helpers; ++t) {
+        threads.emplace_back(work);
+    }
+    work();
+    for (std::thread& t : threads) {
+        t.join();
+    }
+
     std::vector<uint8_t> stream = {0x78, 0x9C};  // zlib: deflate, 32 KiB window
     std::vector<uint8_t> table;
     uint32_t adler = adler32(0, nullptr, 0);
-    uint32_t pieces = 0;
-    for (int first = 0; first < height; first += rowsPerPiece) {
-        const int end = std::min(height, first + rowsPerPiece);
-        put32(table, static_cast<uint32_t>(first));
-        put32(table, static_cast<uint32_t>(stream.size()));
-        std::vector<uint8_t> raw;
-        raw.reserve((stride + 1) * static_cast<size_t>(end - first));
-        for (int y = first; y < end; ++y) {
-            const uint8_t* row = rgba.data() + stride * static_cast<size_t>(y);
-            filterRow(row, y > first ? row - stride : nullptr, stride, raw);
-        }
-        adler = adler32_z(adler, raw.data(), raw.size());
-        if (!deflatePiece(raw, end == height, stream)) {
+    for (int k = 0; k < pieceCount; ++k) {
+        const Piece& piece = pieces[static_cast<size_t>(k)];
+        if (!piece.ok) {
             return false;
         }
-        ++pieces;
+        put32(table, static_cast<uint32_t>(k * rowsPerPiece));
+        put32(table, static_cast<uint32_t>(stream.size()));
+        adler = adler32_z(adler, piece.raw.data(), piece.raw.size());
+        stream.insert(stream.end(), piece.deflated.begin(), piece.deflated.end());
     }
     put32(stream, adler);
 
@@ -138,7 +167,7 @@ bool writePiecedPng(const std::string& path, const std::vector<uint8_t>& rgba, i
     header.insert(header.end(), {8, 6, 0, 0, 0});  // 8 bits, RGBA, deflate, adaptive, no interlace
     putChunk(file, "IHDR", header);
     std::vector<uint8_t> pieceChunk;
-    put32(pieceChunk, pieces);
+    put32(pieceChunk, static_cast<uint32_t>(pieceCount));
     pieceChunk.insert(pieceChunk.end(), table.begin(), table.end());
     putChunk(file, "ggPC", pieceChunk);
     putChunk(file, "IDAT", stream);

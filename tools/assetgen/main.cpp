@@ -1,6 +1,7 @@
 // assetgen --out DIR [--font-dir DIR] [--review DIR] [--music-kbps N]
 // Draws and writes the whole resource pack into DIR. Same bytes on every run.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -74,9 +75,11 @@ int run(int argc, char** argv) {
             }
         }
     };
-    const unsigned threads = std::max(2u, std::min(8u, std::thread::hardware_concurrency()));
+    // A thread for each job the machine has a core for; the large pictures' pieces are
+    // compressed on helpers of their own (PiecedPng.cpp).
+    const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 2, jobs.size());
     std::vector<std::thread> pool;
-    for (unsigned t = 0; t < threads; ++t) {
+    for (size_t t = 0; t < threads; ++t) {
         pool.emplace_back(worker);
     }
     for (std::thread& t : pool) {
