@@ -185,6 +185,7 @@ TextureCache::~TextureCache() {
         stopping_ = true;
     }
     jobsReady_.notify_all();
+    decodeRoom_.notify_all();
     for (std::thread& worker : workers_) {
         if (worker.joinable()) {
             worker.join();
@@ -525,8 +526,12 @@ void TextureCache::startWorkers() {
 void TextureCache::decode(Job job) {
     Decoded result{job.path, job.fullPath, job.pointsPerPixel, std::nullopt, std::move(job.done),
                    false,    nullptr};
+    result.heldBytes = job.heldBytes;
     if (!job.path.empty() && !getTextureForKey(job.path)) {
         result.image = backend::decodeImageFile(job.fullPath);
+    }
+    if (!result.image) {
+        releaseDecodeRoom(result);
     }
     arrive(job.ticket, std::move(result));
 }
@@ -543,8 +548,34 @@ void TextureCache::workerLoop() {
             job = std::move(jobs_.front());
             jobs_.pop_front();
         }
+        // The decoded size from the file's header: a file that does not say decodes unheld
+        // (or fails).
+        const std::optional<PictureSize> size = job.path.empty() || getTextureForKey(job.path)
+                                                    ? std::nullopt
+                                                    : sizeInHeader(job.fullPath);
+        const size_t bytes = size ? static_cast<size_t>(size->width) * size->height * 4 : 0;
+        {
+            std::unique_lock lock(jobsMutex_);
+            if (!waitForDecodeRoom(lock, bytes)) {
+                return;
+            }
+        }
+        job.heldBytes = bytes;
         decode(std::move(job));
     }
+}
+
+bool TextureCache::waitForDecodeRoom(std::unique_lock<std::mutex>& lock, size_t bytes) {
+    decodeRoom_.wait(lock, [&] {
+        return stopping_ || bytes == 0 || decodeBytesHeld_ == 0 ||
+               decodeBytesHeld_ + bytes <= decodeBudget_;
+    });
+    if (stopping_) {
+        return false;
+    }
+    decodeBytesHeld_ += bytes;
+    decodeBytesHighWater_ = std::max(decodeBytesHighWater_, decodeBytesHeld_);
+    return true;
 }
 
 // A decode has finished: the main thread is asked to upload it at once (uploadArrived), and
@@ -572,6 +603,29 @@ void TextureCache::postInOrder() {
         postToMainThread([this, decoded] { complete(decoded); });
         ++nextToPost_;
     }
+}
+
+void TextureCache::releaseDecodeRoom(Decoded& decoded) {
+    if (decoded.heldBytes == 0) {
+        return;
+    }
+    {
+        std::lock_guard lock(jobsMutex_);
+        decodeBytesHeld_ -= std::min(decoded.heldBytes, decodeBytesHeld_);
+    }
+    decoded.heldBytes = 0;
+    decodeRoom_.notify_all();
+}
+
+void TextureCache::setDecodeBudget(size_t bytes) {
+    std::lock_guard lock(jobsMutex_);
+    decodeBudget_ = bytes;
+    decodeBytesHighWater_ = decodeBytesHeld_;
+}
+
+size_t TextureCache::getDecodeBytesHighWater() const {
+    std::lock_guard lock(jobsMutex_);
+    return decodeBytesHighWater_;
 }
 
 void TextureCache::uploadArrived() {
@@ -643,6 +697,7 @@ void TextureCache::uploadBands(bool everything) {
         decoded.rowsLeft = std::max(left, 0);
         if (left <= 0) {
             decoded.inBands = false;
+            releaseDecodeRoom(decoded);
             uploading_.pop_front();
         }
     }
@@ -664,11 +719,13 @@ void TextureCache::upload(const std::shared_ptr<Decoded>& decoded) {
     decoded->texture = getTextureForKey(decoded->path);
     if (decoded->texture || !decoded->image) {
         decoded->image.reset();
+        releaseDecodeRoom(*decoded);
         return;
     }
     Ptr<Texture> texture = Texture::create(std::move(*decoded->image), decoded->path);
     decoded->image.reset();
     if (!texture) {
+        releaseDecodeRoom(*decoded);
         return;
     }
     texture->setSourceFile(decoded->fullPath);
@@ -685,6 +742,9 @@ void TextureCache::upload(const std::shared_ptr<Decoded>& decoded) {
             uploading_.push_back(decoded);
             postUploadTick();
         }
+    }
+    if (!decoded->inBands) {
+        releaseDecodeRoom(*decoded);
     }
     {
         std::lock_guard lock(texturesMutex_);
@@ -815,6 +875,7 @@ void TextureCache::removeAll() {
     // ever drawn); their requests complete at the next frame.
     for (const std::shared_ptr<Decoded>& decoded : uploading_) {
         decoded->inBands = false;
+        releaseDecodeRoom(*decoded);
     }
     uploading_.clear();
     if (!completing_.empty()) {

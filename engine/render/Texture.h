@@ -223,6 +223,15 @@ public:
     void setUploadSlices(UploadSlices slices) { slices_ = slices; }
     // Pictures whose bands are not all in yet (their requests have not completed).
     size_t getUploadingCount() const { return uploading_.size(); }
+    // How many bytes of decoded pixels the workers may hold at once, counted from a decode's
+    // start until its picture is on the renderer (or made a texture, with no renderer): a
+    // worker waits with its next picture while the main thread is behind with the uploads, so
+    // decoded pictures do not pile up in memory. A picture larger than the budget is decoded
+    // when nothing else is held.
+    static constexpr size_t kDefaultDecodeBudget = size_t{48} << 20;
+    void setDecodeBudget(size_t bytes);
+    // The most decoded bytes held at once since the last setDecodeBudget (tests).
+    size_t getDecodeBytesHighWater() const;
     // Worker threads decoding asynchronous requests: one per core the process may run on (its
     // affinity), at least 1; they are started as requests come, never more than there were
     // requests.
@@ -238,6 +247,7 @@ private:
         std::string fullPath;
         float pointsPerPixel = 1.0f;
         std::function<void(Ptr<Texture>)> done;
+        size_t heldBytes = 0;  // of the decode budget, taken by the worker decoding it
     };
     struct Decoded {
         std::string path;
@@ -249,6 +259,7 @@ private:
         Ptr<Texture> texture;
         bool inBands = false;  // its texture is going to the renderer band by band
         int rowsLeft = 0;      // of those bands
+        size_t heldBytes = 0;  // of the decode budget, until its pixels are on the renderer
     };
     void startWorkers();
     void workerLoop();
@@ -267,6 +278,11 @@ private:
     // Decodes one request (unless its picture is already cached) and hands it to arrive.
     void decode(Job job);
     void postInOrder();
+    // A worker's turn to decode a picture of `bytes`: waits for room in the budget (with
+    // jobsMutex_ held through `lock`); false when the cache is stopping.
+    bool waitForDecodeRoom(std::unique_lock<std::mutex>& lock, size_t bytes);
+    // The picture's pixels are on the renderer (or gone): its share of the budget is free.
+    void releaseDecodeRoom(Decoded& decoded);
     void upload(const std::shared_ptr<Decoded>& decoded);
     // Uploads what arrived, then writes bands within the frame's share (all of them when
     // `everything`), then runs the completions that waited for them.
@@ -300,6 +316,10 @@ private:
 
     mutable std::mutex jobsMutex_;
     std::condition_variable jobsReady_;
+    std::condition_variable decodeRoom_;  // with jobsMutex_: the budget has room again
+    size_t decodeBudget_ = kDefaultDecodeBudget;
+    size_t decodeBytesHeld_ = 0;
+    size_t decodeBytesHighWater_ = 0;
     std::deque<Job> jobs_;  // waiting for a worker
     // Finished, by ticket, until their turn comes; the same ones in arrived_ until uploaded.
     std::map<uint64_t, std::shared_ptr<Decoded>> decoded_;

@@ -228,6 +228,49 @@ TEST_F(TextureCacheTest, DirectorFrameDeliversAsyncCompletions) {
     EXPECT_EQ(calls, 1);
 }
 
+// The workers hold at most the budget's bytes of decoded pixels that are not on the renderer
+// yet: while the main thread uploads nothing, the rest wait undecoded. A picture larger than the
+// whole budget still comes, alone; once the main thread takes them, every picture arrives whole
+// and in request order.
+TEST_F(TextureCacheTest, DecodedPicturesWaitingForTheMainThreadStayWithinTheBudget) {
+    TextureCache& cache = TextureCache::getInstance();
+    constexpr int kSide = 128;
+    constexpr size_t kPicture = size_t{kSide} * kSide * 4;
+    cache.setDecodeBudget(2 * kPicture + kPicture / 2);
+    std::vector<std::string> names;
+    for (int i = 0; i < 8; ++i) {
+        names.push_back("budget" + std::to_string(i) + ".png");
+        writePng(names.back(), noise(kSide));
+    }
+    names.insert(names.begin() + 3, "larger.png");
+    writePng("larger.png", noise(3 * kSide));  // nine pictures' worth, more than the budget
+    std::vector<std::string> order;
+    for (const std::string& name : names) {
+        cache.addImageAsync(name, [&order, name](Ptr<Texture> t) {
+            order.push_back(t ? name + " " + std::to_string(t->getPixelsWide()) : name);
+        });
+    }
+    // Time enough for every decode, were the workers not held back.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_LE(cache.getDecodeBytesHighWater(), 2 * kPicture + kPicture / 2);
+    EXPECT_GT(cache.getPendingCount(), 0u);
+
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while ((cache.getPendingCount() > 0 || order.size() < names.size()) &&
+           std::chrono::steady_clock::now() < deadline) {
+        cache.uploadArrived();
+        drainMainThreadQueue();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_LE(cache.getDecodeBytesHighWater(), size_t{9} * kPicture);
+    std::vector<std::string> expected;
+    for (const std::string& name : names) {
+        expected.push_back(name + " " + std::to_string(name == "larger.png" ? 3 * kSide : kSide));
+    }
+    EXPECT_EQ(order, expected);
+    cache.setDecodeBudget(TextureCache::kDefaultDecodeBudget);
+}
+
 size_t threadsOfThisProcess() {
     size_t n = 0;
     for ([[maybe_unused]] const auto& task :
