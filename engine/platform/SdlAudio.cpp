@@ -13,6 +13,10 @@
 #include <unordered_map>
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
@@ -107,6 +111,11 @@ struct SdlAudio::Impl {
         auto decode = [this, path] {
             const std::string full = files::resourcePath(path);
             Mix_Chunk* chunk = Mix_LoadWAV(full.c_str());
+#if defined(__GLIBC__)
+            // The decoder's working buffers (as large as the sound itself) were freed into this
+            // thread's own heap, which would otherwise keep their pages for the whole run.
+            malloc_trim(0);
+#endif
             std::lock_guard lock(mutex);
             decoding.erase(path);
             if (!chunk) {
