@@ -181,6 +181,9 @@ void Game::loaded(Ptr<Texture> texture, const std::string& sheet) {
 
 void Game::runSetUp() {
     setUp = true;
+    // No frame is drawn while the set-up runs and none shows the splash after it: its picture
+    // (a screen's worth of pixels) leaves memory before the menus take theirs.
+    uiManager->splashScreen().remove();
 
     // The city and the missions.
     city = std::make_unique<City>(this);

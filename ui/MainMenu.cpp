@@ -223,7 +223,6 @@ void MainMenu::build(int mission) {
     host->addChild(scoreAtlas, kScoreDigitsZ, "scoreText");
 
     SoundManager::getInstance().playMusic(true);
-    ui.splashScreen().remove();
 }
 
 void MainMenu::buildTape(int mission) {
