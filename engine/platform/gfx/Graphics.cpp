@@ -504,14 +504,12 @@ int Graphics::pageRowsReached(const Texture& page, const DrawContext::Vertex* qu
     return static_cast<int>(std::clamp(rows, 0.0, static_cast<double>(page.getPixelsHigh())));
 }
 
-int Graphics::pageRowsOnDevice(const Texture& page, int rowsReached, int parts) const {
+int Graphics::pageRowsOnDevice(const Texture& page, int rowsReached) const {
     const int side = page.getPixelsHigh();
     if (!software_) {
         return side;
     }
-    const int step = std::max(side / parts, 1);
-    const int used = std::max({page.getPageRowsUsed(), rowsReached, 1});
-    return std::min(side, (used + step - 1) / step * step);
+    return std::min(side, std::max({page.getPageRowsUsed(), rowsReached, 1}));
 }
 
 // The page's device texture with `rows` rows (and the software renderer's transparent column
@@ -577,13 +575,14 @@ std::shared_ptr<gfx::DeviceTexture> Graphics::makePageTexture(const Texture& pag
 // into its place the first time the page is used after it was placed. A renderer made later
 // gets a copy of its own with every picture written again, each decoded once more from its file
 // where its pixels were let go. The software renderer's copy (in memory, like the rest of the
-// game) is first only as tall as the rows the page's pictures use, in steps of a sixteenth of
-// the page, and is made taller, its rows copied over, when a picture is placed further down;
+// game) is first only as tall as the rows the page's pictures use (their rooms are kept before
+// the first is written, so that is all of a batch's), and is made taller, its rows copied over,
+// when a picture is placed further down;
 // texture coordinates stay those of the whole page (see widenForSoftwareSampling).
 void* Graphics::pageDeviceTexture(const Texture& page, int rowsReached) {
     Texture::DeviceSlot& slot = page.deviceSlot();
     const bool here = slot.rendererId == id_;
-    const int rows = pageRowsOnDevice(page, rowsReached, 16);
+    const int rows = pageRowsOnDevice(page, rowsReached);
     if (slot.texture && here && slot.revision == page.getRevision() &&
         slot.texture->height >= rows) {
         return slot.texture->texture;

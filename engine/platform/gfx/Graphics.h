@@ -125,8 +125,8 @@ private:
     void* pageDeviceTexture(const Texture& page, int rowsReached);
     int pageRowsReached(const Texture& page, const DrawContext::Vertex* quads, int quadCount) const;
     // How many of a page's rows its device texture holds on this renderer: those its pictures
-    // use and `rowsReached`, rounded up to 1 / `parts` of the page.
-    int pageRowsOnDevice(const Texture& page, int rowsReached, int parts) const;
+    // use and `rowsReached`.
+    int pageRowsOnDevice(const Texture& page, int rowsReached) const;
     std::shared_ptr<gfx::DeviceTexture> makePageTexture(const Texture& page, int rows,
                                                         const gfx::DeviceTexture* from);
     int submitGeometry(const Texture* owner, struct SDL_Texture* texture,
