@@ -228,7 +228,7 @@ public:
     // worker waits with its next picture while the main thread is behind with the uploads, so
     // decoded pictures do not pile up in memory. A picture larger than the budget is decoded
     // when nothing else is held.
-    static constexpr size_t kDefaultDecodeBudget = size_t{48} << 20;
+    static constexpr size_t kDefaultDecodeBudget = size_t{32} << 20;
     void setDecodeBudget(size_t bytes);
     // The most decoded bytes held at once since the last setDecodeBudget (tests).
     size_t getDecodeBytesHighWater() const;
