@@ -61,9 +61,45 @@ struct SdlAudio::Impl {
     std::unordered_map<std::string, Mix_Chunk*> chunks;
     std::set<std::string> unloadable;                          // said once in the log, not retried
     std::vector<int> owner = std::vector<int>(kChannels, -1);  // instance id on each channel
+    // One looping long file at a time is streamed (decoded as it plays, by the mixer's music
+    // player) instead of decoded whole: its id, or -1.
+    int streamed = -1;
+    Mix_Music* stream = nullptr;
     int nextId = 1;
     bool busyLogged = false;
 
+    bool isStreamed(int id) const { return device && id > 0 && id == streamed; }
+    // A waiting looping instance to be heard starts streaming when nothing else streams; false
+    // leaves it waiting (for its decode).
+    bool startStream(int id, const Waiting& w) {
+        if (!w.loop || streamed >= 0 || w.volume <= 0) {
+            return false;
+        }
+        Mix_Music* music = Mix_LoadMUS(files::resourcePath(w.path).c_str());
+        if (!music) {
+            return false;  // the whole decode says why
+        }
+        if (Mix_PlayMusic(music, -1) != 0) {
+            Mix_FreeMusic(music);
+            return false;
+        }
+        Mix_VolumeMusic(mixerVolume(w.volume));
+        if (paused) {
+            Mix_PauseMusic();
+        }
+        stream = music;
+        streamed = id;
+        waiting.erase(id);
+        return true;
+    }
+    void stopStream() {
+        if (stream) {
+            Mix_HaltMusic();
+            Mix_FreeMusic(stream);
+        }
+        stream = nullptr;
+        streamed = -1;
+    }
     // The channel still playing instance `id`, or -1.
     int channelOf(int id) const {
         if (!device || id < 1) {
@@ -196,6 +232,7 @@ SdlAudio::~SdlAudio() {
     for (std::thread& decoder : impl_->decoders) {
         decoder.join();
     }
+    impl_->stopStream();
     Mix_HaltChannel(-1);
     for (auto& [path, chunk] : impl_->chunks) {
         Mix_FreeChunk(chunk);
@@ -219,7 +256,7 @@ int SdlAudio::play(const std::string& path, bool loop, float volume) {
         const int id = impl_->nextId++;
         const Impl::Waiting w{path, loop, clampVolume(volume)};
         impl_->waiting.emplace(id, w);
-        if (w.volume > 0) {
+        if (w.volume > 0 && !impl_->startStream(id, w)) {
             impl_->decodeFor(w);
         }
         return id;
@@ -241,10 +278,14 @@ void SdlAudio::setVolume(int id, float volume) {
                 const Impl::Waiting w = it->second;
                 impl_->waiting.erase(it);
                 impl_->start(chunk->second, w.path, w.loop, w.volume, id);
-            } else {
-                impl_->decodeFor(it->second);
+            } else if (const Impl::Waiting w = it->second; !impl_->startStream(id, w)) {
+                impl_->decodeFor(w);
             }
         }
+        return;
+    }
+    if (impl_->isStreamed(id)) {
+        Mix_VolumeMusic(mixerVolume(volume));
         return;
     }
     if (const int ch = impl_->channelOf(id); ch >= 0) {
@@ -255,6 +296,10 @@ void SdlAudio::setVolume(int id, float volume) {
 void SdlAudio::stop(int id) {
     std::lock_guard lock(impl_->mutex);
     if (impl_->waiting.erase(id) != 0) {
+        return;
+    }
+    if (impl_->isStreamed(id)) {
+        impl_->stopStream();
         return;
     }
     if (const int ch = impl_->channelOf(id); ch >= 0) {
@@ -269,6 +314,7 @@ void SdlAudio::stopAll() {
         return;
     }
     impl_->waiting.clear();
+    impl_->stopStream();
     Mix_HaltChannel(-1);
     std::fill(impl_->owner.begin(), impl_->owner.end(), -1);
 }
@@ -283,6 +329,7 @@ void SdlAudio::pauseAll() {
             SDL_Delay(1);
         }
         Mix_Pause(-1);
+        Mix_PauseMusic();
     }
 }
 
@@ -291,24 +338,28 @@ void SdlAudio::resumeAll() {
     impl_->paused = false;
     if (impl_->device) {
         Mix_Resume(-1);
+        Mix_ResumeMusic();
     }
 }
 
 // An instance waiting for its decode counts as playing, with the volume it was given.
 bool SdlAudio::isPlaying(int id) const {
     std::lock_guard lock(impl_->mutex);
-    return impl_->waiting.count(id) != 0 || impl_->channelOf(id) >= 0;
+    return impl_->waiting.count(id) != 0 || impl_->isStreamed(id) || impl_->channelOf(id) >= 0;
 }
 
 bool SdlAudio::isOnChannel(int id) const {
     std::lock_guard lock(impl_->mutex);
-    return impl_->channelOf(id) >= 0;
+    return impl_->isStreamed(id) || impl_->channelOf(id) >= 0;
 }
 
 bool SdlAudio::isPaused(int id) const {
     std::lock_guard lock(impl_->mutex);
     if (impl_->waiting.count(id) != 0) {
         return impl_->paused;
+    }
+    if (impl_->isStreamed(id)) {
+        return Mix_PausedMusic() != 0;
     }
     const int ch = impl_->channelOf(id);
     return ch >= 0 && Mix_Paused(ch) != 0;
@@ -318,6 +369,9 @@ float SdlAudio::getVolume(int id) const {
     std::lock_guard lock(impl_->mutex);
     if (const auto it = impl_->waiting.find(id); it != impl_->waiting.end()) {
         return it->second.volume;
+    }
+    if (impl_->isStreamed(id)) {
+        return static_cast<float>(Mix_VolumeMusic(-1)) / MIX_MAX_VOLUME;
     }
     const int ch = impl_->channelOf(id);
     if (ch < 0) {

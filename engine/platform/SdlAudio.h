@@ -1,6 +1,9 @@
 #pragma once
 // The audio engine on SDL2_mixer: music tracks and effects (MP3, also WAV and OGG), each play an
-// instance on its own mixer channel, so two tracks can play (or be silenced) at once.
+// instance on its own mixer channel, so two tracks can play (or be silenced) at once. The first
+// looping long file to be heard is streamed instead (decoded as it plays, by the mixer's music
+// player: the same samples without a whole decoded copy in memory); another heard meanwhile is
+// decoded whole onto a channel.
 // Relative paths are under the resource root. Without an audio device the game runs silently
 // and says so once in the log.
 
@@ -30,7 +33,7 @@ public:
     // The instance is still playing (paused counts as playing).
     bool isPlaying(int id) const;
     bool isPaused(int id) const;
-    // On a mixer channel: decoded and started (a long file's instance waits for its decode,
+    // On a mixer channel or streaming: started (a long file's instance waits for its decode,
     // and while silent, for being heard).
     bool isOnChannel(int id) const;
     // Volume 0-1 of a playing instance; -1 when it has ended.

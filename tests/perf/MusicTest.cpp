@@ -1,7 +1,7 @@
 // Music on the audio engine: a long file is not decoded by the call that plays it. A silent
-// instance exists (playing, volume 0) without being decoded; once it is to be heard its file is
-// decoded on a thread of its own and it starts, with the volume, pause and stop it was given
-// meanwhile.
+// instance exists (playing, volume 0) without being decoded; once it is to be heard it streams
+// (the first looping one) or its file is decoded on a thread of its own, and it starts with the
+// volume, pause and stop it was given meanwhile.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,11 @@
 #include <fstream>
 #include <thread>
 #include <vector>
+
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <mutex>
 
 #include "engine/core/Files.h"
 #include "engine/platform/SdlAudio.h"
@@ -116,6 +121,68 @@ TEST_F(Music, PauseAndStopGivenBeforeTheDecodeEndsHold) {
     EXPECT_FALSE(audio.isPlaying(game));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_FALSE(audio.isPlaying(game));
+}
+
+// What the mixer sends to the device, from the moment it is set up.
+struct MixedOutput {
+    std::mutex mutex;
+    std::vector<int16_t> samples;
+    static void take(void* self, Uint8* stream, int bytes) {
+        auto* out = static_cast<MixedOutput*>(self);
+        std::lock_guard lock(out->mutex);
+        const auto* from = reinterpret_cast<const int16_t*>(stream);
+        out->samples.insert(out->samples.end(), from, from + bytes / 2);
+    }
+    size_t heard() {
+        std::lock_guard lock(mutex);
+        const auto first =
+            std::find_if(samples.begin(), samples.end(), [](int16_t v) { return v != 0; });
+        return static_cast<size_t>(samples.end() - first);
+    }
+};
+
+// The game's own menu track, streamed as it plays, reaches the device sample for sample as its
+// whole decode would, and its loop goes on; no whole copy of it is kept.
+TEST_F(Music, AStreamedTrackSoundsAsItsWholeDecode) {
+    std::filesystem::copy_file(std::filesystem::path(GG_RESOURCE_DIR) / "Sounds/Halvorn Menu.mp3",
+                               dir_ / "Sounds/menu.mp3");
+    SdlAudio audio;
+    ASSERT_TRUE(audio.hasDevice());
+    MixedOutput output;
+    Mix_SetPostMix(&MixedOutput::take, &output);
+    const int menu = audio.play("Sounds/menu.mp3", true, 1.0f);
+    ASSERT_TRUE(heardWithin(audio, menu, 1.0f));
+    constexpr size_t kCompared = 44100;  // half a second of stereo samples
+    for (int i = 0; i < 2000 && output.heard() < kCompared; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    Mix_SetPostMix(nullptr, nullptr);
+    ASSERT_GE(output.heard(), kCompared);
+
+    Mix_Chunk* whole = Mix_LoadWAV((dir_ / "Sounds/menu.mp3").string().c_str());
+    ASSERT_NE(whole, nullptr);
+    const auto* decoded = reinterpret_cast<const int16_t*>(whole->abuf);
+    const size_t count = whole->alen / 2;
+    const size_t start = static_cast<size_t>(
+        std::find_if(decoded, decoded + count, [](int16_t v) { return v != 0; }) - decoded);
+    ASSERT_GE(count - start, kCompared);
+    const auto played = std::find_if(output.samples.begin(), output.samples.end(),
+                                     [](int16_t v) { return v != 0; });
+    size_t differ = 0;
+    for (size_t i = 0; i < kCompared; ++i) {
+        differ += played[static_cast<std::ptrdiff_t>(i)] != decoded[start + i] ? 1 : 0;
+    }
+    EXPECT_EQ(differ, 0u);
+    Mix_FreeChunk(whole);
+    EXPECT_TRUE(audio.isOnChannel(menu));
+    audio.setVolume(menu, 0.5f);
+    EXPECT_NEAR(audio.getVolume(menu), 0.5f, 0.02f);
+    audio.pauseAll();
+    EXPECT_TRUE(audio.isPaused(menu));
+    audio.resumeAll();
+    EXPECT_FALSE(audio.isPaused(menu));
+    audio.stop(menu);
+    EXPECT_FALSE(audio.isPlaying(menu));
 }
 
 }  // namespace
