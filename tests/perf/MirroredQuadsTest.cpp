@@ -149,7 +149,9 @@ TEST_F(MirroredQuads, KeptPicturesFollowTheirTextureAndGoWhenUnused) {
     const Image before = draw(true);
     ASSERT_EQ(graphics_->getLastFrameStats().orientedCopies, 1);
     const size_t bytes = graphics_->getLastFrameStats().keptCopyBytes;
-    EXPECT_EQ(bytes, static_cast<size_t>(kW * kH * 4));
+    // The picture, and where its rows are clear or opaque (a few runs a row).
+    EXPECT_GE(bytes, static_cast<size_t>(kW * kH * 4));
+    EXPECT_LE(bytes, static_cast<size_t>(kW * kH * 4 + kH * 64));
 
     picture_->setImage(codedPicture(kW, kH, 220));
     const Image changed = draw(true);

@@ -905,6 +905,20 @@ bool asCopy(const DrawContext::Vertex* v, float texW, float texH, Copy& out) {
     return true;
 }
 
+// What of `at` lies on the target and inside the clip (empty when nothing does).
+gfx::PixelRect visiblePart(gfx::PixelRect at, const DrawContext::ClipRect& clip,
+                           const SDL_Surface* onto) {
+    const int left = std::max({at.x, 0, clip.none() ? 0 : clip.x});
+    const int top = std::max({at.y, 0, clip.none() ? 0 : clip.y});
+    int right = std::min(at.x + at.w, onto->w);
+    int bottom = std::min(at.y + at.h, onto->h);
+    if (!clip.none()) {
+        right = std::min(right, clip.x + clip.w);
+        bottom = std::min(bottom, clip.y + clip.h);
+    }
+    return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
+}
+
 }  // namespace
 
 // SDL's software renderer fills triangles pixel by pixel with a perspective-correct walk, while
@@ -956,19 +970,11 @@ int Graphics::submitSoftware(const DrawContext::Batch& b, SDL_Texture* texture,
             runStart = q + 1;
             // What is queued lands first; then the kept pixels, inside the batch's clip.
             SDL_RenderFlush(renderer_);
-            const int left = std::max({at.x, 0, b.clip.none() ? 0 : b.clip.x});
-            const int top = std::max({at.y, 0, b.clip.none() ? 0 : b.clip.y});
-            int right = std::min(at.x + at.w, onto->w);
-            int bottom = std::min(at.y + at.h, onto->h);
-            if (!b.clip.none()) {
-                right = std::min(right, b.clip.x + b.clip.w);
-                bottom = std::min(bottom, b.clip.y + b.clip.h);
-            }
-            if (right > left && bottom > top && SDL_LockSurface(onto) == 0) {
-                gfx::blendOnto(kept->pixels.data(), at.w, at,
-                               {left, top, right - left, bottom - top},
+            const gfx::PixelRect part = visiblePart(at, b.clip, onto);
+            if (part.w > 0 && part.h > 0 && SDL_LockSurface(onto) == 0) {
+                gfx::blendOnto(kept->pixels.data(), at.w, at, part,
                                {v[0].r, v[0].g, v[0].b, v[0].a}, b.blend == BlendMode::Additive,
-                               static_cast<uint32_t*>(onto->pixels), onto->pitch / 4);
+                               kept->runs, static_cast<uint32_t*>(onto->pixels), onto->pitch / 4);
                 SDL_UnlockSurface(onto);
             }
             ++orientedDrawn_;
@@ -992,10 +998,13 @@ int Graphics::submitSoftware(const DrawContext::Batch& b, SDL_Texture* texture,
         mod = {v[0].r, v[0].g, v[0].b, v[0].a};
         const ScaledKey key =
             keyFor(copy.src, static_cast<int>(copy.dst.w), static_cast<int>(copy.dst.h), 0);
+        const ScaledCopy* kept = copy.turned ? nullptr : scaledCopyFor(key, texture);
         if (copy.turned) {
             SDL_RenderCopyExF(renderer_, texture, &copy.src, &copy.dst, copy.angle, nullptr,
                               copy.mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
-        } else if (const ScaledCopy* kept = scaledCopyFor(key, texture)) {
+        } else if (blitsOwnCopies_ && blitCopy(b, texture, copy.src, copy.dst, kept, v[0])) {
+            keptScaledDrawn_ += kept && !kept->pixels.empty() ? 1 : 0;
+        } else if (kept) {
             // An opaque picture covers what is under it: copied, not blended.
             const bool plain = kept->opaque && v[0].a == 255 && b.blend == BlendMode::Alpha;
             const SDL_BlendMode blend = plain ? SDL_BLENDMODE_NONE : toSdl(b.blend);
@@ -1021,6 +1030,52 @@ int Graphics::submitSoftware(const DrawContext::Batch& b, SDL_Texture* texture,
         SDL_SetTextureAlphaMod(texture, 255);
     }
     return calls;
+}
+
+// A copy drawn at its size (a picture of its texture, or the kept pixels of a scaled one) is laid
+// onto the target here as SDL's blit would lay it, skipping the runs of clear pixels and copying
+// the opaque ones; false: SDL draws it.
+bool Graphics::blitCopy(const DrawContext::Batch& b, SDL_Texture* texture, const SDL_Rect& src,
+                        const SDL_FRect& dst, const ScaledCopy* kept,
+                        const DrawContext::Vertex& colour) {
+    if (b.blend != BlendMode::Alpha && b.blend != BlendMode::Additive) {
+        return false;
+    }
+    // Where SDL puts the copy: its rectangle cut to whole pixels.
+    const gfx::PixelRect at{static_cast<int>(dst.x), static_cast<int>(dst.y),
+                            static_cast<int>(dst.w), static_cast<int>(dst.h)};
+    const bool keptPixels = kept && !kept->pixels.empty();
+    if (!keptPixels && (at.w != src.w || at.h != src.h)) {
+        return false;  // SDL scales it
+    }
+    SDL_Surface* onto = softwareTarget();
+    if (!onto) {
+        return false;
+    }
+    const uint32_t* picture = nullptr;
+    int pitch = 0;
+    if (keptPixels) {
+        picture = kept->pixels.data();
+        pitch = at.w;
+    } else {
+        void* pixels = nullptr;
+        if (SDL_LockTexture(texture, &src, &pixels, &pitch) != 0) {
+            return false;
+        }
+        SDL_UnlockTexture(texture);  // the software renderer's lock hands over the surface
+        picture = static_cast<const uint32_t*>(pixels);
+        pitch /= 4;
+    }
+    SDL_RenderFlush(renderer_);  // what is queued lands first
+    const gfx::PixelRect part = visiblePart(at, b.clip, onto);
+    if (part.w > 0 && part.h > 0 && SDL_LockSurface(onto) == 0) {
+        static const gfx::AlphaRuns kNoRuns;
+        gfx::blitOnto(picture, pitch, at, part, {colour.r, colour.g, colour.b, colour.a},
+                      b.blend == BlendMode::Additive, kept ? kept->runs : kNoRuns,
+                      static_cast<uint32_t*>(onto->pixels), onto->pitch / 4);
+        SDL_UnlockSurface(onto);
+    }
+    return true;
 }
 
 // ----- scaled copies kept at their size on screen -----
@@ -1174,8 +1229,11 @@ const Graphics::ScaledCopy* Graphics::orientedCopyFor(const ScaledKey& key, SDL_
     if (!read) {
         return nullptr;
     }
-    scaledBytes_ += bytes;
-    return &(oriented_[key] = ScaledCopy{nullptr, false, frameNumber_, bytes, std::move(pixels)});
+    ScaledCopy copy{nullptr, false, frameNumber_, bytes, std::move(pixels), {}};
+    copy.runs = gfx::findRuns(copy.pixels.data(), key.w, key.h, key.w);
+    copy.bytes += copy.runs.bytes();
+    scaledBytes_ += copy.bytes;
+    return &(oriented_[key] = std::move(copy));
 }
 
 SDL_Surface* Graphics::softwareTarget() {
@@ -1204,8 +1262,18 @@ const Graphics::ScaledCopy* Graphics::scaledCopyFor(const ScaledKey& key, SDL_Te
     }
     const SDL_Rect src{key.sx, key.sy, key.sw, key.sh};
     if (key.w == key.sw && key.h == key.sh) {
-        // Drawn at its size: nothing to keep but whether it is opaque.
-        return &(scaled_[key] = ScaledCopy{nullptr, isOpaque(texture, src), frameNumber_, 0, {}});
+        // Drawn at its size: nothing to keep but whether it is opaque, and where it is clear.
+        ScaledCopy copy{nullptr, isOpaque(texture, src), frameNumber_, 0, {}, {}};
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(texture, &src, &pixels, &pitch) == 0) {
+            copy.runs =
+                gfx::findRuns(static_cast<const uint32_t*>(pixels), src.w, src.h, pitch / 4);
+            SDL_UnlockTexture(texture);
+        }
+        copy.bytes = copy.runs.bytes();
+        scaledBytes_ += copy.bytes;
+        return &(scaled_[key] = std::move(copy));
     }
     scaledSeen_.push_back(key);
     // A quad that changes size every frame (a zoom) is never kept, since it is not drawn at one
@@ -1221,19 +1289,35 @@ const Graphics::ScaledCopy* Graphics::scaledCopyFor(const ScaledKey& key, SDL_Te
         return nullptr;
     }
     // Scaled as the copy call scales: unblended and unmodulated into a surface of the size on
-    // screen (the call itself does the same into its scratch surface, then blends that).
+    // screen (the call itself does the same into its scratch surface, then blends that). Where
+    // the copies are laid onto the target here, what was scaled is read back and kept in memory.
     bool drawn = false;
+    std::vector<uint32_t> pixels;
+    const bool inMemory = blitsOwnCopies_ && softwareTarget();
     {
         const DrawingInto into(renderer_, kept, texture);
         drawn = SDL_RenderCopy(renderer_, texture, &src, nullptr) == 0;
+        if (drawn && inMemory) {
+            pixels.resize(static_cast<size_t>(key.w) * key.h);
+            SDL_RenderFlush(renderer_);
+            drawn = SDL_RenderReadPixels(renderer_, nullptr, kSoftwareFormat, pixels.data(),
+                                         key.w * 4) == 0;
+        }
     }
     const bool opaque = drawn && isOpaque(texture, src);
     if (!drawn) {
         SDL_DestroyTexture(kept);
         return nullptr;
     }
-    scaledBytes_ += bytes;
-    return &(scaled_[key] = ScaledCopy{kept, opaque, frameNumber_, bytes, {}});
+    ScaledCopy copy{kept, opaque, frameNumber_, bytes, std::move(pixels), {}};
+    if (inMemory) {
+        SDL_DestroyTexture(kept);
+        copy.texture = nullptr;
+        copy.runs = gfx::findRuns(copy.pixels.data(), key.w, key.h, key.w);
+        copy.bytes += copy.runs.bytes();
+    }
+    scaledBytes_ += copy.bytes;
+    return &(scaled_[key] = std::move(copy));
 }
 
 // SDL's software rasteriser works out textured triangles in 32-bit integers: a triangle whose

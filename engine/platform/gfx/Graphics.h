@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/platform/gfx/SoftwareDraw.h"
 #include "engine/render/Backend.h"
 #include "engine/render/DrawContext.h"
 #include "engine/render/Image.h"
@@ -27,6 +28,8 @@ struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
+struct SDL_Rect;
+struct SDL_FRect;
 
 namespace engine {
 
@@ -94,6 +97,14 @@ public:
     // The software renderer draws each plain quad with its copy call (faster there than its
     // triangle filler; see submitSoftware); off, it takes the batched triangles like a GPU.
     void setSoftwareCopies(bool on) { geometryOnly_ = !on; }
+    // The software renderer lays copies drawn at their size onto its target itself, to SDL's
+    // bytes (see blitCopy); off, SDL's copy call draws them. The kept copies start afresh.
+    void setOwnBlits(bool on) {
+        if (on != blitsOwnCopies_) {
+            dropScaledCopies(true);
+        }
+        blitsOwnCopies_ = on;
+    }
     bool isSoftware() const { return software_; }
     // Makes sure the texture is on this renderer; false when it cannot be.
     bool upload(const Texture& texture) override;
@@ -158,7 +169,9 @@ private:
         bool opaque = false;
         uint64_t lastUsed = 0;
         size_t bytes = 0;
-        std::vector<uint32_t> pixels;  // a mirrored quad's: what the triangles filled (ARGB)
+        std::vector<uint32_t> pixels;  // a mirrored quad's: what the triangles filled (ARGB);
+                                       // a scaled one's, when laid on here (see blitCopy)
+        gfx::AlphaRuns runs;           // where those (or the texture's) pixels are clear, opaque
     };
     // The kept copy for this quad, made when it was also drawn so last frame; nullptr: draw it
     // the usual way.
@@ -170,6 +183,10 @@ private:
     const ScaledCopy* orientedCopyFor(const ScaledKey& key, struct SDL_Texture* texture,
                                       const Texture* owner, const DrawContext::Vertex* quad,
                                       int left, int top);
+    // A copy of `src` drawn at its size, or of `kept`'s scaled pixels, onto `dst`, laid onto the
+    // target here as SDL's blit would lay it; false: SDL's copy call is to draw it.
+    bool blitCopy(const DrawContext::Batch& b, struct SDL_Texture* texture, const SDL_Rect& src,
+                  const SDL_FRect& dst, const ScaledCopy* kept, const DrawContext::Vertex& colour);
     // The pixels the software renderer draws into, when a kept mirrored quad can be laid onto
     // them (32-bit, not scaled); nullptr otherwise.
     struct SDL_Surface* softwareTarget();
@@ -185,6 +202,7 @@ private:
     uint64_t id_ = 0;
     bool software_ = false;
     bool geometryOnly_ = false;
+    bool blitsOwnCopies_ = true;
     int batchesDrawn_ = 0;
     std::vector<DrawContext::Vertex> split_;    // large quads cut up for the software rasteriser
     std::vector<DrawContext::Vertex> widened_;  // their texture edges moved out for it

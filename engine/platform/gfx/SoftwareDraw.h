@@ -10,6 +10,7 @@
 // levels on soft edges): the same pixels at a copy's cost.
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/render/DrawContext.h"
 
@@ -43,12 +44,38 @@ PixelRect filledPixels(const DrawContext::Vertex* quad);
 // negative factor), mirroring through its rotation. Those are left to it, drawn as ever.
 bool sdlCopiesQuad(const DrawContext::Vertex* quad);
 
-// Lays `part` of a kept picture (ARGB, `w` pixels a row, placed with its top-left at `at`) onto
-// the target's pixels (ARGB, `pitch` pixels a row) as SDL's filler lays a texel of a quad of
-// one colour over what is there: the texel times `tint` (each product divided by 255 and cut),
-// its colour weighted by its alpha, then over what is under it weighted by the rest, or added
-// to it (`additive`, alpha left alone). `part` is in target pixels and lies inside both.
-void blendOnto(const uint32_t* picture, int w, PixelRect at, PixelRect part, Color4B tint,
-               bool additive, uint32_t* target, int pitch);
+// Where a kept picture's rows are clear (alpha 0: laying them on changes nothing, whatever the
+// tint or blending), opaque (alpha 255) or mixed, found once when the picture is kept. Runs
+// shorter than a few pixels count as mixed.
+struct AlphaRuns {
+    enum Kind : uint8_t { Clear, Opaque, Mixed };
+    struct Run {
+        uint16_t end;  // the run covers [the previous run's end, end) of its row
+        Kind kind;
+    };
+    std::vector<uint32_t> rowStart;  // the first run of each row, and one past the last row's
+    std::vector<Run> runs;
+    bool empty() const { return runs.empty(); }
+    size_t bytes() const { return rowStart.size() * sizeof(uint32_t) + runs.size() * sizeof(Run); }
+};
+// `pitch` in pixels; none (empty) for a picture wider than a run can say.
+AlphaRuns findRuns(const uint32_t* pixels, int w, int h, int pitch);
+
+// Lays `part` of a kept picture (ARGB, `pitch` pixels a row, placed with its top-left at `at`)
+// onto the target's pixels (ARGB, `targetPitch` pixels a row) as SDL's filler lays a texel of a
+// quad of one colour over what is there: the texel times `tint` (each product divided by 255
+// and cut), its colour weighted by its alpha, then over what is under it weighted by the rest,
+// or added to it (`additive`, alpha left alone). `part` is in target pixels and lies inside
+// both; `runs` (may be empty) are the picture's.
+void blendOnto(const uint32_t* picture, int pitch, PixelRect at, PixelRect part, Color4B tint,
+               bool additive, const AlphaRuns& runs, uint32_t* target, int targetPitch);
+
+// The same as SDL's surface blit lays a picture onto another of its format (what its copy call
+// does with a picture drawn at its size): as the filler does when tinted, faded or added, and
+// otherwise (plain alpha blending) with its own rounding: each channel's two weighted parts
+// shifted down by 8 bits apiece, the alpha as a channel of 255, a clear pixel leaving what is
+// there and an opaque one put as it is.
+void blitOnto(const uint32_t* picture, int pitch, PixelRect at, PixelRect part, Color4B tint,
+              bool additive, const AlphaRuns& runs, uint32_t* target, int targetPitch);
 
 }  // namespace engine::gfx
