@@ -91,9 +91,8 @@ TEST(OwnBlits, GiveSdlsBlitBytesForEverySourceAndDestinationValue) {
                           c.additive, level % 2 ? runs : gfx::AlphaRuns{}, ours.data(), 256);
             for (int i = 0; i < 256 * 256; ++i) {
                 if (ours[i] != sdl.pixels()[i] && ++wrong <= 3) {
-                    ADD_FAILURE() << std::hex << "source " << picture[i] << " over "
-                                  << under(level) << ": SDL " << sdl.pixels()[i] << ", ours "
-                                  << ours[i];
+                    ADD_FAILURE() << std::hex << "source " << picture[i] << " over " << under(level)
+                                  << ": SDL " << sdl.pixels()[i] << ", ours " << ours[i];
                 }
             }
         }
@@ -155,6 +154,38 @@ Image softPicture(int w, int h) {
     return image;
 }
 
+// A picture whose rows are each of one colour is laid on from one pixel a row: the bytes of
+// laying on the whole picture, however the part cuts it, tinted, faded or added.
+TEST(OwnBlits, RowsOfOneColourLayOnAsTheWholePicture) {
+    constexpr int kW = 150, kH = 6;
+    const uint32_t rows[kH] = {argb(0, 10, 20, 30),    argb(255, 200, 100, 50),
+                               argb(1, 255, 255, 255), argb(128, 90, 0, 255),
+                               argb(254, 3, 4, 5),     argb(255, 255, 255, 255)};
+    std::vector<uint32_t> whole(kW * kH);
+    for (int y = 0; y < kH; ++y) {
+        std::fill(whole.begin() + y * kW, whole.begin() + (y + 1) * kW, rows[y]);
+    }
+    EXPECT_TRUE(gfx::rowsOfOneColour(whole.data(), kW, kH));
+    const gfx::AlphaRuns runs = gfx::findRuns(whole.data(), kW, kH, kW);
+    const gfx::PixelRect at{2, 1, kW, kH};
+    for (const gfx::PixelRect part :
+         {at, gfx::PixelRect{3, 2, 140, 4}, gfx::PixelRect{70, 1, 3, 6}}) {
+        for (const Color4B tint : {Color4B{255, 255, 255, 255}, Color4B{90, 200, 255, 160}}) {
+            for (const bool additive : {false, true}) {
+                std::vector<uint32_t> fromRows(160 * 8, under(77)), fromWhole = fromRows;
+                gfx::blitRowsOnto(rows, at, part, tint, additive, fromRows.data(), 160);
+                gfx::blitOnto(whole.data(), kW, at, part, tint, additive, runs, fromWhole.data(),
+                              160);
+                EXPECT_EQ(fromRows, fromWhole)
+                    << "part at " << part.x << " width " << part.w << " tint " << int(tint.a)
+                    << (additive ? " added" : "");
+            }
+        }
+    }
+    whole[3 * kW + 149] ^= 1;  // one pixel off in one row
+    EXPECT_FALSE(gfx::rowsOfOneColour(whole.data(), kW, kH));
+}
+
 // A scene of everything a copy drawn at its size can be: a frame drawn with our blits is SDL's
 // frame to the byte, on the first frames (pictures scaled afresh) and once the scaled ones are
 // kept.
@@ -211,6 +242,39 @@ TEST_F(OwnBlitFrames, AreSdlsFramesToTheByte) {
         EXPECT_EQ(frame().rgba, sdl[n].rgba);
     }
     EXPECT_GT(graphics_->getLastFrameStats().keptScaledCopies, 0);
+}
+
+// A strip of sky (columns alike) stretched across the screen is kept as one pixel a row, and
+// draws SDL's frame to the byte.
+TEST_F(OwnBlitFrames, KeepAStretchedStripAsOnePixelARow) {
+    Image strip(4, 40);
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            uint8_t* p = strip.pixel(x, y);
+            p[0] = static_cast<uint8_t>(60 + y);
+            p[1] = static_cast<uint8_t>(140 + y * 2);
+            p[2] = 230;
+            p[3] = static_cast<uint8_t>(y < 30 ? 255 : 255 - (y - 30) * 25);  // fades out
+        }
+    }
+    auto sky = Sprite::createWithTexture(Texture::create(strip, "strip"));
+    sky->setPosition(50, 50);
+    sky->setScaleX(30);  // wider than the screen
+    sky->setScaleY(2);
+    scene_->addChild(sky);
+    std::vector<Image> sdl;
+    graphics_->setOwnBlits(false);
+    for (int n = 0; n < 3; ++n) {
+        sdl.push_back(frame());
+    }
+    graphics_ = Graphics::createHeadless(100, 100);
+    ASSERT_NE(graphics_, nullptr);
+    for (int n = 0; n < 3; ++n) {
+        SCOPED_TRACE("frame " + std::to_string(n));
+        EXPECT_EQ(frame().rgba, sdl[n].rgba);
+    }
+    EXPECT_EQ(graphics_->getLastFrameStats().keptScaledCopies, 1);
+    EXPECT_EQ(graphics_->getLastFrameStats().keptCopyBytes, 80u * 4);  // 80 rows on screen
 }
 
 }  // namespace

@@ -1068,13 +1068,20 @@ bool Graphics::blitCopy(const DrawContext::Batch& b, SDL_Texture* texture, const
     }
     SDL_RenderFlush(renderer_);  // what is queued lands first
     const gfx::PixelRect part = visiblePart(at, b.clip, onto);
-    if (part.w > 0 && part.h > 0 && SDL_LockSurface(onto) == 0) {
-        static const gfx::AlphaRuns kNoRuns;
-        gfx::blitOnto(picture, pitch, at, part, {colour.r, colour.g, colour.b, colour.a},
-                      b.blend == BlendMode::Additive, kept ? kept->runs : kNoRuns,
-                      static_cast<uint32_t*>(onto->pixels), onto->pitch / 4);
-        SDL_UnlockSurface(onto);
+    if (part.w <= 0 || part.h <= 0 || SDL_LockSurface(onto) != 0) {
+        return true;
     }
+    const Color4B tint{colour.r, colour.g, colour.b, colour.a};
+    const bool additive = b.blend == BlendMode::Additive;
+    auto* const target = static_cast<uint32_t*>(onto->pixels);
+    if (keptPixels && kept->rowsOfOneColour) {
+        gfx::blitRowsOnto(picture, at, part, tint, additive, target, onto->pitch / 4);
+    } else {
+        static const gfx::AlphaRuns kNoRuns;
+        gfx::blitOnto(picture, pitch, at, part, tint, additive, kept ? kept->runs : kNoRuns, target,
+                      onto->pitch / 4);
+    }
+    SDL_UnlockSurface(onto);
     return true;
 }
 
@@ -1145,6 +1152,28 @@ private:
     SDL_BlendMode blend_ = SDL_BLENDMODE_NONE;
     Uint8 r_ = 255, g_ = 255, b_ = 255, a_ = 255;
 };
+
+// The renderer's target (w x h) read back: one pixel a row when each row is of one colour (read
+// row by row, so a stretched strip never needs the whole picture in memory), else all of it.
+bool readBack(SDL_Renderer* renderer, int w, int h, std::vector<uint32_t>& pixels,
+              bool& oneColourRows) {
+    std::vector<uint32_t> row(static_cast<size_t>(w));
+    pixels.clear();
+    oneColourRows = true;
+    for (int y = 0; y < h && oneColourRows; ++y) {
+        const SDL_Rect line{0, y, w, 1};
+        if (SDL_RenderReadPixels(renderer, &line, kSoftwareFormat, row.data(), w * 4) != 0) {
+            return false;
+        }
+        oneColourRows = gfx::rowsOfOneColour(row.data(), w, 1);
+        pixels.push_back(row[0]);
+    }
+    if (oneColourRows) {
+        return true;
+    }
+    pixels.resize(static_cast<size_t>(w) * h);
+    return SDL_RenderReadPixels(renderer, nullptr, kSoftwareFormat, pixels.data(), w * 4) == 0;
+}
 
 // At most a few screens' worth of kept pixels.
 size_t keptBudget(Size out) {
@@ -1294,14 +1323,13 @@ const Graphics::ScaledCopy* Graphics::scaledCopyFor(const ScaledKey& key, SDL_Te
     bool drawn = false;
     std::vector<uint32_t> pixels;
     const bool inMemory = blitsOwnCopies_ && softwareTarget();
+    bool oneColourRows = false;
     {
         const DrawingInto into(renderer_, kept, texture);
         drawn = SDL_RenderCopy(renderer_, texture, &src, nullptr) == 0;
         if (drawn && inMemory) {
-            pixels.resize(static_cast<size_t>(key.w) * key.h);
             SDL_RenderFlush(renderer_);
-            drawn = SDL_RenderReadPixels(renderer_, nullptr, kSoftwareFormat, pixels.data(),
-                                         key.w * 4) == 0;
+            drawn = readBack(renderer_, key.w, key.h, pixels, oneColourRows);
         }
     }
     const bool opaque = drawn && isOpaque(texture, src);
@@ -1313,8 +1341,13 @@ const Graphics::ScaledCopy* Graphics::scaledCopyFor(const ScaledKey& key, SDL_Te
     if (inMemory) {
         SDL_DestroyTexture(kept);
         copy.texture = nullptr;
-        copy.runs = gfx::findRuns(copy.pixels.data(), key.w, key.h, key.w);
-        copy.bytes += copy.runs.bytes();
+        copy.rowsOfOneColour = oneColourRows;
+        if (oneColourRows) {
+            copy.bytes = copy.pixels.size() * 4;
+        } else {
+            copy.runs = gfx::findRuns(copy.pixels.data(), key.w, key.h, key.w);
+            copy.bytes += copy.runs.bytes();
+        }
     }
     scaledBytes_ += copy.bytes;
     return &(scaled_[key] = std::move(copy));

@@ -172,6 +172,7 @@ private:
         std::vector<uint32_t> pixels;  // a mirrored quad's: what the triangles filled (ARGB);
                                        // a scaled one's, when laid on here (see blitCopy)
         gfx::AlphaRuns runs;           // where those (or the texture's) pixels are clear, opaque
+        bool rowsOfOneColour = false;  // a scaled one's `pixels`: one a row, each row that colour
     };
     // The kept copy for this quad, made when it was also drawn so last frame; nullptr: draw it
     // the usual way.

@@ -275,4 +275,40 @@ void blitOnto(const uint32_t* picture, int pitch, PixelRect at, PixelRect part, 
     }
 }
 
+bool rowsOfOneColour(const uint32_t* pixels, int w, int h) {
+    for (int y = 0; y < h; ++y) {
+        const uint32_t* row = pixels + static_cast<long>(y) * w;
+        if (std::find_if(row, row + w, [&](uint32_t p) { return p != row[0]; }) != row + w) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void blitRowsOnto(const uint32_t* rows, PixelRect at, PixelRect part, Color4B tint, bool additive,
+                  uint32_t* target, int targetPitch) {
+    const bool plain =
+        !additive && tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
+    const Arithmetic how = plain      ? Arithmetic::Blit
+                           : additive ? Arithmetic::FillerAdditive
+                                      : Arithmetic::Filler;
+    constexpr int kChunk = 64;
+    uint32_t same[kChunk];
+    for (int y = part.y; y < part.y + part.h; ++y) {
+        const uint32_t p = rows[y - at.y];
+        uint32_t* to = target + static_cast<long>(y) * targetPitch + part.x;
+        if ((p >> 24) == 0) {
+            continue;  // clear: changes nothing
+        }
+        if (plain && (p >> 24) == 255) {
+            std::fill(to, to + part.w, p);
+            continue;
+        }
+        std::fill(same, same + kChunk, p);
+        for (int x = 0; x < part.w; x += kChunk) {
+            laySpan(same, to + x, std::min(kChunk, part.w - x), how, tint);
+        }
+    }
+}
+
 }  // namespace engine::gfx

@@ -78,4 +78,12 @@ void blendOnto(const uint32_t* picture, int pitch, PixelRect at, PixelRect part,
 void blitOnto(const uint32_t* picture, int pitch, PixelRect at, PixelRect part, Color4B tint,
               bool additive, const AlphaRuns& runs, uint32_t* target, int targetPitch);
 
+// Whether each row of the picture (`w` x `h`, packed) is of one colour, as a strip of sky
+// stretched across the screen is: it is then kept as one pixel a row.
+bool rowsOfOneColour(const uint32_t* pixels, int w, int h);
+
+// blitOnto for a picture whose rows are each of one colour, given as one pixel a row.
+void blitRowsOnto(const uint32_t* rows, PixelRect at, PixelRect part, Color4B tint, bool additive,
+                  uint32_t* target, int targetPitch);
+
 }  // namespace engine::gfx
