@@ -20,6 +20,7 @@
 #include "engine/platform/gfx/Backend.h"
 #include "engine/platform/gfx/ImageCodec.h"
 #include "engine/platform/gfx/SoftwareDraw.h"
+#include "engine/platform/gfx/SoftwareTriangles.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -798,6 +799,67 @@ int Graphics::submitGeometry(const Texture* owner, SDL_Texture* texture,
     return 1;
 }
 
+// The software renderer's triangles, filled by our own filler straight into the target where
+// it can be reached (see SoftwareTriangles.h); the quads SDL would draw as rectangles, and any
+// the filler leaves, go to SDL as ever, in their turn.
+int Graphics::submitTriangles(const DrawContext::Batch& b, SDL_Texture* texture,
+                              const DrawContext::Vertex* quads, int quadCount) {
+    SDL_Surface* onto = texture ? softwareTarget() : nullptr;
+    Uint32 format = 0;
+    int texW = 0, texH = 0;
+    void* texels = nullptr;
+    int texelPitch = 0;
+    if (!onto || SDL_QueryTexture(texture, &format, nullptr, &texW, &texH) != 0 ||
+        format != kSoftwareFormat || SDL_LockTexture(texture, nullptr, &texels, &texelPitch) != 0) {
+        return submitGeometry(b.texture, texture, quads, quadCount);
+    }
+    SDL_UnlockTexture(texture);  // a streaming surface's pixels, read only
+    quads = splitForSoftware(quads, quadCount, b.texture, quadCount);
+    quads = widenForSoftwareSampling(quads, quadCount, b.texture, texture);
+    gfx::TriangleBlend blend = gfx::TriangleBlend::Blend;
+    switch (toSdl(b.blend)) {
+        case SDL_BLENDMODE_NONE:
+            blend = gfx::TriangleBlend::None;
+            break;
+        case SDL_BLENDMODE_ADD:
+            blend = gfx::TriangleBlend::Add;
+            break;
+        case SDL_BLENDMODE_MOD:
+            blend = gfx::TriangleBlend::Mod;
+            break;
+        default:
+            break;
+    }
+    const gfx::TexelBuffer from{static_cast<const uint32_t*>(texels), texelPitch / 4, texW, texH};
+    const gfx::PixelBuffer target{static_cast<uint32_t*>(onto->pixels), onto->pitch / 4, onto->w,
+                                  onto->h};
+    SDL_Rect viewport;
+    SDL_RenderGetViewport(renderer_, &viewport);
+    gfx::PixelRect clip{0, 0, viewport.w, viewport.h};
+    if (!b.clip.none()) {
+        clip = {b.clip.x, b.clip.y, b.clip.w, b.clip.h};
+    }
+    int calls = 0;
+    bool queued = true;  // what SDL holds must land before pixels are written here
+    for (int q = 0; q < quadCount; ++q) {
+        const DrawContext::Vertex* v = quads + q * 4;
+        if (!gfx::sdlDrawsAsRectangle(v)) {
+            if (queued) {
+                SDL_RenderFlush(renderer_);
+                queued = false;
+            }
+            if (gfx::fillQuadTriangles(v, from, blend, target, clip)) {
+                continue;
+            }
+        }
+        SDL_RenderGeometry(renderer_, texture, reinterpret_cast<const SDL_Vertex*>(v), 4,
+                           quadIndices(1).data(), 6);
+        queued = true;
+        ++calls;
+    }
+    return calls + 1;
+}
+
 namespace {
 
 // One quad as SDL's copy call takes it: a whole-texel source rectangle, a destination rectangle
@@ -939,7 +1001,7 @@ int Graphics::submitSoftware(const DrawContext::Batch& b, SDL_Texture* texture,
                 SDL_SetTextureAlphaMod(texture, 255);
                 mod = {255, 255, 255, 255};
             }
-            calls += submitGeometry(b.texture, texture, quads + runStart * 4, end - runStart);
+            calls += submitTriangles(b, texture, quads + runStart * 4, end - runStart);
         }
     };
     // The kept copies' key of a quad showing `src`, filling w x h pixels.

@@ -144,6 +144,8 @@ private:
                        const DrawContext::Vertex* quads, int quadCount);
     int submitSoftware(const DrawContext::Batch& batch, struct SDL_Texture* texture,
                        const DrawContext::Vertex* quads);
+    int submitTriangles(const DrawContext::Batch& batch, struct SDL_Texture* texture,
+                        const DrawContext::Vertex* quads, int quadCount);
     void addSurround(DrawContext& context) const;
     // ----- scaled copies kept at their size on screen (the software renderer) -----
     // SDL's software renderer scales a picture afresh for every copy call that draws it at
