@@ -250,10 +250,8 @@ void fill(const Triangle& t, const TexelBuffer& texels, const PixelBuffer& targe
         const int64_t w0 = w[0] + lo * t.stepX[0], w1 = w[1] + lo * t.stepX[1];
         const int64_t w2 = w[2] + lo * t.stepX[2];
         Stepped u, v;
-        u.start(w0 * s2s0x + w1 * s2s1x + baseX, t.stepX[0] * s2s0x + t.stepX[1] * s2s1x,
-                t.area);
-        v.start(w0 * s2s0y + w1 * s2s1y + baseY, t.stepX[0] * s2s0y + t.stepX[1] * s2s1y,
-                t.area);
+        u.start(w0 * s2s0x + w1 * s2s1x + baseX, t.stepX[0] * s2s0x + t.stepX[1] * s2s1x, t.area);
+        v.start(w0 * s2s0y + w1 * s2s1y + baseY, t.stepX[0] * s2s0y + t.stepX[1] * s2s1y, t.area);
         Stepped channel[4];
         if (interpolate) {
             const auto startChannel = [&](Stepped& c, uint8_t Color4B::*field) {
@@ -275,10 +273,9 @@ void fill(const Triangle& t, const TexelBuffer& texels, const PixelBuffer& targe
             } else if (plainBlend) {
                 row[x] = blendPlain(s, row[x]);
             } else if (interpolate) {
-                const Color4B m{static_cast<uint8_t>(channel[0].q),
-                                static_cast<uint8_t>(channel[1].q),
-                                static_cast<uint8_t>(channel[2].q),
-                                static_cast<uint8_t>(channel[3].q)};
+                const Color4B m{
+                    static_cast<uint8_t>(channel[0].q), static_cast<uint8_t>(channel[1].q),
+                    static_cast<uint8_t>(channel[2].q), static_cast<uint8_t>(channel[3].q)};
                 row[x] = blendPixel<B, kModColor, kModAlpha>(s, row[x], m);
                 for (Stepped& c : channel) {
                     c.next();
@@ -378,8 +375,8 @@ bool fillQuadTriangles(const DrawContext::Vertex* quad, const TexelBuffer& texel
     Color4B c[4];
     for (int i = 0; i < 4; ++i) {
         const DrawContext::Vertex& v = quad[i];
-        if (!(std::fabs(v.x) < kFar && std::fabs(v.y) < kFar && v.u >= 0 && v.u <= 1 &&
-              v.v >= 0 && v.v <= 1)) {
+        if (!(std::fabs(v.x) < kFar && std::fabs(v.y) < kFar && v.u >= 0 && v.u <= 1 && v.v >= 0 &&
+              v.v <= 1)) {
             return false;
         }
         d[i] = {static_cast<int64_t>(static_cast<int>(v.x)) * 2,
