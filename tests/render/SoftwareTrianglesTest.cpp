@@ -48,8 +48,8 @@ gfx::TriangleBlend toTriangleBlend(SDL_BlendMode mode) {
 class SoftwareTrianglesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        target_ = SDL_CreateRGBSurfaceWithFormat(0, kTargetW, kTargetH, 32,
-                                                 SDL_PIXELFORMAT_ARGB8888);
+        target_ =
+            SDL_CreateRGBSurfaceWithFormat(0, kTargetW, kTargetH, 32, SDL_PIXELFORMAT_ARGB8888);
         ASSERT_NE(target_, nullptr);
         renderer_ = SDL_CreateSoftwareRenderer(target_);
         ASSERT_NE(renderer_, nullptr);
@@ -65,7 +65,7 @@ protected:
             for (int x = 0; x < kTexW; ++x) {
                 const auto rgb = static_cast<uint32_t>(random() & 0xFFFFFF);
                 const uint32_t kinds[4] = {0, 255, static_cast<uint32_t>(random() & 0xFF),
-                                          static_cast<uint32_t>(random() & 0xFF)};
+                                           static_cast<uint32_t>(random() & 0xFF)};
                 row[x] = (kinds[random() % 4] << 24) | rgb;
             }
         }
@@ -172,15 +172,21 @@ Case turnedQuad(float cx, float cy, float w, float h, float degrees, bool mirror
     const float vs[4] = {v1, v1, v0, v0};
     for (int i = 0; i < 4; ++i) {
         const float x = mirrored ? -xs[i] : xs[i];
-        c.quad[i] = {cx + x * ca - ys[i] * sa, cy + x * sa + ys[i] * ca, colors[i].r, colors[i].g,
-                     colors[i].b, colors[i].a, us[i], vs[i]};
+        c.quad[i] = {cx + x * ca - ys[i] * sa,
+                     cy + x * sa + ys[i] * ca,
+                     colors[i].r,
+                     colors[i].g,
+                     colors[i].b,
+                     colors[i].a,
+                     us[i],
+                     vs[i]};
     }
     return c;
 }
 
 TEST_F(SoftwareTrianglesTest, TurnedPicturesMatchSdlAtEveryAngleSizeAndSubPixelPosition) {
-    const Color4B white[4] = {{255, 255, 255, 255}, {255, 255, 255, 255}, {255, 255, 255, 255},
-                              {255, 255, 255, 255}};
+    const Color4B white[4] = {
+        {255, 255, 255, 255}, {255, 255, 255, 255}, {255, 255, 255, 255}, {255, 255, 255, 255}};
     const float angles[] = {0.4f, 7, 30, 45, 89.7f, 90, 133, 180, 211, 270, 333};
     const float sizes[][2] = {{1.5f, 2}, {5, 3}, {17, 9}, {40, 40}, {71, 30}, {150, 120}};
     const float offsets[] = {0, 0.25f, 0.5f, 0.75f, 0.33f};
@@ -191,9 +197,9 @@ TEST_F(SoftwareTrianglesTest, TurnedPicturesMatchSdlAtEveryAngleSizeAndSubPixelP
                 for (const bool mirrored : {false, true}) {
                     Case c = turnedQuad(48 + offset, 41 - offset * 0.5f, size[0], size[1], angle,
                                         mirrored, white, 0.1f, 0.05f, 0.93f, 0.88f);
-                    c.name = "angle " + std::to_string(angle) + " size " +
-                             std::to_string(size[0]) + "x" + std::to_string(size[1]) +
-                             " offset " + std::to_string(offset) + (mirrored ? " mirrored" : "");
+                    c.name = "angle " + std::to_string(angle) + " size " + std::to_string(size[0]) +
+                             "x" + std::to_string(size[1]) + " offset " + std::to_string(offset) +
+                             (mirrored ? " mirrored" : "");
                     if (!gfx::sdlDrawsAsRectangle(c.quad)) {
                         cases.push_back(c);
                     }
@@ -250,8 +256,8 @@ TEST_F(SoftwareTrianglesTest, AnyQuadReachingPastTheEdgesOrClippedMatchesSdl) {
             const auto channel = [&] {
                 return static_cast<uint8_t>(n % 3 == 0 ? 255 : random() % 256);
             };
-            v = {position(random), position(random), channel(), channel(), channel(), channel(),
-                 unit(random), unit(random)};
+            v = {position(random), position(random), channel(),    channel(),
+                 channel(),        channel(),        unit(random), unit(random)};
         }
         c.clip = clips[n % 4];
         c.blend = blends[n % 3];
@@ -266,13 +272,13 @@ TEST_F(SoftwareTrianglesTest, AnyQuadReachingPastTheEdgesOrClippedMatchesSdl) {
 TEST_F(SoftwareTrianglesTest, SdlsOwnRectanglesAreKnown) {
     // Corners bottom-left, bottom-right, top-right, top-left of a 20 x 10 rectangle (y down),
     // one colour unless `red` paints the first.
-    const auto quad = [](const int (&order)[4], bool red = false) {
+    const auto quad = [](const int(&order)[4], bool red = false) {
         const float xs[4] = {30, 50, 50, 30}, ys[4] = {45, 45, 35, 35};
         Case c;
         for (int i = 0; i < 4; ++i) {
             const uint8_t g = red && i == 0 ? 0 : 255;
-            c.quad[i] = {xs[order[i]], ys[order[i]], 255, g, g, 255, i % 3 == 0 ? 0.f : 1.f,
-                         i < 2 ? 1.f : 0.f};
+            c.quad[i] = {xs[order[i]],           ys[order[i]],     255, g, g, 255,
+                         i % 3 == 0 ? 0.f : 1.f, i < 2 ? 1.f : 0.f};
         }
         return c;
     };
@@ -288,8 +294,8 @@ TEST_F(SoftwareTrianglesTest, SdlsOwnRectanglesAreKnown) {
 }
 
 TEST_F(SoftwareTrianglesTest, QuadsSdlWouldMisreadAreLeftToIt) {
-    const Color4B white[4] = {{255, 255, 255, 255}, {255, 255, 255, 255}, {255, 255, 255, 255},
-                              {255, 255, 255, 255}};
+    const Color4B white[4] = {
+        {255, 255, 255, 255}, {255, 255, 255, 255}, {255, 255, 255, 255}, {255, 255, 255, 255}};
     std::vector<uint32_t> out;
     // Texture coordinates past the texture.
     Case past = turnedQuad(40, 40, 20, 10, 30, false, white, 0, 0, 1.5f, 1);

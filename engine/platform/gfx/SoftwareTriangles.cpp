@@ -6,6 +6,10 @@
 #include <cstring>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine::gfx {
 
 namespace {
@@ -219,6 +223,34 @@ uint32_t blendPlain(uint32_t s, uint32_t d) {
     return blendPixel<TriangleBlend::Blend, false, false>(s, d, {});
 }
 
+#if defined(__SSE2__)
+// blendPlain on four pixels at once: each channel's quotients by 255 worked out exactly in 16
+// bits ((x + 1 + (x >> 8)) >> 8 is x / 255 for every x up to 255 * 255). An opaque texel comes
+// out as it is and a clear one leaves the pixel as it was, so no case needs its own branch.
+__m128i blendPlain4(__m128i s, __m128i d) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i one = _mm_set1_epi16(1);
+    const __m128i full = _mm_set1_epi16(255);
+    const __m128i alphaLane = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+    const auto div255 = [&](__m128i x) {
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+    };
+    const auto half = [&](__m128i s16, __m128i d16) {
+        // Each pixel's alpha in all four of its lanes.
+        __m128i a = _mm_shufflelo_epi16(s16, _MM_SHUFFLE(3, 3, 3, 3));
+        a = _mm_shufflehi_epi16(a, _MM_SHUFFLE(3, 3, 3, 3));
+        // The colours weighted by alpha, the alpha lane by 255 (itself).
+        const __m128i weight = _mm_or_si128(_mm_andnot_si128(alphaLane, a), alphaLane);
+        const __m128i weighted = div255(_mm_mullo_epi16(s16, weight));
+        const __m128i under = div255(_mm_mullo_epi16(_mm_sub_epi16(full, a), d16));
+        return _mm_add_epi16(weighted, under);
+    };
+    const __m128i low = half(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+    const __m128i high = half(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+    return _mm_packus_epi16(low, high);
+}
+#endif
+
 // Fills one triangle set up by setUp. `kPlainCopy`: SDL's fast filler (texels copied as they
 // are); otherwise its slow one, with blend mode B and the modulation flags it would set.
 template <TriangleBlend B, bool kModColor, bool kModAlpha, bool kPlainCopy>
@@ -266,7 +298,24 @@ void fill(const Triangle& t, const TexelBuffer& texels, const PixelBuffer& targe
             startChannel(channel[3], &Color4B::a);
         }
         uint32_t* row = target.pixels + static_cast<int64_t>(t.box.y + y) * target.pitch + t.box.x;
-        for (int64_t x = lo; x < hi; ++x) {
+        int64_t x = lo;
+#if defined(__SSE2__)
+        if (plainBlend) {
+            for (; x + 4 <= hi; x += 4) {
+                alignas(16) uint32_t texel[4];
+                for (uint32_t& one : texel) {
+                    one = texels.pixels[v.q * texels.pitch + u.q];
+                    u.next();
+                    v.next();
+                }
+                const __m128i under = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+                _mm_storeu_si128(
+                    reinterpret_cast<__m128i*>(row + x),
+                    blendPlain4(_mm_load_si128(reinterpret_cast<__m128i*>(texel)), under));
+            }
+        }
+#endif
+        for (; x < hi; ++x) {
             const uint32_t s = texels.pixels[v.q * texels.pitch + u.q];
             if (kPlainCopy) {
                 row[x] = s;

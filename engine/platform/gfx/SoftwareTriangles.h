@@ -8,7 +8,8 @@
 // come out of walking only the covered span of each row and stepping the divisions' quotients
 // and remainders along it: the edge rules, the affine texture mapping, the corner colours and
 // the blending are SDL 2's own (its textured triangle filler, in its integer arithmetic), so
-// the bytes are the same.
+// the bytes are the same. Plainly blended texels are blended four at a time with SSE2 where the
+// processor has it (the same bits as the plain code, which builds without it).
 
 #include <cstdint>
 
