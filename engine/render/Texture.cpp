@@ -344,15 +344,18 @@ std::optional<PictureSize> sizeInHeader(const std::string& file) {
 void TextureCache::addImageAsync(const std::string& path, std::function<void(Ptr<Texture>)> done) {
     float pointsPerPixel = 1.0f;
     const std::string file = resolvePackPath(path, &pointsPerPixel);
+    size_t pixelBytes = 0;
     if (!path.empty() && !getTextureForKey(path)) {
-        if (const std::optional<PictureSize> size = sizeInHeader(file);
-            size && atlas_.suits(size->width, size->height, pointsPerPixel)) {
-            unplaced_.push_back({path, size->width, size->height, pointsPerPixel});
+        if (const std::optional<PictureSize> size = sizeInHeader(file)) {
+            pixelBytes = static_cast<size_t>(size->width) * size->height * 4;
+            if (atlas_.suits(size->width, size->height, pointsPerPixel)) {
+                unplaced_.push_back({path, size->width, size->height, pointsPerPixel});
+            }
         }
     }
     {
         std::lock_guard lock(jobsMutex_);
-        jobs_.push_back({nextTicket_++, path, file, pointsPerPixel, std::move(done)});
+        jobs_.push_back({nextTicket_++, path, file, pointsPerPixel, std::move(done), pixelBytes});
     }
     startWorkers();
     jobsReady_.notify_one();
@@ -548,12 +551,9 @@ void TextureCache::workerLoop() {
             job = std::move(jobs_.front());
             jobs_.pop_front();
         }
-        // The decoded size from the file's header: a file that does not say decodes unheld
-        // (or fails).
-        const std::optional<PictureSize> size = job.path.empty() || getTextureForKey(job.path)
-                                                    ? std::nullopt
-                                                    : sizeInHeader(job.fullPath);
-        const size_t bytes = size ? static_cast<size_t>(size->width) * size->height * 4 : 0;
+        // The decoded size its request read from the file's header: a file that did not say
+        // decodes unheld (or fails); one made into a texture meanwhile is not decoded.
+        const size_t bytes = getTextureForKey(job.path) ? 0 : job.pixelBytes;
         {
             std::unique_lock lock(jobsMutex_);
             if (!waitForDecodeRoom(lock, bytes)) {

@@ -247,7 +247,8 @@ private:
         std::string fullPath;
         float pointsPerPixel = 1.0f;
         std::function<void(Ptr<Texture>)> done;
-        size_t heldBytes = 0;  // of the decode budget, taken by the worker decoding it
+        size_t pixelBytes = 0;  // decoded, as the file's header says (0: it does not say)
+        size_t heldBytes = 0;   // of the decode budget, taken by the worker decoding it
     };
     struct Decoded {
         std::string path;
