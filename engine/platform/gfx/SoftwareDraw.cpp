@@ -165,6 +165,18 @@ inline __m128i blit4(__m128i s, __m128i d) {
 
 enum class Arithmetic { Filler, FillerAdditive, Blit };
 
+// Neither tinted, faded nor added: laid on with plain alpha blending.
+bool isPlain(Color4B tint, bool additive) {
+    return !additive && tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
+}
+
+// The arithmetic SDL's blit uses for a picture laid on with `tint`.
+Arithmetic blitArithmetic(Color4B tint, bool additive) {
+    return isPlain(tint, additive) ? Arithmetic::Blit
+           : additive              ? Arithmetic::FillerAdditive
+                                   : Arithmetic::Filler;
+}
+
 // Lays pixels [0, n) of `from` onto `to`.
 void laySpan(const uint32_t* from, uint32_t* to, int n, Arithmetic how, Color4B tint) {
     int x = 0;
@@ -257,22 +269,16 @@ AlphaRuns findRuns(const uint32_t* pixels, int w, int h, int pitch) {
 
 void blendOnto(const uint32_t* picture, int pitch, PixelRect at, PixelRect part, Color4B tint,
                bool additive, const AlphaRuns& runs, uint32_t* target, int targetPitch) {
-    const bool plain =
-        !additive && tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
     layOnto(picture, pitch, at, part, tint,
-            additive ? Arithmetic::FillerAdditive : Arithmetic::Filler, plain, runs, target,
-            targetPitch);
+            additive ? Arithmetic::FillerAdditive : Arithmetic::Filler, isPlain(tint, additive),
+            runs, target, targetPitch);
 }
 
 void blitOnto(const uint32_t* picture, int pitch, PixelRect at, PixelRect part, Color4B tint,
               bool additive, const AlphaRuns& runs, uint32_t* target, int targetPitch) {
-    const bool plain =
-        !additive && tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
-    if (plain) {
-        layOnto(picture, pitch, at, part, tint, Arithmetic::Blit, true, runs, target, targetPitch);
-    } else {
-        blendOnto(picture, pitch, at, part, tint, additive, runs, target, targetPitch);
-    }
+    const Arithmetic how = blitArithmetic(tint, additive);
+    layOnto(picture, pitch, at, part, tint, how, how == Arithmetic::Blit, runs, target,
+            targetPitch);
 }
 
 bool rowsOfOneColour(const uint32_t* pixels, int w, int h) {
@@ -287,11 +293,8 @@ bool rowsOfOneColour(const uint32_t* pixels, int w, int h) {
 
 void blitRowsOnto(const uint32_t* rows, PixelRect at, PixelRect part, Color4B tint, bool additive,
                   uint32_t* target, int targetPitch) {
-    const bool plain =
-        !additive && tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
-    const Arithmetic how = plain      ? Arithmetic::Blit
-                           : additive ? Arithmetic::FillerAdditive
-                                      : Arithmetic::Filler;
+    const Arithmetic how = blitArithmetic(tint, additive);
+    const bool plain = how == Arithmetic::Blit;
     constexpr int kChunk = 64;
     uint32_t same[kChunk];
     for (int y = part.y; y < part.y + part.h; ++y) {
